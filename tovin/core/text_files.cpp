@@ -1,0 +1,186 @@
+#include "text_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace tovin {
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileError("Cannot open file " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw FileError("Cannot read file " + path);
+    return bytes;
+}
+
+void writeFileBytes(const std::string& path, std::string_view bytes) {
+    // Write through a link to its target, so that the link stays a link.
+    std::string target = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    const std::string temp = target + ".tovin-tmp";
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out)
+        throw FileError("Cannot create file " + path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
+                         std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        std::remove(temp.c_str());
+        throw FileError("Cannot write file " + path);
+    }
+    if (existed)
+        ::chmod(temp.c_str(), old.st_mode & 07777);
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw FileError("Cannot create file " + path);
+    }
+}
+
+std::vector<std::string> splitLinesReadByLine(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool pending = false;  // characters (or a line end) seen since the last line was pushed
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\x1a')
+            break;
+        if (c == '\r') {
+            lines.push_back(std::move(line));
+            line.clear();
+            pending = false;
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        line += c;
+        pending = true;
+    }
+    if (pending)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> splitLinesLoaded(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(bytes.substr(start, i - start));
+            i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < bytes.size())
+        lines.emplace_back(bytes.substr(start));
+    return lines;
+}
+
+std::string joinLinesCrLf(const std::vector<std::string>& lines) {
+    std::string text;
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, code = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, code = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, code = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF would not survive a round trip.
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+EditorText decodeForEditor(std::string_view bytes) {
+    if (isValidUtf8(bytes))
+        return {std::string(bytes), TextEncoding::Utf8};
+    EditorText text{{}, TextEncoding::Latin1};
+    text.utf8.reserve(bytes.size() + bytes.size() / 8);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            text.utf8 += ch;
+        } else {
+            text.utf8 += static_cast<char>(0xC0 | (b >> 6));
+            text.utf8 += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::string encodeFromEditor(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8)
+        return std::string(utf8);
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            bytes += utf8[i];
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            bytes += static_cast<char>(((b & 0x03) << 6) | (next & 0x3F));
+            ++i;
+        } else {
+            return std::string(utf8);  // a character Latin-1 cannot hold: keep every one of them
+        }
+    }
+    return bytes;
+}
+
+}  // namespace tovin

@@ -1,0 +1,60 @@
+#pragma once
+// Files are bytes. These helpers read and write them whole, split them into lines the two
+// ways the IDE reads text, and convert between file bytes and the editor's UTF-8 text.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovin {
+
+/// A file or folder operation that failed; what() is the message the error box shows,
+/// such as "Cannot open file /x/Hello.java".
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// True when path names an existing regular file.
+bool fileExists(const std::string& path);
+
+/// The whole file; throws FileError "Cannot open file %s" when it cannot be read.
+std::string readFileBytes(const std::string& path);
+
+/// Replaces the file's content by bytes through a temporary beside it, so that a failed write
+/// leaves the old file whole; keeps the file's permissions. Throws FileError
+/// "Cannot create file %s".
+void writeFileBytes(const std::string& path, std::string_view bytes);
+
+/// Lines as read line by line: a line ends at CR or CR LF, a lone LF stays inside the line,
+/// a byte 26 ends the text. A final line end adds no empty line.
+std::vector<std::string> splitLinesReadByLine(std::string_view bytes);
+
+/// Lines as loaded whole into an editor or list: CR LF, CR or LF end a line. A final line end
+/// adds no empty line.
+std::vector<std::string> splitLinesLoaded(std::string_view bytes);
+
+/// Every line followed by CR LF.
+std::string joinLinesCrLf(const std::vector<std::string>& lines);
+
+/// How a file's bytes became the editor's text, so that saving restores the same bytes.
+enum class TextEncoding { Utf8, Latin1 };
+
+/// The editor's text (UTF-8) and the encoding the file was read with.
+struct EditorText {
+    std::string utf8;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+/// Bytes as the editor shows them: valid UTF-8 stays as is, anything else is read as Latin-1.
+EditorText decodeForEditor(std::string_view bytes);
+
+/// The editor's UTF-8 text as file bytes in the remembered encoding. Text that Latin-1 cannot
+/// hold (a character above U+00FF typed in) is written as UTF-8 rather than lost.
+std::string encodeFromEditor(std::string_view utf8, TextEncoding encoding);
+
+/// True when bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+}  // namespace tovin
