@@ -59,6 +59,84 @@ inline constexpr std::string_view kErrorListHint =
 
 // ---- Compile, run, Java system, batch compile, program kind ----
 
+/// Compile and Run refuse before anything is written when no Java system is chosen.
+inline constexpr std::string_view kJavaUnconfigured = "Java system is unconfigured - use Tools menu.";
+inline constexpr std::string_view kNoJavaProgram = "No Java program !";
+inline constexpr std::string_view kCompilationFinished = "compilation finished";
+/// Shown when the shell cannot start a batch; the batch's path follows with no space.
+inline constexpr std::string_view kErrorRunning = "Error running:";
+inline constexpr std::string_view kCompileButtonHint = "Compile before running";
+inline constexpr std::string_view kRunButtonHint = "Run program ot applet";
+inline constexpr std::string_view kErrorListHint =
+    "Errors:  click on a line of the form  . . . \\    to go to the line";
+/// Added to the message list after a compiler line about a class to be declared abstract.
+inline constexpr std::string_view kListenerHint =
+    "   Hint:  check spelling/capitalisation of listener methods.";
+inline constexpr std::string_view kMustCompile = "You  must compile your program. ";
+inline constexpr std::string_view kNotCompiledCorrectly = "Program has not compiled correctly!";
+inline constexpr std::string_view kRunDone = "run done";
+inline constexpr std::string_view kAppletDone = "Applet done.";
+/// Refusal of a path that could change a generated batch command; %s is the path.
+inline constexpr std::string_view kUnsafeBatchPath =
+    "This path cannot be written into a batch file safely, because it holds a double quote "
+    "or a line break:\r\n%s";
+
+inline constexpr std::string_view kConfigureJavaQuestion =
+    "Here you can set up the Java system that will be used\r\nto run your programs.\r\n"
+    "Typically, the main Java folder is named J2SDKxx, or JDKxx.\r\n"
+    "Within this folder is a \"bin\" folder, containing a file  java.exe\r\n\r\n"
+    "When the following window appears, you must browse to the file:"
+    "\r\n\r\n"
+    "    j2sdk or jdk \\bin\\java.exe    and click \"open\".  "
+    "\r\n\r\n"
+    "Do you wish to continue?";
+inline constexpr std::string_view kJavaExeFilter = "exe files (.exe)|*.exe";
+inline constexpr std::string_view kJavaExeDialogTitle = "Selecting the file:   java.exe ";
+inline constexpr std::string_view kNotJavaExe = "Error - you did not choose the file  java.exe  ";
+/// Configuration report: head + the launcher's folder + tail.
+inline constexpr std::string_view kJavaConfiguredHead =
+    "This program will now make use of the Java system in the folder:\r\n\r\n";
+inline constexpr std::string_view kJavaConfiguredTail =
+    "\r\n\r\n   -  configuration completed.\r\nRe-run tovin for the change to take effect.";
+inline constexpr std::string_view kNoJavaSystem =
+    "This program has not been informed about a Java System.";
+/// Followed directly by the Java system folder.
+inline constexpr std::string_view kCurrentJavaSystem =
+    "This program will use the Java system in the folder:\r\n";
+
+inline constexpr std::string_view kBatchIntroQuestion =
+    "This command compiles a batch of files. \r\n\r\n"
+    "A batch is a file containing a list of Java file names.  Example:\r\n"
+    "      c:\\Test.java\r\n"
+    "      c:\\javastuff\\Game.java\r\n"
+    "Note that the full paths must be provided\r\n\r\n"
+    "You can use Dos to prepare such a file:  run a command window\r\n"
+    "and use the cd command to move into the appropriate folder.\r\n\r\n"
+    "        cd ..   takes you up  a level\r\n"
+    "        cd fred takes you down to the folder fred\r\n"
+    "        d: moves you to  d drive\r\n"
+    "The command:\r\n\r\n"
+    "        dir  /b  /s  *.java  >  myfiles.txt\r\n\r\n"
+    " puts a list of every java file name in current folder, and every subdirectory\r\n"
+    "    into the file    myfiles.txt. \r\n"
+    "On the following page, you can select the name of your prepared txt file.\r\n\r\n"
+    "Do you wish to continue?";
+inline constexpr std::string_view kBatchListFilter = "(txt)|*.txt";
+inline constexpr std::string_view kBatchListDialogTitle = "Select file containing a list of files ";
+/// Question before each listed file: head + path + tail.
+inline constexpr std::string_view kAboutToCompileHead = "About to compile ";
+inline constexpr std::string_view kAboutToCompileTail =
+    "\r\n\r\n           Continue ?  (or   No   to stop the whole batch)";
+inline constexpr std::string_view kBatchCompleted =
+    "*******     Batch of files completed.      ********";
+
+inline constexpr std::string_view kAppletPageWillBeCreated =
+    "If you dont have an html file to run your applet, one will be created.";
+inline constexpr std::string_view kNotAnApplet = "  No html - the program is not an applet.";
+/// Show Html for Applet: head + page path + middle + the page's lines.
+inline constexpr std::string_view kHtmlFileHead = "The Html file:\r\n   ";
+inline constexpr std::string_view kHtmlFileMiddle = "  contains:\r\n\r\n";
+
 // ---- Wizards, text tools, help and about, Indent Code ----
 
 /// The placeholder of every program template; replaced by the class name wherever it stands.
@@ -150,12 +228,17 @@ inline constexpr std::string_view kSafeOriginalName = "safeOriginal.java";
 inline constexpr std::string_view kStrellProgram = "strell";
 inline constexpr std::string_view kSafeCopyFailed = "copy is false";
 inline constexpr std::string_view kIndentCompleted = "Code indenting  completed.";
-/// Shown instead of the completion message when strell could not be started at all.
-inline constexpr std::string_view kIndentNotStarted =
-    "Code indenting failed: %s could not be started. The file is unchanged.";
-/// Shown instead of the completion message when strell ends with an error code.
-inline constexpr std::string_view kIndentFailed =
-    "Code indenting failed (strell exit code %s). The file is unchanged.";
+/// Shown instead of the completion message when strell did not indent; filled with the reason.
+inline constexpr std::string_view kIndentFailed = "Code indenting failed: %s\r\nThe file is unchanged.";
+inline constexpr std::string_view kIndentNotStarted = "strell could not be started.";
+inline constexpr std::string_view kIndentBakInput = "strell does not indent a file named .bak.";
+inline constexpr std::string_view kIndentNotFound = "strell could not open the file.";
+inline constexpr std::string_view kIndentNoTempFile =
+    "strell could not create its work file KD.$$$ in the file's folder.";
+inline constexpr std::string_view kIndentLiteralTooLong =
+    "a string or character literal is longer than 256 characters.";
+/// Any other failure, filled with strell's exit code.
+inline constexpr std::string_view kIndentExitCode = "strell ended with exit code %s.";
 
 }  // namespace msg
 }  // namespace tovin
