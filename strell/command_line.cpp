@@ -1,0 +1,234 @@
+#include "command_line.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "reindent.hpp"
+
+namespace strell {
+namespace {
+
+constexpr std::string_view BANNER = "Kodra for C/C++/Java        Version 2.1n Aug 14, 1997\n";
+constexpr const char* TEMP_NAME = "KD.$$$";
+constexpr std::string_view SHOWN_NAME = "Rindel";
+
+void print_usage(ByteSink& console, std::string_view program) {
+    const std::string name(SHOWN_NAME);
+    write_text(console, "\nUsage: " + name + " input.fil [indent] [tab]\n");
+    write_text(console, "(Executing:  " + std::string(program) + ")\n\n");
+    write_text(console, "input.fil - input source file in current directory\n");
+    write_text(console, "          - enclose long file name with space in double quotes\n");
+    write_text(console, "indent    - where 'indent' is a number from 1 to 8 equal\n");
+    write_text(console, "            to number of spaces for each indent level\n");
+    write_text(console, "            Default 4 if not supplied on cmd line\n");
+    write_text(console, "tab       - output tabs when 't' is supplied on the cmd line\n\n");
+    write_text(console, "EXAMPLES:\n");
+    write_text(console, "- " + name + " hello.c\n");
+    write_text(console, "- " + name + " hello.cpp 6\n");
+    write_text(console, "- " + name + " hello.java 8 t\n");
+    write_text(console, "- " + name + " \"hello world.cxx\"\n\n");
+    write_text(console, "NOTES:\n");
+    write_text(console, "- at normal end-of-processing, original source is in input.bak\n");
+    write_text(console, "- if abnormal end, original source is not changed\n");
+}
+
+/// Opens the input for reading; a folder does not count as a file that can be opened.
+std::FILE* open_input(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return nullptr;
+    }
+    return std::fopen(path.c_str(), "rb");
+}
+
+/// True when path names the temporary file itself, which creating it anew would destroy.
+bool is_temp_file(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::equivalent(path, TEMP_NAME, error) && !error;
+}
+
+bool has_t_in_first_two(std::string_view text) {
+    return (!text.empty() && text[0] == 't') || (text.size() > 1 && text[1] == 't');
+}
+
+/// Closes the temporary file and the input after the engine ran; false when a failure
+/// means the temporary file cannot be trusted.
+bool close_files(std::FILE* in, std::FILE* out) {
+    const bool out_closed = std::fclose(out) == 0;
+    std::fclose(in);
+    return out_closed;
+}
+
+/// Puts the new text in place of the source and keeps the old one as its backup.
+Outcome replace_source(const std::string& source, ByteSink& console) {
+    const std::string backup = backup_name(source);
+    std::error_code error;
+    const auto permissions = std::filesystem::status(source, error).permissions();
+    std::remove(backup.c_str());
+    if (std::rename(source.c_str(), backup.c_str()) != 0) {
+        write_text(console, "Could not rename " + source + " to " + backup + "\n");
+        return Outcome::rename_failed;
+    }
+    if (!error) {
+        // The new text keeps the access rights of the file it replaces.
+        std::filesystem::permissions(TEMP_NAME, permissions, error);
+    }
+    if (std::rename(TEMP_NAME, source.c_str()) != 0) {
+        // The source must keep its old text under its own name.
+        if (std::rename(backup.c_str(), source.c_str()) != 0) {
+            write_text(console, "Could not rename KD.$$$ to " + source + "; the old text is in " +
+                                    backup + "\n");
+        } else {
+            write_text(console, "Could not rename KD.$$$ to " + source + "\n");
+        }
+        return Outcome::rename_failed;
+    }
+    return Outcome::done;
+}
+
+}  // namespace
+
+int exit_code(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::done:
+            return 0;
+        case Outcome::usage:
+            return 1;
+        case Outcome::indent_out_of_range:
+            return 10;
+        case Outcome::bak_input:
+            return 20;
+        case Outcome::input_not_found:
+            return 21;
+        case Outcome::temp_not_created:
+            return 22;
+        case Outcome::io_failed:
+            return 23;
+        case Outcome::rename_failed:
+            return 24;
+        case Outcome::literal_too_long:
+            return 90;
+    }
+    return 1;
+}
+
+std::string_view last_component(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/:");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+bool is_backup_name(std::string_view path) {
+    const std::string_view component = last_component(path);
+    const std::size_t dot = component.find('.');
+    if (dot == std::string_view::npos || component.size() - dot != 4) {
+        return false;
+    }
+    const std::string_view ext = component.substr(dot);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(ext[1]) == 'b' && lower(ext[2]) == 'a' && lower(ext[3]) == 'k';
+}
+
+std::string backup_name(std::string_view path) {
+    const std::string_view component = last_component(path);
+    const std::size_t start = path.size() - component.size();
+    const std::size_t dot = component.find('.');
+    const std::size_t keep = dot == std::string_view::npos ? path.size() : start + dot;
+    return std::string(path.substr(0, keep)) + ".bak";
+}
+
+long long leading_integer(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Large values only need to stay out of range; they are held below overflow.
+    constexpr long long ceiling = 1'000'000'000'000LL;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), ceiling);
+    }
+    return negative ? -value : value;
+}
+
+bool read_options(std::span<const std::string> args, Options& options) {
+    options = Options{};
+    if (args.size() < 2) {
+        return true;
+    }
+    long long indent = leading_integer(args[1]);
+    if (indent == 0 && args.size() == 3) {
+        indent = leading_integer(args[2]);
+    }
+    if (indent < 0) {
+        indent = -indent;
+    }
+    if (indent < 1 || indent > 8) {
+        return false;
+    }
+    options.indent_width = static_cast<int>(indent);
+    if (args.size() == 3) {
+        options.use_tabs = has_t_in_first_two(args[2]) || has_t_in_first_two(args[1]);
+    }
+    return true;
+}
+
+Outcome run_command(std::span<const std::string> args, ByteSink& console) {
+    write_text(console, BANNER);
+    if (args.size() < 2 || args.size() > 4) {
+        print_usage(console, args.empty() ? std::string_view() : std::string_view(args[0]));
+        return Outcome::usage;
+    }
+    const std::string& source = args[1];
+    if (is_backup_name(source)) {
+        write_text(console, "Input file can not be a .bak file!\n");
+        return Outcome::bak_input;
+    }
+    std::FILE* in = open_input(source);
+    if (in == nullptr) {
+        write_text(console, "File not found: " + source + "\n");
+        return Outcome::input_not_found;
+    }
+    std::FILE* out = nullptr;
+    if (!is_temp_file(source)) {
+        std::remove(TEMP_NAME);
+        out = std::fopen(TEMP_NAME, "wb");
+    }
+    if (out == nullptr) {
+        std::fclose(in);
+        write_text(console, "Could not create KD.$$$, the temp output file\n");
+        return Outcome::temp_not_created;
+    }
+    Options options;
+    if (!read_options(args.subspan(1), options)) {
+        std::fclose(out);
+        std::fclose(in);
+        write_text(console, "Indent option value out of range, valid from 1 to 8.");
+        return Outcome::indent_out_of_range;
+    }
+    FileSource input(in);
+    FileSink output(out);
+    const ReindentResult result = reindent(input, output, console, options);
+    const bool closed = close_files(in, out);
+    if (result.read_failed) {
+        std::remove(TEMP_NAME);
+        write_text(console, "Could not read " + source + ", the input file\n");
+        return Outcome::io_failed;
+    }
+    if (result.end == EngineEnd::literal_too_long) {
+        return Outcome::literal_too_long;
+    }
+    if (result.write_failed || !closed || result.end == EngineEnd::output_failed) {
+        std::remove(TEMP_NAME);
+        write_text(console, "Could not write KD.$$$, the temp output file\n");
+        return Outcome::io_failed;
+    }
+    return replace_source(source, console);
+}
+
+}  // namespace strell

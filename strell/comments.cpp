@@ -1,0 +1,74 @@
+#include "comments.hpp"
+
+#include "line_writer.hpp"
+
+namespace strell {
+
+void line_comment(State& s) {
+    for (;;) {
+        const unsigned char c = read_char(s.reader);
+        if (c == '\n' || c == END_MARK) {
+            break;
+        }
+        s.line_buf.append(c);
+    }
+    flush_comment_line(s);
+    s.at_line_start = true;
+}
+
+void block_comment(State& s) {
+    const bool was_at_line_start = s.at_line_start;
+    for (;;) {
+        unsigned char c = read_char(s.reader);
+        if (c == END_MARK) {
+            break;
+        }
+        s.line_buf.append(c);
+        if (c == '*') {
+            do {
+                c = read_char(s.reader);
+                if (c == END_MARK) {
+                    s.at_line_start = was_at_line_start;
+                    return;
+                }
+                s.line_buf.append(c);
+            } while (c == '*');
+            if (c == '/') {
+                s.at_line_start = true;
+                flush_block_line(s);
+                s.at_line_start = was_at_line_start;
+                return;
+            }
+        }
+        s.at_line_start = true;
+        if (c == '\n') {
+            flush_block_line(s);
+        }
+    }
+    s.at_line_start = was_at_line_start;
+}
+
+void flush_block_line(State& s) {
+    if (s.line_buf.empty()) {
+        return;
+    }
+    if (s.at_line_start) {
+        write_indent(s, 0);
+        s.at_line_start = false;
+    }
+    const std::size_t blanks = s.line_buf.leading_blanks();
+    const std::string_view rest = s.line_buf.after_blanks();
+    if (rest.starts_with("/*")) {
+        s.line_buf.write_to(s.output, blanks);
+    } else if (rest.starts_with("*")) {
+        // Covers "*/" as well: the star moves one column right of the opening "/".
+        write_token(s, " ");
+        s.line_buf.write_to(s.output, blanks);
+    } else {
+        write_token(s, " * ");
+        s.line_buf.write_to(s.output);
+    }
+    s.line_buf.clear();
+}
+
+}  // namespace strell
