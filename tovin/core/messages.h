@@ -53,9 +53,6 @@ inline constexpr std::string_view kRunCaption = "Run";
 inline constexpr std::string_view kRunHint = "Run program ot applet";
 inline constexpr std::string_view kLineLabelText = "               Line / Char pos'n:  ";
 inline constexpr std::string_view kFontSizeLabelText = "                Font size:  ";
-inline constexpr std::string_view kErrorListHint =
-    "Errors:  click on a line of the form  . . . \\    to go to the line";
-
 
 // ---- Compile, run, Java system, batch compile, program kind ----
 
@@ -65,10 +62,6 @@ inline constexpr std::string_view kNoJavaProgram = "No Java program !";
 inline constexpr std::string_view kCompilationFinished = "compilation finished";
 /// Shown when the shell cannot start a batch; the batch's path follows with no space.
 inline constexpr std::string_view kErrorRunning = "Error running:";
-inline constexpr std::string_view kCompileButtonHint = "Compile before running";
-inline constexpr std::string_view kRunButtonHint = "Run program ot applet";
-inline constexpr std::string_view kErrorListHint =
-    "Errors:  click on a line of the form  . . . \\    to go to the line";
 /// Added to the message list after a compiler line about a class to be declared abstract.
 inline constexpr std::string_view kListenerHint =
     "   Hint:  check spelling/capitalisation of listener methods.";
