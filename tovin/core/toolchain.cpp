@@ -1,0 +1,197 @@
+#include "toolchain.h"
+
+#include "messages.h"
+#include "program_kind.h"
+
+namespace tovin {
+
+namespace {
+
+// Appends text between double quotes.
+void appendQuoted(std::string& line, std::string_view text) {
+    line += '"';
+    line += text;
+    line += '"';
+}
+
+std::string workingDirOf(const ToolchainState& state) {
+    return TovinWorkingDir(state.networked, state.javaFileName, state.startDir, state.flavour);
+}
+
+// Every piece of a batch line comes from these three paths or from fixed text, so checking
+// them is enough to keep the line's quotes and its end where they belong.
+std::string unsafeStateMessage(const ToolchainState& state) {
+    return unsafeBatchPathMessage({state.javaFileName, state.javaSystemDir, state.startDir});
+}
+
+}  // namespace
+
+bool batchLineSafe(std::string_view path) {
+    return path.find_first_of(std::string_view("\"\r\n\0\x1a", 5)) == std::string_view::npos;
+}
+
+std::string unsafeBatchPathMessage(std::initializer_list<std::string_view> paths) {
+    for (const auto path : paths) {
+        if (!batchLineSafe(path))
+            return fillPercentS(msg::kUnsafeBatchPath, path);
+    }
+    return {};
+}
+
+std::string TovinWorkingDir(bool useFileFolder, std::string_view javaFileName,
+                            std::string_view startDir, PathFlavour flavour) {
+    if (useFileFolder)
+        return folderPart(javaFileName, flavour);
+    return std::string(startDir);
+}
+
+std::string pathInFolder(std::string_view folder, std::string_view name, PathFlavour flavour) {
+    std::string path(folder);
+    path += folderSeparator(flavour);
+    path += name;
+    return path;
+}
+
+std::string javaToolPath(std::string_view javaSystemDir, std::string_view tool,
+                         PathFlavour flavour) {
+    std::string path(javaSystemDir);
+    path += "bin";
+    path += folderSeparator(flavour);
+    path += toolFileName(tool, flavour);
+    return path;
+}
+
+std::string baseClassPath(std::string_view javaSystemDir, std::string_view startDir,
+                          PathFlavour flavour) {
+    std::string path(javaSystemDir);
+    path += "lib";
+    path += folderSeparator(flavour);
+    path += "classes.zip";
+    path += classPathSeparator(flavour);
+    path += startDir;
+    return path;
+}
+
+std::string compileBatchLine(const ToolchainState& state) {
+    const char sep = classPathSeparator(state.flavour);
+    std::string line;
+    appendQuoted(line, javaToolPath(state.javaSystemDir, "javac", state.flavour));
+    line += ' ';
+    if (state.xlintOn)
+        line += " -Xlint ";
+    std::string classPath = baseClassPath(state.javaSystemDir, state.startDir, state.flavour);
+    classPath += sep;
+    classPath += folderPart(state.javaFileName, state.flavour);
+    classPath += sep;
+    classPath += '.';
+    classPath += sep;
+    line += "-classpath ";
+    appendQuoted(line, classPath);
+    line += "  ";
+    appendQuoted(line, state.javaFileName);
+    line += " 2> ";
+    appendQuoted(line, pathInFolder(workingDirOf(state), kCompileErrorsName, state.flavour));
+    return line;
+}
+
+std::string classFileName(std::string_view javaFileName) {
+    return ReplaceIn(".java", ".class", javaFileName);
+}
+
+bool mayDeleteClassFile(std::string_view javaFileName) {
+    return classFileName(javaFileName) != javaFileName;
+}
+
+std::string applicationRunLine(const ToolchainState& state, bool windowed) {
+    const char sep = classPathSeparator(state.flavour);
+    std::string line;
+    appendQuoted(line, javaToolPath(state.javaSystemDir, "java", state.flavour));
+    line += ' ';
+    std::string classPath = baseClassPath(state.javaSystemDir, state.startDir, state.flavour);
+    classPath += sep;
+    classPath += folderPart(state.javaFileName, state.flavour);
+    classPath += folderSeparator(state.flavour);
+    classPath += sep;
+    classPath += '.';
+    classPath += sep;
+    line += "-classpath ";
+    appendQuoted(line, classPath);
+    line += ' ';
+    appendQuoted(line, javaClassName(state.javaFileName, state.flavour));
+    if (windowed)
+        line += " 2>runerrs.txt";
+    return line;
+}
+
+std::string appletRunLine(const ToolchainState& state) {
+    const char sep = classPathSeparator(state.flavour);
+    const std::string folder = folderPart(state.javaFileName, state.flavour);
+    std::string classPath = baseClassPath(state.javaSystemDir, state.startDir, state.flavour);
+    classPath += sep;
+    classPath += folder;
+    classPath += sep;
+    classPath += '.';
+    classPath += sep;
+    classPath += folder;
+    const std::string page = appletPagePath(state.javaFileName);
+    std::string line;
+    appendQuoted(line, javaToolPath(state.javaSystemDir, "appletviewer", state.flavour));
+    line += " -J-classpath -J";
+    appendQuoted(line, classPath);
+    line += "  ";
+    appendQuoted(line, appletPageAddress(page, state.flavour));
+    line += " 2>runerrs.txt";
+    return line;
+}
+
+std::string_view compileRefusal(const ToolchainState& state) {
+    if (state.javaSystemDir.empty())
+        return msg::kJavaUnconfigured;
+    if (state.javaFileName.empty())
+        return msg::kNoJavaProgram;
+    return {};
+}
+
+std::string_view runRefusal(const ToolchainState& state, bool modified, int errorItemCount) {
+    if (const auto refusal = compileRefusal(state); !refusal.empty())
+        return refusal;
+    if (modified)
+        return msg::kMustCompile;
+    if (errorItemCount > 0)
+        return msg::kNotCompiledCorrectly;
+    return {};
+}
+
+Checked<CompilePlan> planCompile(const ToolchainState& state) {
+    if (auto message = unsafeStateMessage(state); !message.empty())
+        return Checked<CompilePlan>::refused(std::move(message));
+    CompilePlan plan;
+    plan.workingDir = workingDirOf(state);
+    plan.batchBytes = compileBatchLine(state) + "\r\n";
+    plan.batchPath = pathInFolder(plan.workingDir, kCompileBatchName, state.flavour);
+    plan.classFileName = classFileName(state.javaFileName);
+    plan.deleteClassFile = plan.classFileName != state.javaFileName;
+    return plan;
+}
+
+Checked<RunPlan> planRun(const ToolchainState& state, bool isApplet, bool isGUIApplic) {
+    if (auto message = unsafeStateMessage(state); !message.empty())
+        return Checked<RunPlan>::refused(std::move(message));
+    RunPlan plan;
+    plan.workingDir = workingDirOf(state);
+    if (isApplet) {
+        plan.batchBytes = appletRunLine(state) + "\r\n";
+        plan.showRunErrors = true;
+        plan.doneMessage = msg::kAppletDone;
+    } else {
+        plan.batchBytes = applicationRunLine(state, isGUIApplic) + "\r\n";
+        // A console program talks to the student in the console, which waits for a key.
+        if (!isGUIApplic)
+            plan.batchBytes += "pause\r\n";
+        plan.waitMessage = msg::kRunDone;
+        plan.showRunErrors = isGUIApplic;
+    }
+    return plan;
+}
+
+}  // namespace tovin
