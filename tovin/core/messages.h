@@ -53,6 +53,8 @@ inline constexpr std::string_view kRunCaption = "Run";
 inline constexpr std::string_view kRunHint = "Run program ot applet";
 inline constexpr std::string_view kLineLabelText = "               Line / Char pos'n:  ";
 inline constexpr std::string_view kFontSizeLabelText = "                Font size:  ";
+inline constexpr std::string_view kErrorListHint =
+    "Errors:  click on a line of the form  . . . \\    to go to the line";
 
 // ---- Compile, run, Java system, batch compile, program kind ----
 

@@ -1,0 +1,108 @@
+#include "document_rules.h"
+
+#include <vector>
+
+#include "messages.h"
+
+namespace tovin {
+
+std::string captionFor(std::string_view javaFileName, PathFlavour flavour) {
+    return fillPercentS(fillPercentS(msg::kCaptionFormat, msg::kProgramName),
+                        fileNamePart(javaFileName, flavour));
+}
+
+std::string fileQuestionText(std::string_view path, std::string_view message, PathFlavour flavour) {
+    return fillPercentS(message, fileNamePart(path, flavour));
+}
+
+Answer confirmFile(DocumentHost& host, std::string_view path, std::string_view message,
+                   PathFlavour flavour) {
+    return host.askYesNoCancel(fileQuestionText(path, message, flavour));
+}
+
+bool okToDiscard(DocumentHost& host, PathFlavour flavour) {
+    const std::string current = host.javaFileName();
+    // Text typed while no program is open has nowhere to go, so it is dropped unasked.
+    if (current.empty() || !host.isModified())
+        return true;
+    switch (confirmFile(host, current, msg::kSaveChangesQuestion, flavour)) {
+        case Answer::Yes:
+            return saveDocument(host, flavour) != Answer::Cancel;
+        case Answer::Cancel:
+            return false;
+        case Answer::No:
+        case Answer::Other:
+            return true;
+    }
+    return true;
+}
+
+bool needsSaveAsForSave(std::string_view javaFileName, PathFlavour flavour) {
+    return fileNamePart(javaFileName, flavour) == msg::kUntitledName;
+}
+
+Answer saveDocument(DocumentHost& host, PathFlavour flavour) {
+    if (needsSaveAsForSave(host.javaFileName(), flavour))
+        return saveAsDialog(host, "", flavour);
+    host.saveCurrentFile();
+    return Answer::Yes;
+}
+
+Answer saveAsDialog(DocumentHost& host, std::string_view presetName, PathFlavour flavour) {
+    const std::optional<std::string> chosen = host.runSaveDialog(std::string(presetName));
+    if (!chosen)
+        return Answer::Cancel;
+    Answer result = Answer::Yes;
+    if (host.fileExists(*chosen))
+        result = confirmFile(host, *chosen, msg::kOverwriteQuestion, flavour);
+    if (result == Answer::Yes) {
+        // The new name is current before the write, so a failed write is retried by Save.
+        host.setCurrentFile(*chosen);
+        host.saveCurrentFile();
+    }
+    return result;
+}
+
+std::string saveAsWarningText(std::string_view javaFileName, PathFlavour flavour) {
+    std::string text(msg::kSaveAsWarningHead);
+    text += fileNamePart(javaFileName, flavour);
+    text += msg::kSaveAsWarningTail;
+    return text;
+}
+
+std::string cannotOpenText(std::string_view path, PathFlavour flavour) {
+    return fillPercentS(msg::kCannotOpenNotFound, fileNamePart(path, flavour));
+}
+
+EditorText editorTextFromFile(std::string_view bytes) {
+    // CR and LF are the same bytes in UTF-8 and Latin-1, so lines can be split after decoding.
+    EditorText decoded = decodeForEditor(bytes);
+    const std::vector<std::string> lines = splitLinesLoaded(decoded.utf8);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    decoded.utf8 = std::move(joined);
+    return decoded;
+}
+
+std::string fileBytesFromEditor(std::string_view utf8Text, TextEncoding encoding) {
+    std::vector<std::string> lines;
+    if (!utf8Text.empty()) {
+        std::size_t lineStart = 0;
+        while (true) {
+            const std::size_t lineEnd = utf8Text.find('\n', lineStart);
+            if (lineEnd == std::string_view::npos) {
+                lines.emplace_back(utf8Text.substr(lineStart));
+                break;
+            }
+            lines.emplace_back(utf8Text.substr(lineStart, lineEnd - lineStart));
+            lineStart = lineEnd + 1;
+        }
+    }
+    return encodeFromEditor(joinLinesCrLf(lines), encoding);
+}
+
+}  // namespace tovin
