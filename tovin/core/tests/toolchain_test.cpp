@@ -1,0 +1,253 @@
+#include "toolchain.h"
+
+#include <gtest/gtest.h>
+
+#include "messages.h"
+
+namespace tovin {
+namespace {
+
+constexpr auto kWin = PathFlavour::Windows;
+constexpr auto kPosix = PathFlavour::Posix;
+
+ToolchainState windowsState(const char* javaFileName, bool networked = false) {
+    return {javaFileName, R"(C:\j2sdk1.4.2\)", R"(C:\Tovin)", networked, false, kWin};
+}
+
+ToolchainState posixState(const char* javaFileName, bool networked = false) {
+    return {javaFileName, "/usr/lib/jvm/java-17/", "/opt/tovin", networked, false, kPosix};
+}
+
+TEST(TovinWorkingDir, isTheSourceFolderWhenNetworkedElseTheStartFolder) {
+    struct Case {
+        bool useFileFolder;
+        const char* javaFileName;
+        PathFlavour flavour;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, R"(C:\work\Hello.java)", kWin, R"(C:\work)"},
+        {true, R"(D:\Hello.java)", kWin, R"(D:\)"},
+        {false, R"(D:\Hello.java)", kWin, R"(C:\Tovin)"},
+        {true, "Hello.java", kWin, ""},
+        {true, "/home/ann/work/Hello.java", kPosix, "/home/ann/work"},
+        {true, "/Hello.java", kPosix, "/"},
+        {false, "/home/ann/work/Hello.java", kPosix, R"(C:\Tovin)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TovinWorkingDir(c.useFileFolder, c.javaFileName, R"(C:\Tovin)", c.flavour),
+                  c.expected)
+            << c.javaFileName << " " << c.useFileFolder;
+    }
+}
+
+TEST(ClassPaths, baseClassPathStartsWithTheJavaSystemsClassesArchive) {
+    EXPECT_EQ(baseClassPath(R"(C:\j2sdk1.4.2\)", R"(C:\Tovin)", kWin),
+              R"(C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin)");
+    EXPECT_EQ(baseClassPath("/usr/lib/jvm/java-17/", "/opt/tovin", kPosix),
+              "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin");
+    EXPECT_EQ(javaToolPath(R"(C:\j2sdk1.4.2\)", "appletviewer", kWin),
+              R"(C:\j2sdk1.4.2\bin\appletviewer.exe)");
+    EXPECT_EQ(javaToolPath("/usr/lib/jvm/java-17/", "javac", kPosix),
+              "/usr/lib/jvm/java-17/bin/javac");
+}
+
+struct LineCase {
+    const char* name;
+    ToolchainState state;
+    const char* expected;
+};
+
+TEST(CompileBatchLine, joinsCompilerClassPathSourceAndRedirectionWithExactSpacing) {
+    auto xlint = windowsState(R"(C:\work\Hello.java)");
+    xlint.xlintOn = true;
+    auto posixXlint = posixState("/home/ann/work/Hello.java", true);
+    posixXlint.xlintOn = true;
+    const LineCase cases[] = {
+        {"plain", windowsState(R"(C:\work\Hello.java)"),
+         R"("C:\j2sdk1.4.2\bin\javac.exe" -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work;.;"  "C:\work\Hello.java" 2> "C:\Tovin\comperrs.txt")"},
+        {"xlint", xlint,
+         R"("C:\j2sdk1.4.2\bin\javac.exe"  -Xlint -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work;.;"  "C:\work\Hello.java" 2> "C:\Tovin\comperrs.txt")"},
+        {"networked drive root", windowsState(R"(D:\Hello.java)", true),
+         R"("C:\j2sdk1.4.2\bin\javac.exe" -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;D:\;.;"  "D:\Hello.java" 2> "D:\\comperrs.txt")"},
+        {"upper-case extension passed unchanged", windowsState(R"(C:\work\HELLO.JAVA)"),
+         R"("C:\j2sdk1.4.2\bin\javac.exe" -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work;.;"  "C:\work\HELLO.JAVA" 2> "C:\Tovin\comperrs.txt")"},
+        {"posix", posixState("/home/ann/work/Hello.java"),
+         R"("/usr/lib/jvm/java-17/bin/javac" -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work:.:"  "/home/ann/work/Hello.java" 2> "/opt/tovin/comperrs.txt")"},
+        {"posix networked xlint", posixXlint,
+         R"("/usr/lib/jvm/java-17/bin/javac"  -Xlint -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work:.:"  "/home/ann/work/Hello.java" 2> "/home/ann/work/comperrs.txt")"},
+        {"posix root", posixState("/Hello.java", true),
+         R"("/usr/lib/jvm/java-17/bin/javac" -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/:.:"  "/Hello.java" 2> "//comperrs.txt")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(compileBatchLine(c.state), c.expected) << c.name;
+}
+
+TEST(RunBatchLines, followTheProgramsKind) {
+    const auto hello = windowsState(R"(C:\work\Hello.java)");
+    const auto root = windowsState(R"(D:\Hello.java)");
+    const auto posix = posixState("/home/ann/work/Hello.java");
+    struct Case {
+        const char* name;
+        std::string actual;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"console", applicationRunLine(hello, false),
+         R"("C:\j2sdk1.4.2\bin\java.exe" -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work\;.;" "Hello")"},
+        {"windowed", applicationRunLine(hello, true),
+         R"("C:\j2sdk1.4.2\bin\java.exe" -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work\;.;" "Hello" 2>runerrs.txt)"},
+        {"drive root doubles the backslash", applicationRunLine(root, true),
+         R"("C:\j2sdk1.4.2\bin\java.exe" -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;D:\\;.;" "Hello" 2>runerrs.txt)"},
+        {"applet", appletRunLine(hello),
+         R"("C:\j2sdk1.4.2\bin\appletviewer.exe" -J-classpath -J"C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work;.;C:\work"  "FILE:/C:/work/Hello.html" 2>runerrs.txt)"},
+        {"posix windowed", applicationRunLine(posix, true),
+         R"("/usr/lib/jvm/java-17/bin/java" -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work/:.:" "Hello" 2>runerrs.txt)"},
+        {"posix applet", appletRunLine(posix),
+         R"("/usr/lib/jvm/java-17/bin/appletviewer" -J-classpath -J"/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work:.:/home/ann/work"  "file:///home/ann/work/Hello.html" 2>runerrs.txt)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+TEST(ClassFile, isDerivedWithCaseSignificantReplacementAndNeverEqualsTheSource) {
+    struct Case {
+        const char* javaFileName;
+        const char* classFile;
+        bool mayDelete;
+    };
+    const Case cases[] = {
+        {R"(C:\work\Hello.java)", R"(C:\work\Hello.class)", true},
+        {R"(C:\work\Hello.JAVA)", R"(C:\work\Hello.JAVA)", false},
+        {R"(C:\my.java\Hello.java)", R"(C:\my.class\Hello.class)", true},
+        {"/home/ann/Hello", "/home/ann/Hello", false},
+        {"/home/ann/Hello.java", "/home/ann/Hello.class", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(classFileName(c.javaFileName), c.classFile) << c.javaFileName;
+        EXPECT_EQ(mayDeleteClassFile(c.javaFileName), c.mayDelete) << c.javaFileName;
+    }
+}
+
+TEST(CompilePlan, holdsTheBatchBytesItsPathAndTheClassFileDecision) {
+    const auto plan = planCompile(windowsState(R"(C:\work\Hello.java)", true));
+    ASSERT_TRUE(plan.ok()) << plan.refusal();
+    EXPECT_EQ(plan->workingDir, R"(C:\work)");
+    EXPECT_EQ(plan->batchPath, R"(C:\work\docomp.bat)");
+    EXPECT_EQ(plan->batchBytes,
+              compileBatchLine(windowsState(R"(C:\work\Hello.java)", true)) + "\r\n");
+    EXPECT_EQ(plan->classFileName, R"(C:\work\Hello.class)");
+    EXPECT_TRUE(plan->deleteClassFile);
+
+    const auto upper = planCompile(posixState("/home/ann/HELLO.JAVA"));
+    ASSERT_TRUE(upper.ok());
+    EXPECT_EQ(upper->workingDir, "/opt/tovin");
+    EXPECT_EQ(upper->batchPath, "/opt/tovin/docomp.bat");
+    EXPECT_FALSE(upper->deleteClassFile);
+}
+
+TEST(RunPlan, consoleAddsPauseWindowedAndAppletCaptureErrors) {
+    const auto state = windowsState(R"(C:\work\Hello.java)");
+    struct Case {
+        const char* name;
+        bool isApplet;
+        bool isGUIApplic;
+        std::string batch;
+        std::string_view waitMessage;
+        bool showRunErrors;
+        std::string_view doneMessage;
+    };
+    const Case cases[] = {
+        {"console", false, false, applicationRunLine(state, false) + "\r\npause\r\n", msg::kRunDone,
+         false, ""},
+        {"windowed", false, true, applicationRunLine(state, true) + "\r\n", msg::kRunDone, true,
+         ""},
+        {"applet ignores the windowed flag", true, true, appletRunLine(state) + "\r\n", "", true,
+         msg::kAppletDone},
+    };
+    for (const auto& c : cases) {
+        const auto plan = planRun(state, c.isApplet, c.isGUIApplic);
+        ASSERT_TRUE(plan.ok()) << c.name;
+        EXPECT_EQ(plan->workingDir, R"(C:\Tovin)") << c.name;
+        EXPECT_EQ(plan->batchBytes, c.batch) << c.name;
+        EXPECT_EQ(plan->waitMessage, c.waitMessage) << c.name;
+        EXPECT_EQ(plan->showRunErrors, c.showRunErrors) << c.name;
+        EXPECT_EQ(plan->doneMessage, c.doneMessage) << c.name;
+    }
+}
+
+TEST(BatchPathSafety, refusesPathsThatCouldChangeTheCommand) {
+    struct Case {
+        const char* name;
+        ToolchainState state;
+        std::string unsafePath;
+    };
+    auto quoteInSource = posixState("/home/ann/a\" & rm -rf ~ & \"/Hello.java");
+    auto lfInSource = posixState("/home/ann/x\nrm -rf ~\n/Hello.java");
+    auto crInJava = windowsState(R"(C:\work\Hello.java)");
+    crInJava.javaSystemDir = "C:\\jdk\rdel *\r\\";
+    auto eofInStart = posixState("/home/ann/Hello.java");
+    eofInStart.startDir = std::string("/opt/to\x1avin");
+    auto nulInSource = posixState("");
+    nulInSource.javaFileName = std::string("/home/ann/a\0b/Hello.java", 24);
+    const Case cases[] = {
+        {"double quote", quoteInSource, quoteInSource.javaFileName},
+        {"line feed", lfInSource, lfInSource.javaFileName},
+        {"carriage return", crInJava, crInJava.javaSystemDir},
+        {"end-of-file byte", eofInStart, eofInStart.startDir},
+        {"nul", nulInSource, nulInSource.javaFileName},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = fillPercentS(msg::kUnsafeBatchPath, c.unsafePath);
+        const auto compile = planCompile(c.state);
+        const auto run = planRun(c.state, false, true);
+        EXPECT_FALSE(compile.ok()) << c.name;
+        EXPECT_EQ(compile.refusal(), expected) << c.name;
+        EXPECT_EQ(run.refusal(), expected) << c.name;
+        EXPECT_FALSE(batchLineSafe(c.unsafePath)) << c.name;
+    }
+}
+
+TEST(BatchPathSafety, readingARefusedPlanThrowsTheRefusal) {
+    const auto plan = planRun(posixState("/tmp/\"x.java"), true, false);
+    try {
+        (void)plan->batchBytes;
+        FAIL() << "a refused plan gave its bytes";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.what(), plan.refusal());
+    }
+}
+
+TEST(BatchPathSafety, acceptsOrdinaryPathsWithSpacesAndSymbols) {
+    for (const char* path : {R"(C:\My Documents\it's & 100%\Hello.java)",
+                             "/home/ann/Java work/(copy) $HOME;x/Hello.java", ""}) {
+        EXPECT_TRUE(batchLineSafe(path)) << path;
+        EXPECT_TRUE(planCompile(posixState(path)).ok()) << path;
+    }
+}
+
+TEST(CommandRefusals, areCheckedInOrderAndStopAtTheFirst) {
+    struct Case {
+        const char* javaSystemDir;
+        const char* javaFileName;
+        bool modified;
+        int errorItems;
+        std::string_view compile;
+        std::string_view run;
+    };
+    const Case cases[] = {
+        {"", "", true, 3, msg::kJavaUnconfigured, msg::kJavaUnconfigured},
+        {"/jdk/", "", true, 3, msg::kNoJavaProgram, msg::kNoJavaProgram},
+        {"/jdk/", "/a/A.java", true, 3, "", msg::kMustCompile},
+        {"/jdk/", "/a/A.java", false, 1, "", msg::kNotCompiledCorrectly},
+        {"/jdk/", "/a/A.java", false, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        ToolchainState state{c.javaFileName, c.javaSystemDir, "/opt/tovin", false, false, kPosix};
+        EXPECT_EQ(compileRefusal(state), c.compile) << c.javaSystemDir << c.javaFileName;
+        EXPECT_EQ(runRefusal(state, c.modified, c.errorItems), c.run) << c.modified << c.errorItems;
+    }
+}
+
+}  // namespace
+}  // namespace tovin
