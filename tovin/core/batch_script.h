@@ -1,0 +1,69 @@
+#pragma once
+// The lines of a generated batch file, as our command interpreter understands them: a program
+// with its arguments and an optional "2>" redirection of its error output, or "pause".
+// Nothing here is ever handed to a shell; a line that is not one of these forms is refused
+// with a reason, never guessed at.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paths.h"
+
+namespace tovin {
+
+/// What the console shows for "pause" before it waits for a key.
+inline constexpr std::string_view kPausePrompt = "Press any key to continue . . . ";
+
+/// Main class of our applet viewer, run when the Java system ships no appletviewer.
+inline constexpr std::string_view kAppletViewerMainClass = "tovin.viewer.AppletViewer";
+
+/// One line of a batch file, taken apart.
+struct BatchCommand {
+    enum class Kind {
+        Empty,    // blank line: nothing to do
+        Pause,    // wait for a key
+        Run,      // start program with arguments
+        Refused,  // not understood; reason says why
+    };
+    Kind kind = Kind::Empty;
+    std::string program;
+    std::vector<std::string> arguments;
+    /// Where the program's error output goes, as written after "2>"; relative names are
+    /// relative to the batch's current folder. None: the error output stays in the console.
+    std::optional<std::string> errorTarget;
+    /// Why a refused line is not run.
+    std::string reason;
+};
+
+/// One batch line taken apart: words split at blanks, double quotes group and are removed
+/// (a quoted part may be glued to unquoted text: -J"a b" is one word), "2>" at the start of a
+/// word redirects the error output to the next word (with or without a blank between).
+/// Pipes, other redirections, variables and the interpreter's own commands are refused.
+BatchCommand parseBatchLine(std::string_view line);
+
+/// The lines of a batch file: CR LF, CR or LF end a line.
+std::vector<std::string> batchFileLines(std::string_view bytes);
+
+/// True when program names the appletviewer inside a Java system's "bin" folder.
+bool namesAppletViewer(std::string_view program, PathFlavour flavour);
+
+/// The command that runs our applet viewer in place of the Java system's missing appletviewer:
+/// the java launcher beside it, the viewer's classes folder as class path, the viewer's main
+/// class, then the same arguments and the same error target.
+BatchCommand appletViewerStandIn(const BatchCommand& viewerCommand, std::string_view viewerClasses,
+                                 PathFlavour flavour);
+
+/// The console's complaint for a line that was not understood.
+std::string refusedLineMessage(std::string_view line, std::string_view reason);
+
+/// The complaint for a program that could not be started; it goes where the line sends its
+/// error output, so that a missing compiler shows up in the compiler's message file.
+std::string programNotStartedMessage(std::string_view program, std::string_view why);
+
+/// The last maxLines lines of text (lines end at LF); text with fewer lines is returned whole.
+/// Keeps a console's scrollback bounded however much a program prints at once.
+std::string_view lastLines(std::string_view text, std::size_t maxLines);
+
+}  // namespace tovin
