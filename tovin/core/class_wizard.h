@@ -1,0 +1,67 @@
+#pragma once
+// The new-program wizards without their dialogs: the class-name rule, the question loop,
+// template filling, and where the new applet's page may be written.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "paths.h"
+
+namespace tovin {
+
+/// True when name starts with an ASCII capital and goes on with ASCII letters, digits or '_'.
+bool ValidClass(std::string_view name);
+
+/// templateText with every "CLASS" replaced by className, inside longer words too; case counts.
+std::string fillTemplate(std::string_view templateText, std::string_view className);
+
+/// Where a template lies: startDir, a folder separator, templateFileName.
+std::string templatePath(std::string_view startDir, std::string_view templateFileName,
+                         PathFlavour flavour);
+
+/// The file name the save dialog proposes: the class name followed by ".java".
+std::string proposedSourceName(std::string_view className);
+
+/// The message box text for a refused class name: "Error in class name:  " + name + "\r\nTry
+/// again...".
+std::string classNameErrorText(std::string_view refusedName);
+
+/// The five "New ..." commands that fill a program template.
+enum class NewProgramKind { SwingDraw, SwingText, AwtApplic, Console, ClassOnly };
+
+/// What a "New ..." command uses and leaves behind, whatever the wizard's outcome.
+struct NewProgramCommand {
+    std::string_view menuCaption;
+    std::string_view templateFileName;
+    bool isAppletAfter;
+    bool isGUIApplicAfter;
+};
+
+/// The menu caption, template and resulting program kind of one "New ..." command.
+NewProgramCommand newProgramCommand(NewProgramKind kind);
+
+/// The dialogs that asking for a class name needs; a window fills them with its boxes and
+/// tests with scripted answers.
+struct ClassNameDialogs {
+    /// The input box ("Enter Class name", its prompt) preset with initial; nullopt on Cancel.
+    std::function<std::optional<std::string>(const std::string& initial)> askName;
+    /// Beep and show the error box for a refused name.
+    std::function<void(const std::string& refusedName)> refuse;
+};
+
+/// Asks from "Demo" on until a name passes ValidClass, offering each refused name again;
+/// nullopt as soon as the user cancels.
+std::optional<std::string> askClassName(const ClassNameDialogs& dialogs);
+
+/// The new applet's page path: savedSourcePath (the file the save dialog has just written, or
+/// empty when nothing was saved) with every ".java" replaced by ".html". nullopt when nothing
+/// may be written: no new source, or a path without ".java", which would name the source itself.
+std::optional<std::string> newAppletPagePath(std::string_view savedSourcePath);
+
+/// Writes the page for className (replacing an older one) beside the saved source and returns
+/// true; false, writing nothing, when newAppletPagePath refuses. Throws FileError on failure.
+bool writeNewAppletPage(std::string_view savedSourcePath, std::string_view className);
+
+}  // namespace tovin
