@@ -1,0 +1,189 @@
+#include "batch_interpreter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "text_files.h"
+
+namespace tovin {
+namespace {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool holdsAppletViewer(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo::exists(folder + "/tovin/viewer/AppletViewer.class");
+}
+
+}  // namespace
+
+QString appletViewerClassesFolder() {
+    const QString installed = QCoreApplication::applicationDirPath() + "/appletviewer";
+    if (holdsAppletViewer(installed))
+        return installed;
+#ifdef TOVIN_APPLET_VIEWER_CLASSES
+    if (holdsAppletViewer(QStringLiteral(TOVIN_APPLET_VIEWER_CLASSES)))
+        return QStringLiteral(TOVIN_APPLET_VIEWER_CLASSES);
+#endif
+    return {};
+}
+
+BatchInterpreter::BatchInterpreter(QObject* parent)
+    : QObject(parent), viewerClasses_(appletViewerClassesFolder()) {}
+
+BatchInterpreter::~BatchInterpreter() {
+    if (process_ != nullptr) {
+        process_->disconnect(this);
+        process_->kill();
+        process_->waitForFinished(2000);
+    }
+}
+
+bool BatchInterpreter::load(const QString& batchPath) {
+    QFile file(batchPath);
+    if (!QFileInfo(batchPath).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    lines_ = batchFileLines(std::string_view(bytes.constData(), bytes.size()));
+    nextLine_ = 0;
+    return true;
+}
+
+void BatchInterpreter::run(const QString& folder) {
+    folder_ = folder;
+    running_ = true;
+    stopped_ = false;
+    runNextLine();
+}
+
+void BatchInterpreter::writeInput(const QByteArray& bytes) {
+    if (process_ != nullptr && process_->state() == QProcess::Running)
+        process_->write(bytes);
+}
+
+void BatchInterpreter::closeInput() {
+    if (process_ != nullptr)
+        process_->closeWriteChannel();
+}
+
+void BatchInterpreter::continueAfterPause() {
+    if (!pausing_)
+        return;
+    pausing_ = false;
+    emit output("\n");
+    runNextLine();
+}
+
+void BatchInterpreter::stop() {
+    if (!running_)
+        return;
+    stopped_ = true;
+    if (process_ != nullptr) {
+        // programEnded() finishes the batch once the killed program is gone.
+        process_->kill();
+        return;
+    }
+    pausing_ = false;
+    finish();
+}
+
+// Runs lines until one starts a program or pauses; both resume here when they are done.
+void BatchInterpreter::runNextLine() {
+    while (!stopped_ && nextLine_ < lines_.size()) {
+        const std::string& line = lines_[nextLine_++];
+        const BatchCommand command = parseBatchLine(line);
+        if (command.kind == BatchCommand::Kind::Empty)
+            continue;
+        // The console shows each command with its folder before it runs, as the Windows
+        // console does, so the student sees what the IDE started.
+        emit output("\n" + folder_.toUtf8() + ">" + QByteArray::fromStdString(line) + "\n");
+        switch (command.kind) {
+            case BatchCommand::Kind::Refused:
+                emit output(QByteArray::fromStdString(refusedLineMessage(line, command.reason)));
+                continue;
+            case BatchCommand::Kind::Pause:
+                pausing_ = true;
+                emit output(QByteArray(kPausePrompt.data(), kPausePrompt.size()));
+                emit pauseStarted();
+                return;
+            case BatchCommand::Kind::Run:
+                startProgram(withAppletViewerStandIn(command));
+                return;
+            case BatchCommand::Kind::Empty:
+                break;
+        }
+    }
+    finish();
+}
+
+BatchCommand BatchInterpreter::withAppletViewerStandIn(const BatchCommand& command) const {
+    if (viewerClasses_.isEmpty() || !namesAppletViewer(command.program, PathFlavour::Posix) ||
+        QFileInfo::exists(inFolder(command.program)))
+        return command;
+    return appletViewerStandIn(command, viewerClasses_.toStdString(), PathFlavour::Posix);
+}
+
+QString BatchInterpreter::inFolder(const std::string& path) const {
+    return QDir(folder_).absoluteFilePath(fromUtf8(path));
+}
+
+void BatchInterpreter::startProgram(const BatchCommand& command) {
+    process_ = new QProcess(this);
+    process_->setWorkingDirectory(folder_);
+    QStringList arguments;
+    for (const auto& argument : command.arguments)
+        arguments << fromUtf8(argument);
+    process_->setProgram(fromUtf8(command.program));
+    process_->setArguments(arguments);
+    if (command.errorTarget)
+        process_->setStandardErrorFile(inFolder(*command.errorTarget));
+    connect(process_, &QProcess::readyReadStandardOutput, this,
+            [this] { emit output(process_->readAllStandardOutput()); });
+    connect(process_, &QProcess::readyReadStandardError, this,
+            [this] { emit output(process_->readAllStandardError()); });
+    connect(process_, &QProcess::finished, this, &BatchInterpreter::programEnded);
+    connect(process_, &QProcess::errorOccurred, this, [this, command](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        reportNotStarted(command, process_->errorString());
+        programEnded();
+    });
+    process_->start();
+}
+
+// The complaint goes where the line sends its error output, as the Windows interpreter's
+// does, so that a compiler that is not there shows up in the compiler's message file.
+void BatchInterpreter::reportNotStarted(const BatchCommand& command, const QString& why) {
+    const QByteArray complaint =
+        QByteArray::fromStdString(programNotStartedMessage(command.program, why.toStdString()));
+    if (command.errorTarget) {
+        QFile target(inFolder(*command.errorTarget));
+        if (target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            target.write(complaint) == complaint.size())
+            return;
+    }
+    emit output(complaint);
+}
+
+void BatchInterpreter::programEnded() {
+    if (process_ == nullptr)
+        return;
+    emit output(process_->readAllStandardOutput());
+    emit output(process_->readAllStandardError());
+    process_->disconnect(this);
+    process_->deleteLater();
+    process_ = nullptr;
+    runNextLine();
+}
+
+void BatchInterpreter::finish() {
+    if (!running_)
+        return;
+    running_ = false;
+    emit finished();
+}
+
+}  // namespace tovin

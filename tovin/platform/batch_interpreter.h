@@ -1,0 +1,73 @@
+#pragma once
+// Our command interpreter for the IDE's generated batch files. Each line is a program started
+// directly with its argument list (never through a shell, so nothing in a path is ever
+// interpreted), "pause", or a line it refuses and reports. It runs one line at a time without
+// blocking the event loop and talks to the student through signals a console window connects to.
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "batch_script.h"
+
+namespace tovin {
+
+/// The folder holding our applet viewer's classes: beside the executable when installed, else
+/// the build's own; empty when neither holds it.
+QString appletViewerClassesFolder();
+
+class BatchInterpreter : public QObject {
+    Q_OBJECT
+public:
+    explicit BatchInterpreter(QObject* parent = nullptr);
+    /// Ends a program still running: the batch dies with its interpreter.
+    ~BatchInterpreter() override;
+
+    /// Reads the batch file; false when it cannot be read, which is a failed start.
+    bool load(const QString& batchPath);
+    /// Runs the loaded lines in folder, which is current for the programs and their
+    /// redirections. finished() follows when the last line is done or the batch is stopped.
+    void run(const QString& folder);
+    bool isRunning() const { return running_; }
+    bool isPausing() const { return pausing_; }
+    /// Sends bytes to the running program's standard input; dropped when no program runs.
+    void writeInput(const QByteArray& bytes);
+    /// Ends the running program's standard input, as an end of file typed at the console.
+    void closeInput();
+    /// The key that answers "pause".
+    void continueAfterPause();
+    /// Ends the running program and the batch, as closing the console does.
+    void stop();
+    /// Overrides where the applet viewer stand-in is looked for.
+    void setAppletViewerClasses(const QString& folder) { viewerClasses_ = folder; }
+
+signals:
+    /// Text for the console: the program's output, echoed lines, prompts and complaints.
+    void output(const QByteArray& bytes);
+    /// "pause" waits for a key now.
+    void pauseStarted();
+    /// The batch has ended.
+    void finished();
+
+private:
+    void runNextLine();
+    void startProgram(const BatchCommand& command);
+    void programEnded();
+    void reportNotStarted(const BatchCommand& command, const QString& why);
+    BatchCommand withAppletViewerStandIn(const BatchCommand& command) const;
+    QString inFolder(const std::string& path) const;
+    void finish();
+
+    std::vector<std::string> lines_;  // the batch's lines, read once at load
+    std::size_t nextLine_ = 0;        // index of the line to run next
+    QString folder_;                  // current folder of the batch
+    QString viewerClasses_;           // our applet viewer's classes; empty when unknown
+    QProcess* process_ = nullptr;     // the program of the running line, if any
+    bool running_ = false;            // between run() and finished()
+    bool pausing_ = false;            // "pause" waits for a key
+    bool stopped_ = false;            // stop() was called: run no further line
+};
+
+}  // namespace tovin

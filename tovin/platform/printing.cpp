@@ -1,0 +1,19 @@
+#include "printing.h"
+
+#include <QPrinter>
+#include <QTextEdit>
+
+#include "dialogs.h"
+
+namespace tovin {
+
+bool printTextView(Dialogs& dialogs, QTextEdit& view, const std::string& jobTitle) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(jobTitle));
+    if (!dialogs.print(printer))
+        return false;
+    view.print(&printer);
+    return true;
+}
+
+}  // namespace tovin

@@ -1,0 +1,16 @@
+#pragma once
+// Printing a text view under a job title, after the print dialog.
+
+#include <string>
+
+class QTextEdit;
+
+namespace tovin {
+
+class Dialogs;
+
+/// Shows the print dialog for a job titled jobTitle; only when the user confirms, prints
+/// the whole of view with its character formats, page after page. True when printed.
+bool printTextView(Dialogs& dialogs, QTextEdit& view, const std::string& jobTitle);
+
+}  // namespace tovin

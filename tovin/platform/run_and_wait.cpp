@@ -1,0 +1,73 @@
+#include "run_and_wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "batch_interpreter.h"
+#include "console_window.h"
+#include "dialogs.h"
+#include "messages.h"
+
+namespace tovin {
+namespace {
+
+bool isBatchFile(const QString& fileName) {
+    return fileName.endsWith(".bat", Qt::CaseInsensitive);
+}
+
+// Runs the batch in its console; false when the batch cannot be read.
+bool runBatch(const QString& fileName, const QString& folder, QWidget* owner) {
+    BatchInterpreter interpreter;
+    if (!interpreter.load(QDir(folder).absoluteFilePath(fileName)))
+        return false;
+    ConsoleWindow console(interpreter, QDir::toNativeSeparators(fileName), owner);
+    console.show();
+    QEventLoop loop;
+    QObject::connect(&interpreter, &BatchInterpreter::finished, &loop, &QEventLoop::quit);
+    interpreter.run(folder);
+    // exec() also returns when the application quits; the interpreter then ends the program.
+    if (interpreter.isRunning())
+        loop.exec();
+    return true;
+}
+
+// Runs a program with no arguments; false when it cannot be started.
+bool runProgram(const QString& fileName, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProgram(QDir(folder).absoluteFilePath(fileName));
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    process.start();
+    if (!process.waitForStarted(-1))
+        return false;
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return true;
+}
+
+}  // namespace
+
+void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
+                QWidget* owner) {
+    const QString name = QString::fromStdString(fileName);
+    // The started process inherits the IDE's current folder, which the caller has set.
+    const QString folder = QDir::currentPath();
+    const bool started = isBatchFile(name) ? runBatch(name, folder, owner) : runProgram(name, folder);
+    if (!started) {
+        dialogs.message(std::string(msg::kErrorRunning) + fileName);
+        return;
+    }
+    if (!message.empty())
+        dialogs.message(message);
+}
+
+}  // namespace tovin

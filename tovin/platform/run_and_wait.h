@@ -1,0 +1,21 @@
+#pragma once
+// Starting a generated batch file (or another program) and waiting for it while the windows
+// stay live: the IDE's stand-in for starting a file through the Windows shell.
+
+#include <string>
+
+class QWidget;
+
+namespace tovin {
+
+class Dialogs;
+
+/// Starts fileName (a full path, or a name relative to the current folder) in the current
+/// folder: a ".bat" file runs in our interpreter with its console window, anything else as a
+/// program. Handles events until it has ended or the application quits. A failed start shows
+/// "Error running:" followed directly by fileName; otherwise a non-empty message is shown once
+/// the process has ended. owner is the window the console belongs to.
+void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
+                QWidget* owner);
+
+}  // namespace tovin
