@@ -27,7 +27,9 @@ bool okToDiscard(DocumentHost& host, PathFlavour flavour) {
         return true;
     switch (confirmFile(host, current, msg::kSaveChangesQuestion, flavour)) {
         case Answer::Yes:
-            return saveDocument(host, flavour) != Answer::Cancel;
+            // The user asked for the changes to be kept: unless they were written, declining
+            // to overwrite a file must not drop them.
+            return saveDocument(host, flavour) == Answer::Yes;
         case Answer::Cancel:
             return false;
         case Answer::No:

@@ -48,6 +48,7 @@ Answer confirmFile(DocumentHost& host, std::string_view path, std::string_view m
 
 /// True when the document may be replaced or the window closed; asks "Save changes to %s?"
 /// only for a modified document that has a file; typed text without a file is dropped.
+/// After Yes it allows only when the save happened (a declined overwrite keeps the document).
 bool okToDiscard(DocumentHost& host, PathFlavour flavour);
 
 /// The Save command: Save As with an empty preset when the file-name part is exactly

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "messages.h"
@@ -68,7 +70,10 @@ std::string settingsFilePath(std::string_view startDir, PathFlavour flavour) {
 
 Settings readSettingsFile(std::string_view startDir, PathFlavour flavour) {
     const std::string path = settingsFilePath(startDir, flavour);
-    if (!fileExists(path))
+    // Anything of that name counts as present, so that an unreadable one is reported, not
+    // silently taken for an unconfigured IDE.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
         return Settings{};
     return parseSettings(readFileBytes(path));
 }

@@ -19,7 +19,14 @@ std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw FileError("Cannot open file " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // The stream buffer throws on a read error (a folder, a failing disk) whatever the
+        // stream's exception mask says.
+        throw FileError("Cannot read file " + path);
+    }
     if (in.bad())
         throw FileError("Cannot read file " + path);
     return bytes;
