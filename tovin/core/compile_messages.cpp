@@ -102,4 +102,10 @@ std::vector<std::string> runErrorItems(std::string_view fileBytes) {
     return lines;
 }
 
+std::optional<std::vector<std::string>> loadRunErrors(const std::string& path) {
+    if (!fileExists(path))
+        return std::nullopt;
+    return runErrorItems(readFileBytes(path));
+}
+
 }  // namespace tovin

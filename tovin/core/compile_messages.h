@@ -2,6 +2,7 @@
 // The compiler's and a running program's error output as items of the message list, and the
 // way from a message back to the line of the source it names.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,9 @@ LineSelection positionToLine(std::u16string_view text, int n);
 /// The run's error output as list items: the lines as read (CR or CR LF end a line, a lone LF
 /// stays), unchanged, at most the first 99.
 std::vector<std::string> runErrorItems(std::string_view fileBytes);
+
+/// runErrorItems of the file at path, or nothing when no such file exists (the list then
+/// stays as it was). Throws FileError when it exists but cannot be read.
+std::optional<std::vector<std::string>> loadRunErrors(const std::string& path);
 
 }  // namespace tovin

@@ -59,7 +59,8 @@ inline constexpr std::string_view kErrorListHint =
 // ---- Compile, run, Java system, batch compile, program kind ----
 
 /// Compile and Run refuse before anything is written when no Java system is chosen.
-inline constexpr std::string_view kJavaUnconfigured = "Java system is unconfigured - use Tools menu.";
+inline constexpr std::string_view kJavaUnconfigured =
+    "Java system is unconfigured - use Tools menu.";
 inline constexpr std::string_view kNoJavaProgram = "No Java program !";
 inline constexpr std::string_view kCompilationFinished = "compilation finished";
 /// Shown when the shell cannot start a batch; the batch's path follows with no space.

@@ -1,5 +1,7 @@
 #include "toolchain.h"
 
+#include <filesystem>
+
 #include "messages.h"
 #include "program_kind.h"
 
@@ -22,6 +24,14 @@ std::string workingDirOf(const ToolchainState& state) {
 // them is enough to keep the line's quotes and its end where they belong.
 std::string unsafeStateMessage(const ToolchainState& state) {
     return unsafeBatchPathMessage({state.javaFileName, state.javaSystemDir, state.startDir});
+}
+
+// A work file's full path. An unnamed working folder (a source path without a folder) would
+// put the file at the root of the file system, so it fails the command instead.
+std::string workFilePath(std::string_view workingDir, std::string_view name, PathFlavour flavour) {
+    if (workingDir.empty())
+        throw FileError("Cannot create file " + std::string(name) + " in an unnamed folder");
+    return pathInFolder(workingDir, name, flavour);
 }
 
 }  // namespace
@@ -192,6 +202,21 @@ Checked<RunPlan> planRun(const ToolchainState& state, bool isApplet, bool isGUIA
         plan.showRunErrors = isGUIApplic;
     }
     return plan;
+}
+
+void writeCompileWorkFiles(const CompilePlan& plan, PathFlavour flavour) {
+    // Only a file goes: a folder that happens to carry the derived name stays.
+    if (plan.deleteClassFile && fileExists(plan.classFileName)) {
+        std::error_code ignored;
+        std::filesystem::remove(plan.classFileName, ignored);
+    }
+    writeFileBytes(workFilePath(plan.workingDir, kCompileErrorsName, flavour),
+                   kCompileErrorsPreset);
+    writeFileBytes(workFilePath(plan.workingDir, kCompileBatchName, flavour), plan.batchBytes);
+}
+
+void writeRunBatch(const RunPlan& plan, PathFlavour flavour) {
+    writeFileBytes(workFilePath(plan.workingDir, kRunBatchName, flavour), plan.batchBytes);
 }
 
 }  // namespace tovin

@@ -124,6 +124,11 @@ struct CompilePlan {
 /// The compile of state's source, or the refusal of a path unsafe in a batch line.
 Checked<CompilePlan> planCompile(const ToolchainState& state);
 
+/// Deletes the old class file when the plan allows it (a failed deletion is ignored), then
+/// writes comperrs.txt with its preset line and docomp.bat into the working folder. Throws
+/// FileError when the working folder is unnamed or a file cannot be written.
+void writeCompileWorkFiles(const CompilePlan& plan, PathFlavour flavour);
+
 /// How a program of a given kind is run.
 struct RunPlan {
     std::string workingDir;        // make current before writing, running and reading
@@ -136,5 +141,8 @@ struct RunPlan {
 /// The run of state's program as an applet, a windowed or a console application, or the
 /// refusal of a path unsafe in a batch line.
 Checked<RunPlan> planRun(const ToolchainState& state, bool isApplet, bool isGUIApplic);
+
+/// Writes doapplic.bat into the working folder; throws FileError like writeCompileWorkFiles.
+void writeRunBatch(const RunPlan& plan, PathFlavour flavour);
 
 }  // namespace tovin

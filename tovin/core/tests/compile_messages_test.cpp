@@ -91,6 +91,18 @@ TEST(LoadCompileErrors, readsTheFileAndFailsBeforeTheListIsClearedWhenItIsMissin
     EXPECT_THROW(LoadCompileErrors(path, "/src/A.java", kPosix), FileError);
 }
 
+TEST(ShowRunErrors, aMissingFileLeavesTheListAsItWas) {
+    const auto folder = std::filesystem::temp_directory_path() / "tovin_run_errors_test";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "runerrs.txt").string();
+    EXPECT_EQ(loadRunErrors(path), std::nullopt);
+    writeFileBytes(path, "");
+    EXPECT_EQ(loadRunErrors(path), Items{});
+    writeFileBytes(path, "Exception in thread \"main\"\n\tat A.main(A.java:3)\n");
+    EXPECT_EQ(loadRunErrors(path), Items{"Exception in thread \"main\"\n\tat A.main(A.java:3)\n"});
+    std::filesystem::remove_all(folder);
+}
+
 TEST(TryHint, matchesTheExactPhraseOnly) {
     EXPECT_EQ(tryHint("A is not abstract and should be declared abstract"), msg::kListenerHint);
     EXPECT_EQ(tryHint("A Should be declared abstract"), "");

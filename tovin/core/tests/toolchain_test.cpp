@@ -1,6 +1,9 @@
 #include "toolchain.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "messages.h"
 
@@ -247,6 +250,57 @@ TEST(CommandRefusals, areCheckedInOrderAndStopAtTheFirst) {
         EXPECT_EQ(compileRefusal(state), c.compile) << c.javaSystemDir << c.javaFileName;
         EXPECT_EQ(runRefusal(state, c.modified, c.errorItems), c.run) << c.modified << c.errorItems;
     }
+}
+
+}  // namespace
+}  // namespace tovin
+
+namespace tovin {
+namespace {
+
+class WorkFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tovin_toolchain_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string path(const char* name) const { return (folder_ / name).string(); }
+    ToolchainState networkedState(const char* source) const {
+        return {path(source), "/usr/lib/jvm/java-17/", "/opt/tovin", true, false, kPosix};
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(WorkFolder, compileDeletesTheOldClassFileAndWritesBothWorkFiles) {
+    writeFileBytes(path("Hello.class"), "old");
+    const auto plan = planCompile(networkedState("Hello.java"));
+    writeCompileWorkFiles(plan.value(), kPosix);
+    EXPECT_FALSE(fileExists(path("Hello.class")));
+    EXPECT_EQ(readFileBytes(path("comperrs.txt")), "empty\r\n");
+    EXPECT_EQ(readFileBytes(path("docomp.bat")), plan->batchBytes);
+}
+
+TEST_F(WorkFolder, aClassFileNamedLikeTheSourceOrAFolderIsNeverDeleted) {
+    writeFileBytes(path("Hello.JAVA"), "class Hello {}\r\n");
+    writeCompileWorkFiles(planCompile(networkedState("Hello.JAVA")).value(), kPosix);
+    EXPECT_EQ(readFileBytes(path("Hello.JAVA")), "class Hello {}\r\n");
+
+    std::filesystem::create_directories(path("A.class"));
+    writeCompileWorkFiles(planCompile(networkedState("A.java")).value(), kPosix);
+    EXPECT_TRUE(std::filesystem::is_directory(path("A.class")));
+}
+
+TEST_F(WorkFolder, runWritesItsBatchAndAnUnnamedWorkingFolderFails) {
+    const auto plan = planRun(networkedState("Hello.java"), false, false);
+    writeRunBatch(plan.value(), kPosix);
+    EXPECT_EQ(readFileBytes(path("doapplic.bat")), plan->batchBytes);
+
+    ToolchainState bare{"Hello.java", "/jdk/", "/opt/tovin", true, false, kPosix};
+    EXPECT_THROW(writeRunBatch(planRun(bare, false, false).value(), kPosix), FileError);
+    EXPECT_THROW(writeCompileWorkFiles(planCompile(bare).value(), kPosix), FileError);
 }
 
 }  // namespace
