@@ -1,6 +1,7 @@
 #include "find_replace.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "messages.h"
 
@@ -46,16 +47,110 @@ bool unitsEqual(char16_t a, char16_t b, bool matchCase) {
     return matchCase ? a == b : foldCase(a) == foldCase(b);
 }
 
-/// True when the match at position of length count has no word character beside it.
-bool standsAsWholeWord(std::u16string_view text, std::size_t position, std::size_t count) {
-    const bool wordBefore = position > 0 && isWordUnit(text[position - 1]);
-    const bool wordAfter = position + count < text.size() && isWordUnit(text[position + count]);
-    return !wordBefore && !wordAfter;
+/// True when neither unit beside a match is a word unit; none means the edge of the text.
+bool hasWordBoundaries(std::optional<char16_t> before, std::optional<char16_t> after) {
+    return !(before && isWordUnit(*before)) && !(after && isWordUnit(*after));
 }
 
 int clampTo(int value, int low, int high) {
     return std::min(std::max(value, low), high);
 }
+
+/// First match of findText starting in [first, end - size] of text; unitBeforeText is what
+/// stands left of text[0] in the whole text, for the whole-word test.
+int firstMatch(std::u16string_view text, std::size_t first, std::size_t end,
+               std::u16string_view findText, SearchOptions options,
+               std::optional<char16_t> unitBeforeText) {
+    if (findText.empty() || findText.size() > end - first)
+        return -1;
+    const auto equal = [&options](char16_t a, char16_t b) {
+        return unitsEqual(a, b, options.matchCase);
+    };
+    auto from = text.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto last = text.begin() + static_cast<std::ptrdiff_t>(end);
+    while (true) {
+        const auto hit = std::search(from, last, findText.begin(), findText.end(), equal);
+        if (hit == last)
+            return -1;
+        const auto position = static_cast<std::size_t>(hit - text.begin());
+        const auto afterAt = position + findText.size();
+        const std::optional<char16_t> before =
+            position > 0 ? std::optional<char16_t>(text[position - 1]) : unitBeforeText;
+        const std::optional<char16_t> after =
+            afterAt < text.size() ? std::optional<char16_t>(text[afterAt]) : std::nullopt;
+        if (!options.wholeWord || hasWordBoundaries(before, after))
+            return static_cast<int>(position);
+        from = hit + 1;
+    }
+}
+
+/// Where a search begins: just after a selection, or at 0 when nothing is selected.
+int searchStart(int selectionStart, int selectionLength, int textLength) {
+    if (selectionLength == 0)
+        return 0;
+    return clampTo(selectionStart + std::max(selectionLength, 0), 0, textLength);
+}
+
+/// The text held with a gap at the place of the last edit, so that a run of replacements
+/// moves each unit a bounded number of times instead of shifting the whole tail per edit.
+/// The text is units_[0, gapStart_) followed by units_[gapEnd_, size).
+class GapText {
+public:
+    explicit GapText(std::u16string_view text) : units_(text) {}
+
+    /// First match at or after position, as a position of the text.
+    int search(int position, std::u16string_view findText, SearchOptions options) {
+        moveGapTo(static_cast<std::size_t>(position));
+        const std::u16string_view tail = std::u16string_view(units_).substr(gapEnd_);
+        const std::optional<char16_t> before =
+            gapStart_ > 0 ? std::optional<char16_t>(units_[gapStart_ - 1]) : std::nullopt;
+        const int found = firstMatch(tail, 0, tail.size(), findText, options, before);
+        return found < 0 ? -1 : static_cast<int>(gapStart_) + found;
+    }
+
+    /// Replaces length units at position by replacement.
+    void replace(int position, int length, std::u16string_view replacement) {
+        moveGapTo(static_cast<std::size_t>(position));
+        gapEnd_ += static_cast<std::size_t>(length);
+        if (gapEnd_ - gapStart_ < replacement.size())
+            widenGap(replacement.size());
+        std::copy(replacement.begin(), replacement.end(), units_.begin() + gapStart_);
+        gapStart_ += replacement.size();
+    }
+
+    std::u16string text() const {
+        std::u16string whole = units_.substr(0, gapStart_);
+        whole.append(units_, gapEnd_);
+        return whole;
+    }
+
+private:
+    void moveGapTo(std::size_t position) {
+        if (position < gapStart_) {
+            const std::size_t count = gapStart_ - position;
+            std::copy_backward(units_.begin() + position, units_.begin() + gapStart_,
+                               units_.begin() + gapEnd_);
+            gapStart_ -= count;
+            gapEnd_ -= count;
+        } else if (position > gapStart_) {
+            const std::size_t count = position - gapStart_;
+            std::copy(units_.begin() + gapEnd_, units_.begin() + gapEnd_ + count,
+                      units_.begin() + gapStart_);
+            gapStart_ += count;
+            gapEnd_ += count;
+        }
+    }
+
+    void widenGap(std::size_t needed) {
+        const std::size_t extra = std::max(needed, units_.size());
+        units_.insert(gapEnd_, extra, u'\0');
+        gapEnd_ += extra;
+    }
+
+    std::u16string units_;
+    std::size_t gapStart_ = 0;
+    std::size_t gapEnd_ = 0;
+};
 
 }  // namespace
 
@@ -64,31 +159,15 @@ int searchText(std::u16string_view text, std::u16string_view findText, int start
     const int textLength = static_cast<int>(text.size());
     const int first = clampTo(start, 0, textLength);
     const int end = clampTo(first + std::max(count, 0), first, textLength);
-    if (findText.empty() || static_cast<int>(findText.size()) > end - first)
-        return -1;
-    const auto equal = [&options](char16_t a, char16_t b) {
-        return unitsEqual(a, b, options.matchCase);
-    };
-    auto from = text.begin() + first;
-    const auto last = text.begin() + end;
-    while (true) {
-        const auto hit = std::search(from, last, findText.begin(), findText.end(), equal);
-        if (hit == last)
-            return -1;
-        const auto position = static_cast<std::size_t>(hit - text.begin());
-        if (!options.wholeWord || standsAsWholeWord(text, position, findText.size()))
-            return static_cast<int>(position);
-        from = hit + 1;
-    }
+    return firstMatch(text, static_cast<std::size_t>(first), static_cast<std::size_t>(end),
+                      findText, options, std::nullopt);
 }
 
 int findNext(std::u16string_view text, int selectionStart, int selectionLength,
              std::u16string_view findText, SearchOptions options) {
     const int textLength = static_cast<int>(text.size());
     // Where the caret stands does not matter: without a selection the search starts at 0.
-    const int start = selectionLength != 0
-                          ? clampTo(selectionStart + std::max(selectionLength, 0), 0, textLength)
-                          : 0;
+    const int start = searchStart(selectionStart, selectionLength, textLength);
     return searchText(text, findText, start, textLength - start, options);
 }
 
@@ -120,11 +199,36 @@ bool replaceNext(EditorBuffer& buffer, std::u16string_view findText,
 
 int replaceAll(EditorBuffer& buffer, std::u16string_view findText, std::u16string_view replaceText,
                SearchOptions options, const ReplacementObserver& observer) {
-    // Ends: a non-empty find text is removed each time, and the search never goes back into
-    // inserted text, so the text left to search shrinks by at least one match per round.
+    // The same rounds as repeated replaceNext. It ends: each round either removes a non-empty
+    // match or moves the search start past a match of the text not yet searched.
+    const int findLength = static_cast<int>(findText.size());
+    const int replaceLength = static_cast<int>(replaceText.size());
+    GapText text(buffer.text);
+    int start = searchStart(buffer.selectionStart, buffer.selectionLength,
+                            static_cast<int>(buffer.text.size()));
+    bool nothingBeforeStartMatches = start == 0;
     int count = 0;
-    while (replaceNext(buffer, findText, replaceText, options, observer))
-        ++count;
+    int lastPosition = 0;
+    for (int position; (position = text.search(start, findText, options)) >= 0; ++count) {
+        if (observer)
+            observer(position, findLength);
+        text.replace(position, findLength, replaceText);
+        lastPosition = position;
+        if (replaceLength > 0) {
+            start = position + replaceLength;
+        } else {
+            // Without a selection the next search starts at 0. Once a search has covered the
+            // text from 0, only a match reaching up to the removed one can be new, so starting
+            // findLength before it finds the same match without searching everything again.
+            start = nothingBeforeStartMatches ? std::max(0, position - findLength) : 0;
+            nothingBeforeStartMatches = true;
+        }
+    }
+    if (count > 0) {
+        buffer.text = text.text();
+        buffer.selectionStart = lastPosition;
+        buffer.selectionLength = replaceLength;
+    }
     return count;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,40 @@ TEST(ReplaceAll, reportsEachEditSoAWindowCanMirrorThem) {
     EXPECT_EQ(mirror, buffer.text);
     EXPECT_EQ(buffer.selectionStart, 6);
     EXPECT_EQ(buffer.selectionLength, 2);
+}
+
+TEST(ReplaceAll, agreesWithRepeatedReplaceOnRandomTexts) {
+    // Replace All works in one pass; it must make exactly the rounds of pressing Replace until
+    // nothing is found, including the restart at 0 after an empty replacement.
+    std::mt19937 random(20261215);
+    const std::u16string alphabet = u"aAb _\n";
+    const auto randomText = [&](int maxLength) {
+        std::u16string text(std::uniform_int_distribution<int>(0, maxLength)(random), u' ');
+        for (auto& unit : text)
+            unit = alphabet[std::uniform_int_distribution<std::size_t>(0, 5)(random)];
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::u16string text = randomText(24);
+        const std::u16string find = randomText(3);
+        const std::u16string replace = randomText(3);
+        const SearchOptions options{round % 2 == 0, round % 3 == 0};
+        const int selectionStart = std::uniform_int_distribution<int>(0, 26)(random);
+        const int selectionLength = std::uniform_int_distribution<int>(0, 3)(random);
+        EditorBuffer stepwise = bufferWith(text, selectionStart, selectionLength);
+        int steps = 0;
+        while (steps < 100 && replaceNext(stepwise, find, replace, options))
+            ++steps;
+        EditorBuffer atOnce = bufferWith(text, selectionStart, selectionLength);
+        std::vector<int> observed;
+        const int count = replaceAll(atOnce, find, replace, options,
+                                     [&](int position, int) { observed.push_back(position); });
+        ASSERT_EQ(count, steps) << round;
+        ASSERT_EQ(atOnce.text, stepwise.text) << round;
+        ASSERT_EQ(atOnce.selectionStart, stepwise.selectionStart) << round;
+        ASSERT_EQ(atOnce.selectionLength, stepwise.selectionLength) << round;
+        ASSERT_EQ(static_cast<int>(observed.size()), count) << round;
+    }
 }
 
 TEST(ReplaceAll, messageGivesTheCountEvenWhenNothingWasReplaced) {
