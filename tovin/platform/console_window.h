@@ -48,7 +48,7 @@ private:
     QByteArray pending_;                // output not yet shown; flushed a few times a second
     QTimer flushTimer_;                 // starts when output arrives, shows it in one go
     QStringDecoder decoder_{QStringDecoder::Utf8};  // keeps a character split between reads
-    bool batchEnded_ = false;  // closing now no longer stops anything
+    bool batchEnded_ = false;                       // closing now no longer stops anything
 };
 
 }  // namespace tovin

@@ -61,7 +61,8 @@ void runAndWait(const std::string& fileName, const std::string& message, Dialogs
     const QString name = QString::fromStdString(fileName);
     // The started process inherits the IDE's current folder, which the caller has set.
     const QString folder = QDir::currentPath();
-    const bool started = isBatchFile(name) ? runBatch(name, folder, owner) : runProgram(name, folder);
+    const bool started =
+        isBatchFile(name) ? runBatch(name, folder, owner) : runProgram(name, folder);
     if (!started) {
         dialogs.message(std::string(msg::kErrorRunning) + fileName);
         return;
