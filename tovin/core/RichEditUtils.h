@@ -23,7 +23,8 @@ int LineOfChar(std::u16string_view text, int charPos);
 /// charPos minus the character position of the first character of line, plus 1.
 int ColumnOfChar(std::u16string_view text, int charPos, int line);
 
-/// Line (from 0) and column (from 1) of the selection start, an editor position.
+/// Line (from 0) and column (from 1) of the selection start, an editor position; the start
+/// is the left end, also when the text was selected from right to left.
 void GetCaretLineCol(std::u16string_view text, int selectionStart, int& line, int& column);
 
 /// "Line: 1  Char: 1" for line 0, column 1: the label adds 1 to the line only.

@@ -158,7 +158,9 @@ int searchText(std::u16string_view text, std::u16string_view findText, int start
                SearchOptions options) {
     const int textLength = static_cast<int>(text.size());
     const int first = clampTo(start, 0, textLength);
-    const int end = clampTo(first + std::max(count, 0), first, textLength);
+    // In 64 bits, so that a count meaning "to the end" such as INT_MAX cannot overflow.
+    const auto end = std::clamp<long long>(static_cast<long long>(first) + std::max(count, 0),
+                                           first, textLength);
     return firstMatch(text, static_cast<std::size_t>(first), static_cast<std::size_t>(end),
                       findText, options, std::nullopt);
 }

@@ -70,6 +70,7 @@ TEST(FindNext, aMatchMustLieWhollyInsideTheSearchedRange) {
     EXPECT_EQ(searchText(u"abcd", u"cd", 0, 4, kPlain), 2);
     EXPECT_EQ(searchText(u"abcd", u"ab", 1, 3, kPlain), -1);
     EXPECT_EQ(searchText(u"abcd", u"cd", -5, 100, kPlain), 2);
+    EXPECT_EQ(searchText(u"abcd", u"cd", 1, 2147483647, kPlain), 2);
 }
 
 TEST(FindNext, aMatchOnTheSecondLineCountsTheLineBreakAsTwoCharacters) {
