@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "messages.h"
@@ -33,28 +34,136 @@ char collationRank(char c) {
     return kCollationRanks[static_cast<unsigned char>(c)];
 }
 
-/// One distinct word: its first spelling and every line it occurs on, repeats kept.
-struct CrossRefEntry {
-    std::string_view spelling;
-    std::vector<std::uint32_t> lines;
-};
+constexpr std::string_view kEntryGap = "    ";
+constexpr std::string_view kNumberGap = ", ";
+constexpr std::string_view kCrLf = "\r\n";
 
-void appendNumber(std::string& out, std::uint32_t number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
+std::size_t decimalDigits(std::uint32_t number) {
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
 }
 
-void appendEntryLine(std::string& out, const CrossRefEntry& entry) {
-    out += entry.spelling;
-    out += "    ";
-    appendNumber(out, entry.lines.front());
-    out += ' ';
-    for (std::size_t i = 1; i < entry.lines.size(); ++i) {
-        out += ", ";
-        appendNumber(out, entry.lines[i]);
+/// Writes into a buffer sized beforehand, so that a listing of a million numbers costs no
+/// reallocation and no per-piece bookkeeping.
+class BufferWriter {
+public:
+    explicit BufferWriter(char* at) : at_(at) {}
+    void put(std::string_view text) {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
     }
-    out += "\r\n";
+    void put(char c) { *at_++ = c; }
+    void put(std::uint32_t number) { at_ = std::to_chars(at_, at_ + 10, number).ptr; }
+
+private:
+    char* at_;
+};
+
+/// The words met so far, each with its first spelling and every line it occurs on.
+class CrossRefTable {
+public:
+    /// Adds every word of text; line counts up at each carriage return, from its value on entry.
+    void scan(std::string_view text, std::uint32_t& line) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (collationRank(text[at]) == 0) {
+                if (text[at] == '\r')
+                    ++line;
+                ++at;
+                continue;
+            }
+            const std::size_t start = at;
+            key_.clear();
+            for (; at < text.size() && collationRank(text[at]) != 0; ++at)
+                key_ += collationRank(text[at]);
+            add(text.substr(start, at - start), line);
+        }
+    }
+
+    /// Appends the entry lines, in collation order, to out.
+    void appendBlock(std::string& out) const {
+        const auto order = entriesInOrder();
+        std::size_t size = 0;
+        for (const Entry* entry : order)
+            size += entryLineSize(*entry);
+        const std::size_t start = out.size();
+        out.resize(start + size);
+        BufferWriter writer(out.data() + start);
+        for (const Entry* entry : order)
+            writeEntryLine(writer, *entry);
+    }
+
+private:
+    struct Entry {
+        std::string_view spelling;
+        std::vector<std::uint32_t> lines;
+    };
+
+    // A hash map finds a word's entry in constant time; the order is made once at the end,
+    // so a new word never shifts a sorted table. Keys are collation keys: equal without case.
+    void add(std::string_view spelling, std::uint32_t line) {
+        const auto [found, isNew] = entryOfKey_.try_emplace(key_, entries_.size());
+        if (isNew)
+            entries_.push_back({spelling, {}});
+        entries_[found->second].lines.push_back(line);
+    }
+
+    std::vector<const Entry*> entriesInOrder() const {
+        std::vector<std::pair<const std::string*, const Entry*>> byKey;
+        byKey.reserve(entryOfKey_.size());
+        for (const auto& [key, index] : entryOfKey_)
+            byKey.emplace_back(&key, &entries_[index]);
+        std::sort(byKey.begin(), byKey.end(),
+                  [](const auto& a, const auto& b) { return *a.first < *b.first; });
+        std::vector<const Entry*> order;
+        order.reserve(byKey.size());
+        for (const auto& pair : byKey)
+            order.push_back(pair.second);
+        return order;
+    }
+
+    static std::size_t entryLineSize(const Entry& entry) {
+        std::size_t size = entry.spelling.size() + kEntryGap.size() + 1 + kCrLf.size();
+        size += (entry.lines.size() - 1) * kNumberGap.size();
+        for (std::uint32_t line : entry.lines)
+            size += decimalDigits(line);
+        return size;
+    }
+
+    /// "word    3 , 5, 5" and CR LF: the first number alone is followed by a space.
+    static void writeEntryLine(BufferWriter& writer, const Entry& entry) {
+        writer.put(entry.spelling);
+        writer.put(kEntryGap);
+        writer.put(entry.lines.front());
+        writer.put(' ');
+        for (std::size_t i = 1; i < entry.lines.size(); ++i) {
+            writer.put(kNumberGap);
+            writer.put(entry.lines[i]);
+        }
+        writer.put(kCrLf);
+    }
+
+    std::unordered_map<std::string, std::uint32_t> entryOfKey_;
+    std::vector<Entry> entries_;
+    std::string key_;
+};
+
+/// Appends every line as its number from 1, two spaces, the line and CR LF.
+void appendNumberedProgram(std::string& out, const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        size += decimalDigits(static_cast<std::uint32_t>(i + 1)) + 2 + lines[i].size() + 2;
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    BufferWriter writer(out.data() + start);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        writer.put(static_cast<std::uint32_t>(i + 1));
+        writer.put("  ");
+        writer.put(lines[i]);
+        writer.put(kCrLf);
+    }
 }
 
 }  // namespace
@@ -70,67 +179,34 @@ std::string crossRefCollationKey(std::string_view word) {
 }
 
 std::string CrossRef(std::string_view text) {
-    // A hash map finds a word's entry in constant time; the order is made once at the end,
-    // so a new word never shifts a sorted table.
-    std::unordered_map<std::string, std::uint32_t> entryOfKey;
-    std::vector<CrossRefEntry> entries;
-    std::string key;
+    CrossRefTable table;
     std::uint32_t line = 1;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (!isCrossRefWordChar(text[at])) {
-            if (text[at] == '\r')
-                ++line;
-            ++at;
-            continue;
-        }
-        const std::size_t start = at;
-        key.clear();
-        for (; at < text.size() && isCrossRefWordChar(text[at]); ++at)
-            key += collationRank(text[at]);
-        const auto [found, isNew] = entryOfKey.try_emplace(key, entries.size());
-        if (isNew)
-            entries.push_back({text.substr(start, at - start), {}});
-        entries[found->second].lines.push_back(line);
-    }
-
-    std::vector<std::pair<const std::string*, std::uint32_t>> order;
-    order.reserve(entryOfKey.size());
-    for (const auto& [wordKey, index] : entryOfKey)
-        order.emplace_back(&wordKey, index);
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return *a.first < *b.first; });
-
+    table.scan(text, line);
     std::string block;
-    for (const auto& [wordKey, index] : order)
-        appendEntryLine(block, entries[index]);
+    table.appendBlock(block);
     return block;
 }
 
 std::string crossReferenceListing(std::string_view fileName,
                                   const std::vector<std::string>& lines) {
-    // The words are counted over the lines joined with CR LF, so that their numbers agree
-    // with the numbered program below; the closing space is part of that text.
-    std::string source = joinLinesCrLf(lines);
-    source += ' ';
-
+    // Scanning line by line, with one line break counted after each, gives the same entries as
+    // the lines joined by CR LF (words never span a break) without building that copy.
+    CrossRefTable table;
+    std::uint32_t line = 1;
+    for (const std::string& text : lines) {
+        table.scan(text, line);
+        ++line;
+    }
     std::string listing;
-    listing.reserve(source.size() * 2 + 128);
     listing += msg::kCrossRefHeadingHead;
     listing += fileName;
     listing += msg::kCrossRefHeadingTail;
     listing += "\r\n\r\n";
-    listing += CrossRef(source);
+    table.appendBlock(listing);
     listing += "\r\n\r\n";
     listing += msg::kCrossRefBanner;
     listing += "\r\n\r\n";
-    std::uint32_t number = 0;
-    for (const std::string& line : lines) {
-        appendNumber(listing, ++number);
-        listing += "  ";
-        listing += line;
-        listing += "\r\n";
-    }
+    appendNumberedProgram(listing, lines);
     return listing;
 }
 

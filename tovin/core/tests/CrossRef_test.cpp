@@ -96,6 +96,21 @@ TEST(CrossRefListing, lineNumbersAgreeAcrossEmptyLinesAndGrowWithoutPadding) {
     EXPECT_NE(listing.find("\r\n9  nine\r\n10  \tten\r\n11  \r\n12  nine\r\n"), std::string::npos);
 }
 
+TEST(CrossRefListing, itsBlockIsTheCrossReferenceOfTheLinesJoinedByCrLf) {
+    const Lines lines = {"package demo;",
+                         "",
+                         "/* Count: 3.14 caf\xc3\xa9 */",
+                         "class Count { int count_2 = 0x1F; }",
+                         "\t\"a$b\" // count",
+                         "",
+                         "COUNT"};
+    const std::string heading = "Cross-reference of: D.java, with numbered code...\r\n\r\n";
+    const std::string block = CrossRef(joinLinesCrLf(lines) + " ");
+    const std::string listing = crossReferenceListing("D.java", lines);
+    EXPECT_EQ(listing.substr(0, heading.size() + block.size() + 4), heading + block + "\r\n\r\n");
+    EXPECT_NE(block.find("\r\nCount    3 , 4, 5, 7\r\ncount_2    4 \r\n"), std::string::npos);
+}
+
 class CrossRefFile : public ::testing::Test {
 protected:
     void SetUp() override {
