@@ -1,0 +1,155 @@
+// runAndWait with its console window, driven as a student would: the test acts while the wait
+// goes on, by finding the console window by its object name.
+#include "run_and_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "console_window.h"
+#include "scripted_dialogs.h"
+
+namespace tovin {
+namespace {
+
+ConsoleWindow* visibleConsole() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
+            return qobject_cast<ConsoleWindow*>(widget);
+    }
+    return nullptr;
+}
+
+// Calls action on the console once it shows text containing awaited; runs inside the wait.
+void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, awaited, action] {
+        ConsoleWindow* console = visibleConsole();
+        if (console == nullptr || !console->text().contains(awaited))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(*console);
+    });
+    poll->start();
+}
+
+class RunAndWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    }
+    void TearDown() override { QDir::setCurrent(previous_); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    bool exists(const QString& name) const { return QFile::exists(dir_.filePath(name)); }
+
+    QTemporaryDir dir_;
+    QString previous_;
+    ScriptedDialogs dialogs_;
+};
+
+TEST_F(RunAndWaitTest, aFileThatCannotBeStartedShowsErrorRunningAndItsName) {
+    runAndWait("missing.bat", "run done", dialogs_, nullptr);
+    runAndWait(dir_.filePath("no-such-program").toStdString(), "", dialogs_, nullptr);
+    EXPECT_EQ(dialogs_.texts(),
+              (std::vector<std::string>{
+                  "Error running:missing.bat",
+                  "Error running:" + dir_.filePath("no-such-program").toStdString(),
+              }));
+}
+
+TEST_F(RunAndWaitTest, theMessageComesOnlyAfterTheBatchHasEnded) {
+    writeFile("slow.bat", "/bin/sh -c \"sleep 0.3; echo x > done.txt\"\r\n");
+    bool doneWhenShown = false;
+    dialogs_.onShown = [&](const ShownBox&) { doneWhenShown = exists("done.txt"); };
+    runAndWait("slow.bat", "run done", dialogs_, nullptr);
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
+    EXPECT_TRUE(doneWhenShown);
+    EXPECT_EQ(visibleConsole(), nullptr);
+}
+
+TEST_F(RunAndWaitTest, anEmptyMessageShowsNothing) {
+    writeFile("quick.bat", "/bin/true\r\n");
+    runAndWait(dir_.filePath("quick.bat").toStdString(), "", dialogs_, nullptr);
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(RunAndWaitTest, theBatchAndItsProgramsWorkInTheCurrentFolder) {
+    const QString other = dir_.filePath("sub");
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeFile("sub/where.bat", "/bin/sh -c \"pwd > where.txt; no-such-cmd\" 2>errs.txt\r\n");
+    ASSERT_TRUE(QDir::setCurrent(other));
+    runAndWait("where.bat", "", dialogs_, nullptr);
+    QFile where(other + "/where.txt");
+    ASSERT_TRUE(where.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QDir(QString::fromUtf8(where.readAll().trimmed())).canonicalPath(),
+              QDir(other).canonicalPath());
+    EXPECT_TRUE(QFile::exists(other + "/errs.txt"));
+}
+
+TEST_F(RunAndWaitTest, theConsoleShowsOutputTakesTypedInputAndAnswersPauseWithAKey) {
+    writeFile("console.bat",
+              "/bin/sh -c \"printf 'Your name: '; read name; echo Hello, $name\"\r\npause\r\n");
+    QString shownAtPause;
+    whenConsoleShows("Your name: ", [](ConsoleWindow& console) {
+        auto* input = console.findChild<QLineEdit*>("consoleInput");
+        QTest::keyClicks(input, "Ann");
+        QTest::keyClick(input, Qt::Key_Return);
+    });
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        shownAtPause = console.text();
+        QTest::keyClick(console.findChild<QLineEdit*>("consoleInput"), Qt::Key_Space);
+    });
+    runAndWait("console.bat", "run done", dialogs_, nullptr);
+    EXPECT_TRUE(shownAtPause.contains("Your name: Ann\nHello, Ann\n"))
+        << shownAtPause.toStdString();
+    EXPECT_TRUE(shownAtPause.endsWith("Press any key to continue . . . "));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
+}
+
+TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
+    writeFile("flood.bat",
+              "/bin/sh -c \"i=0; while :; do i=$((i+1)); echo line $i; done\"\r\n"
+              "/bin/sh -c \"echo never > never.txt\"\r\n");
+    // A timer of the IDE keeps firing while the program floods the console.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    int blocks = 0;
+    whenConsoleShows("line 20000", [&](ConsoleWindow& console) {
+        QTest::qWait(300);
+        blocks = console.findChild<QPlainTextEdit*>("consoleOutput")->blockCount();
+        console.close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    runAndWait("flood.bat", "run done", dialogs_, nullptr);
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_GT(ticks, 10);
+    EXPECT_GT(blocks, 1000);
+    EXPECT_LE(blocks, ConsoleWindow::kScrollbackLines);
+    EXPECT_FALSE(exists("never.txt"));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
+}
+
+}  // namespace
+}  // namespace tovin
