@@ -91,4 +91,56 @@ bool writeNewAppletPage(std::string_view savedSourcePath, std::string_view class
     return true;
 }
 
+namespace {
+
+std::optional<std::string> askClassNameIn(NewProgramWindow& window) {
+    return askClassName(
+        {[&window](const std::string& initial) { return window.inputClassName(initial); },
+         [&window](const std::string& refused) {
+             window.beep();
+             window.message(classNameErrorText(refused));
+         }});
+}
+
+/// Fills the template into the editor and offers Save As; the saved path, or nullopt when the
+/// user kept the new program unsaved (the editor is then detached from the previous file).
+std::optional<std::string> storeNewProgram(NewProgramWindow& window, const std::string& className,
+                                           const std::string& templateFile, bool hintFirst) {
+    const std::string text = window.loadTemplateText(templateFile);
+    window.showNewProgram(fillTemplate(text, className));
+    if (hintFirst)
+        window.message(std::string(msg::kSelectPlaceToStore));
+    const auto saved = window.saveAs(proposedSourceName(className));
+    window.setModified();
+    if (!saved)
+        window.forgetCurrentFile();
+    return saved;
+}
+
+}  // namespace
+
+void getClassname(NewProgramWindow& window, std::string_view templateFileName,
+                  std::string_view startDir, PathFlavour flavour) {
+    if (!window.confirm(std::string(msg::kClassWizardIntro)))
+        return;
+    const auto className = askClassNameIn(window);
+    if (!className)
+        return;
+    storeNewProgram(window, *className, templatePath(startDir, templateFileName, flavour), true);
+}
+
+void makeApplet(NewProgramWindow& window, std::string_view templateFileName,
+                std::string_view startDir, PathFlavour flavour) {
+    if (!window.confirm(std::string(msg::kClassWizardIntro)))
+        return;
+    const auto className = askClassNameIn(window);
+    window.markAsApplet();
+    if (!className)
+        return;
+    const auto saved = storeNewProgram(window, *className,
+                                       templatePath(startDir, templateFileName, flavour), false);
+    if (writeNewAppletPage(saved.value_or(""), *className))
+        window.message(std::string(msg::kAppletPageCreated));
+}
+
 }  // namespace tovin

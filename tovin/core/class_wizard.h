@@ -64,4 +64,42 @@ std::optional<std::string> newAppletPagePath(std::string_view savedSourcePath);
 /// true; false, writing nothing, when newAppletPagePath refuses. Throws FileError on failure.
 bool writeNewAppletPage(std::string_view savedSourcePath, std::string_view className);
 
+/// What the two wizards need of the main window, one call per step; tests script it.
+class NewProgramWindow {
+public:
+    virtual ~NewProgramWindow() = default;
+    /// Yes/No box; true for Yes.
+    virtual bool confirm(const std::string& question) = 0;
+    /// The class name input box preset with initial; nullopt on Cancel.
+    virtual std::optional<std::string> inputClassName(const std::string& initial) = 0;
+    /// The default beep.
+    virtual void beep() = 0;
+    /// Plain message box with OK.
+    virtual void message(const std::string& text) = 0;
+    /// The template's text as the editor would load it; throws FileError when unreadable.
+    virtual std::string loadTemplateText(const std::string& path) = 0;
+    /// Empties the message list and makes text the editor's unmodified content; shows the font
+    /// size.
+    virtual void showNewProgram(const std::string& text) = 0;
+    /// Save As with presetName (overwrite question included); the path written, or nullopt.
+    virtual std::optional<std::string> saveAs(const std::string& presetName) = 0;
+    /// Sets the editor's modified flag.
+    virtual void setModified() = 0;
+    /// Detaches the editor from the current file after an unsaved new program, so that a later
+    /// Save asks for a name instead of writing over the previous program.
+    virtual void forgetCurrentFile() = 0;
+    /// Sets isApplet.
+    virtual void markAsApplet() = 0;
+};
+
+/// The class-name wizard: question, class name, filled template, Save As. The template is read
+/// before the editor is touched, so a missing one changes nothing; the caller sets the flags.
+void getClassname(NewProgramWindow& window, std::string_view templateFileName,
+                  std::string_view startDir, PathFlavour flavour);
+
+/// The applet wizard: as getClassname without the storing hint, marking the program an applet
+/// once a name was asked for, then writing the page beside the saved source and saying so.
+void makeApplet(NewProgramWindow& window, std::string_view templateFileName,
+                std::string_view startDir, PathFlavour flavour);
+
 }  // namespace tovin

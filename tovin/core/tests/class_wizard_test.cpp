@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "messages.h"
 #include "text_files.h"
 
 namespace tovin {
@@ -166,6 +167,123 @@ TEST_F(NewAppletPageFiles, neverWritesOverTheSourceItself) {
 
 TEST_F(NewAppletPageFiles, aPageInAMissingFolderRaisesTheFileError) {
     EXPECT_THROW(writeNewAppletPage(at("no.java/Clock.java"), "Clock"), FileError);
+}
+
+/// A main window that answers from a script and logs every step the wizard takes.
+class ScriptedNewProgramWindow : public NewProgramWindow {
+public:
+    bool answerYes = true;
+    std::deque<std::optional<std::string>> names;
+    std::optional<std::string> savedPath;
+    std::string templateText = "public class CLASS {\n    CLASS() {}\n}\n";
+    bool templateMissing = false;
+    std::vector<std::string> log;
+
+    bool confirm(const std::string& question) override {
+        log.push_back(question == msg::kClassWizardIntro ? "confirm intro" : "confirm ?");
+        return answerYes;
+    }
+    std::optional<std::string> inputClassName(const std::string& initial) override {
+        log.push_back("input " + initial);
+        auto name = names.front();
+        names.pop_front();
+        return name;
+    }
+    void beep() override { log.push_back("beep"); }
+    void message(const std::string& text) override { log.push_back("message " + text); }
+    std::string loadTemplateText(const std::string& path) override {
+        if (templateMissing)
+            throw FileError("Cannot open file " + path);
+        log.push_back("load " + path);
+        return templateText;
+    }
+    void showNewProgram(const std::string& text) override { log.push_back("show " + text); }
+    std::optional<std::string> saveAs(const std::string& presetName) override {
+        log.push_back("saveAs " + presetName);
+        return savedPath;
+    }
+    void setModified() override { log.push_back("modified"); }
+    void forgetCurrentFile() override { log.push_back("forget"); }
+    void markAsApplet() override { log.push_back("applet"); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(GetClassname, aCompletedWizardFillsTheTemplateAndSavesUnderTheClassName) {
+    ScriptedNewProgramWindow window;
+    window.names = {std::string("bank"), std::string("Bank")};
+    window.savedPath = "/home/ann/Bank.java";
+    getClassname(window, "ConsoleTemplate.jjj", "/opt/tovin", PathFlavour::Posix);
+    EXPECT_EQ(
+        window.log,
+        (Log{"confirm intro", "input Demo", "beep",
+             "message Error in class name:  bank\r\nTry again...", "input bank",
+             "load /opt/tovin/ConsoleTemplate.jjj", "show public class Bank {\n    Bank() {}\n}\n",
+             "message Now select a place to store your file.", "saveAs Bank.java", "modified"}));
+}
+
+TEST(GetClassname, noOrCancelLeavesTheEditorAlone) {
+    ScriptedNewProgramWindow declined;
+    declined.answerYes = false;
+    getClassname(declined, "ClassOnly.jjj", "C:\\Tovin", PathFlavour::Windows);
+    EXPECT_EQ(declined.log, Log{"confirm intro"});
+
+    ScriptedNewProgramWindow cancelled;
+    cancelled.names = {std::string("1Demo"), std::nullopt};
+    getClassname(cancelled, "ClassOnly.jjj", "C:\\Tovin", PathFlavour::Windows);
+    EXPECT_EQ(cancelled.log.back(), "input 1Demo");
+}
+
+TEST(GetClassname, aMissingTemplateFailsBeforeTheEditorIsEmptied) {
+    ScriptedNewProgramWindow window;
+    window.names = {std::string("Demo")};
+    window.templateMissing = true;
+    EXPECT_THROW(getClassname(window, "ClassOnly.jjj", "C:\\Tovin", PathFlavour::Windows),
+                 FileError);
+    EXPECT_EQ(window.log, (Log{"confirm intro", "input Demo"}));
+}
+
+TEST(GetClassname, anUnsavedNewProgramIsDetachedFromThePreviousFile) {
+    ScriptedNewProgramWindow window;
+    window.names = {std::string("Demo")};
+    getClassname(window, "ClassOnly.jjj", "/opt/tovin", PathFlavour::Posix);
+    EXPECT_EQ(window.log.back(), "forget");
+    EXPECT_EQ(window.log[window.log.size() - 2], "modified");
+}
+
+TEST_F(NewAppletPageFiles, makeAppletWritesThePageForTheEnteredNameAndSaysSo) {
+    ScriptedNewProgramWindow window;
+    window.names = {std::string("Clock")};
+    window.templateText = "public class CLASS extends Applet {}";
+    window.savedPath = at("Timer.java");
+    makeApplet(window, "AppletTemplate.jjj", "/opt/tovin", PathFlavour::Posix);
+    EXPECT_EQ(window.log,
+              (Log{"confirm intro", "input Demo", "applet", "load /opt/tovin/AppletTemplate.jjj",
+                   "show public class Clock extends Applet {}", "saveAs Clock.java", "modified",
+                   "message An HTML file has been created for your applet."}));
+    EXPECT_EQ(readFileBytes(at("Timer.html")),
+              "<title>web page with applet</title>\r\n<applet code =\"Clock.class\"\r\n"
+              "width = 300 height = 400> </applet>\r\n");
+}
+
+TEST_F(NewAppletPageFiles, makeAppletMarksTheAppletOnlyOnceANameWasAskedFor) {
+    ScriptedNewProgramWindow declined;
+    declined.answerYes = false;
+    makeApplet(declined, "AppletTemplate.jjj", "/opt/tovin", PathFlavour::Posix);
+    EXPECT_EQ(declined.log, Log{"confirm intro"});
+
+    ScriptedNewProgramWindow cancelled;
+    cancelled.names = {std::nullopt};
+    makeApplet(cancelled, "AppletTemplate.jjj", "/opt/tovin", PathFlavour::Posix);
+    EXPECT_EQ(cancelled.log, (Log{"confirm intro", "input Demo", "applet"}));
+}
+
+TEST_F(NewAppletPageFiles, anUnsavedAppletGetsNoPageAndNoMessage) {
+    ScriptedNewProgramWindow window;
+    window.names = {std::string("Clock")};
+    makeApplet(window, "AppletTemplate.jjj", folder.string(), PathFlavour::Posix);
+    EXPECT_EQ(window.log.back(), "forget");
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace
