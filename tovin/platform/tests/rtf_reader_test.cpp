@@ -1,11 +1,11 @@
 #include "rtf_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
-#include <gtest/gtest.h>
-
 #include <fstream>
 
 #include "text_files.h"
@@ -23,9 +23,10 @@ QTextCharFormat formatOfFirstFragmentHolding(const QTextDocument& document, cons
 
 TEST(RtfReader, showsParagraphsWithTheirFormats) {
     QTextDocument document;
-    tovin::loadRichText(document,
-                        R"({\rtf1{\colortbl;\red0\green0\blue128;})"
-                        R"({\qc\b\fs36\cf1 Title\par}Some {\i slanted} and {\ul lined} text\line next\par})");
+    tovin::loadRichText(
+        document,
+        R"({\rtf1{\colortbl;\red0\green0\blue128;})"
+        R"({\qc\b\fs36\cf1 Title\par}Some {\i slanted} and {\ul lined} text\line next\par})");
     ASSERT_EQ(document.blockCount(), 2);
     EXPECT_EQ(document.begin().text(), "Title");
     EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
@@ -67,9 +68,9 @@ TEST(RtfReader, loadsTheShippedHelpText) {
     tovin::loadRichTextFile(document, TOVIN_RESOURCES_DIR "/helpfile.rtf");
     const QString text = document.toPlainText();
     EXPECT_TRUE(text.startsWith("Tovin Help"));
-    for (const char* topic : {"Configure Java", "Compile", "Click on a message", "Console input",
-                              "New Class...", "Indent Code", "Lines Containing...",
-                              "Compile A Batch of Files..."})
+    for (const char* topic :
+         {"Configure Java", "Compile", "Click on a message", "Console input", "New Class...",
+          "Indent Code", "Lines Containing...", "Compile A Batch of Files..."})
         EXPECT_TRUE(text.contains(topic)) << topic;
     EXPECT_FALSE(text.contains("\\")) << "an RTF control word leaked into the text";
 }
