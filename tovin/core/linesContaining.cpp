@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "messages.h"
 #include "text_files.h"
 
 namespace tovin {
@@ -26,6 +27,8 @@ std::string linesContaining(const std::vector<std::string>& lines, std::string_v
 
 std::string linesContainingInFile(const std::string& fileName, std::string_view searchText,
                                   bool containing) {
+    if (!fileExists(fileName))
+        throw FileError(std::string(msg::kSearchFileNotFound));
     std::string bytes = readFileBytes(fileName);
     // Cut at byte 26 before decoding, so that bytes after the end never decide the encoding.
     bytes.resize(std::min(bytes.find('\x1a'), bytes.size()));

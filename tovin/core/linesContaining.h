@@ -19,7 +19,7 @@ std::string linesContaining(const std::vector<std::string>& lines, std::string_v
 
 /// The listing for the file at fileName, read line by line (CR or CR LF ends a line, byte 26
 /// ends the file) and shown as the editor shows it (UTF-8, Latin-1 files converted).
-/// Throws FileError when the file cannot be read.
+/// Throws FileError "File not found" for a missing file, "Cannot open file %s" when unreadable.
 std::string linesContainingInFile(const std::string& fileName, std::string_view searchText,
                                   bool containing);
 

@@ -178,6 +178,8 @@ inline constexpr std::string_view kNotContainingButton = "Not Containing";
 inline constexpr std::string_view kCopySelectionButton = "Copy Selection";
 inline constexpr std::string_view kPrintButton = "Print";
 inline constexpr std::string_view kCloseButton = "Close";
+/// The error box text when the searched file has gone.
+inline constexpr std::string_view kSearchFileNotFound = "File not found";
 
 inline constexpr std::string_view kCrossRefMenu = "Spell/Cross Reference";
 inline constexpr std::string_view kCrossRefCaption = "Cross-Reference";

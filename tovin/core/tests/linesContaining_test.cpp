@@ -79,8 +79,13 @@ TEST_F(LinesContainingFile, aLatin1FileIsSearchedAndShownAsTheEditorShowsIt) {
     EXPECT_EQ(linesContainingInFile(path, "caf\xc3\xa9", true), "// caf\xc3\xa9\r\n");
 }
 
-TEST_F(LinesContainingFile, aMissingFileRaisesTheFileError) {
-    EXPECT_THROW(linesContainingInFile(path + ".missing", "x", true), FileError);
+TEST_F(LinesContainingFile, aMissingFileRaisesFileNotFound) {
+    try {
+        linesContainingInFile(path + ".missing", "x", true);
+        FAIL() << "a missing file was searched";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
 }
 
 }  // namespace
