@@ -93,7 +93,8 @@ public:
 };
 
 /// The class-name wizard: question, class name, filled template, Save As. The template is read
-/// before the editor is touched, so a missing one changes nothing; the caller sets the flags.
+/// before the editor is touched, so a missing one (FileError) changes nothing. The caller sets
+/// isApplet and isGUIApplic from newProgramCommand afterwards, also when this throws.
 void getClassname(NewProgramWindow& window, std::string_view templateFileName,
                   std::string_view startDir, PathFlavour flavour);
 
