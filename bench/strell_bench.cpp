@@ -1,0 +1,206 @@
+// Throughput and peak memory of strell on a ~50 MB concatenation of the JDK's java.base
+// sources, beside a getc/putc copy loop and cat; peak memory also on a 500 MB input.
+// Prints figures only.   usage: strell_bench [SRC_ZIP]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reindent.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t TARGET_BYTES = 50U * 1024 * 1024;
+constexpr int REPEATS = 3;
+
+struct ChildRun {
+    int exit_code = -1;
+    double seconds = 0;      // wall-clock time
+    double cpu_seconds = 0;  // user and system time of the child
+};
+
+double seconds_of(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
+
+/// Runs argv in folder with standard output redirected; measures wall and CPU time.
+ChildRun run_child(const std::vector<std::string>& argv, const fs::path& folder,
+                   const std::string& stdout_path = "/dev/null") {
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0 ||
+            std::freopen(stdout_path.c_str(), "w", stdout) == nullptr) {
+            _exit(127);
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    ChildRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+    return run;
+}
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// True when strell re-indents text to its end (no literal beyond the limit).
+bool runs_to_the_end(const std::string& text) {
+    std::string output, console;
+    strell::MemorySource source(text);
+    strell::StringSink sink(output), messages(console);
+    return strell::reindent(source, sink, messages, {}).end == strell::EngineEnd::end_mark;
+}
+
+/// Concatenates java.base sources (those strell takes to their end) until about 50 MB.
+std::size_t build_input(const fs::path& sources, const fs::path& target) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".java") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::ofstream out(target, std::ios::binary);
+    std::size_t written = 0;
+    while (written < TARGET_BYTES && !files.empty()) {
+        for (const fs::path& file : files) {
+            const std::string text = read_all(file);
+            if (text.find('\x1a') != std::string::npos || !runs_to_the_end(text)) {
+                continue;
+            }
+            out << text;
+            written += text.size();
+            if (written >= TARGET_BYTES) {
+                break;
+            }
+        }
+    }
+    return written;
+}
+
+/// The faster of two runs: the smaller CPU time, and the smaller wall time.
+ChildRun faster(const ChildRun& a, const ChildRun& b) {
+    ChildRun best = a;
+    best.cpu_seconds = std::min(a.cpu_seconds, b.cpu_seconds);
+    best.seconds = std::min(a.seconds, b.seconds);
+    best.exit_code = std::max(a.exit_code, b.exit_code);
+    return best;
+}
+
+/// Best times of a few runs of argv (the first one also warms the page cache).
+ChildRun best_of(const std::vector<std::string>& argv, const fs::path& folder,
+                 const std::string& stdout_path = "/dev/null") {
+    ChildRun best = run_child(argv, folder, stdout_path);
+    for (int i = 1; i < REPEATS; ++i) {
+        best = faster(best, run_child(argv, folder, stdout_path));
+    }
+    return best;
+}
+
+/// Peak memory in KiB and exit code of strell on a copy of input in folder, measured by
+/// the small launcher (a fork of this larger process would count its own memory too).
+std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folder) {
+    fs::copy_file(input, folder / "big.java", fs::copy_options::overwrite_existing);
+    const std::string command =
+        "cd '" + folder.string() + "' && " PEAK_MEMORY_EXE " " STRELL_EXE " big.java";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    long kib = -1;
+    int code = -1;
+    if (pipe != nullptr) {
+        if (std::fscanf(pipe, "%ld %d", &kib, &code) != 2) {
+            kib = -1;
+        }
+        pclose(pipe);
+    }
+    fs::remove(folder / "big.java");
+    fs::remove(folder / "big.bak");
+    return {kib, code};
+}
+
+void print_rate(const char* what, double mb, const ChildRun& run, const ChildRun& strell) {
+    std::printf("%-22s %8.1f MB/s CPU (%6.3f s), %8.1f MB/s wall (%6.3f s)", what,
+                mb / run.cpu_seconds, run.cpu_seconds, mb / run.seconds, run.seconds);
+    if (&run != &strell) {
+        std::printf("  strell speed / this = %.2f CPU, %.2f wall",
+                    run.cpu_seconds / strell.cpu_seconds, run.seconds / strell.seconds);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string zip = argc > 1 ? argv[1] : "/usr/lib/jvm/openjdk-17/lib/src.zip";
+    const fs::path work = fs::temp_directory_path() / ("strell-bench-" + std::to_string(getpid()));
+    fs::create_directories(work / "src");
+    const std::string unzip =
+        "unzip -q '" + zip + "' 'java.base/*' -d '" + (work / "src").string() + "'";
+    if (std::system(unzip.c_str()) != 0) {
+        std::cerr << "cannot unpack " << zip << " (install openjdk-17-source)\n";
+        return 1;
+    }
+    const fs::path input = work / "java_base.java";
+    const double mb = static_cast<double>(build_input(work / "src", input)) / 1e6;
+    fs::remove_all(work / "src");
+
+    // strell rewrites its input, so each run gets a fresh copy; the copy is not timed.
+    ChildRun strell_best;
+    for (int i = 0; i < REPEATS; ++i) {
+        fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
+        const ChildRun run = run_child({STRELL_EXE, "big.java"}, work);
+        strell_best = i == 0 ? run : faster(strell_best, run);
+    }
+    const ChildRun copy = best_of({COPY_LOOP_EXE, input.string(), "copy.out"}, work);
+    const ChildRun cat = best_of({"cat", input.string()}, work, (work / "cat.out").string());
+
+    std::printf("input: %.1f MB of java.base sources (best of %d runs each)\n", mb, REPEATS);
+    std::printf("strell exit code: %d\n", strell_best.exit_code);
+    print_rate("strell", mb, strell_best, strell_best);
+    print_rate("getc/putc copy loop", mb, copy, strell_best);
+    print_rate("cat", mb, cat, strell_best);
+    fs::remove(work / "copy.out");
+    fs::remove(work / "cat.out");
+
+    const auto [peak_50, code_50] = peak_memory_on(input, work);
+    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", mb, peak_50, code_50);
+    // Ten copies make the 500 MB input; it lives only for this measurement.
+    {
+        std::ofstream big(work / "big500.java", std::ios::binary);
+        const std::string text = read_all(input);
+        for (int i = 0; i < 10; ++i) {
+            big << text;
+        }
+    }
+    fs::remove(input);
+    const auto [peak_500, code_500] = peak_memory_on(work / "big500.java", work);
+    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", mb * 10, peak_500, code_500);
+    fs::remove_all(work);
+    return 0;
+}
