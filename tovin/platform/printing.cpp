@@ -9,6 +9,11 @@ namespace tovin {
 
 bool printTextView(Dialogs& dialogs, QTextEdit& view, const std::string& jobTitle) {
     QPrinter printer(QPrinter::HighResolution);
+    return printTextView(dialogs, printer, view, jobTitle);
+}
+
+bool printTextView(Dialogs& dialogs, QPrinter& printer, QTextEdit& view,
+                   const std::string& jobTitle) {
     printer.setDocName(QString::fromStdString(jobTitle));
     if (!dialogs.print(printer))
         return false;

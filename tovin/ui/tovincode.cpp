@@ -1,0 +1,807 @@
+#include "tovincode.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "RichEditUtils.h"
+#include "document_rules.h"
+#include "find_replace.h"
+#include "font_size.h"
+#include "messages.h"
+#include "paths.h"
+#include "printing.h"
+#include "search_dialog.h"
+#include "settings.h"
+
+using namespace tovin;
+
+namespace {
+
+constexpr PathFlavour kFlavour = nativeFlavour();
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The list's items are a fixed 15 pixels high.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(15);
+        return size;
+    }
+};
+
+/// The editor's text as the search works on it: "\n" between lines and every other
+/// character kept, so that positions are the editor's own.
+std::u16string editorSearchText(const QTextEdit& editor) {
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.toStdU16String();
+}
+
+}  // namespace
+
+/// What the document rules need of the window, answered from its fields and widgets.
+class TMainForm::Document : public DocumentHost {
+public:
+    explicit Document(TMainForm& form) : form_(form) {}
+    std::string javaFileName() const override { return form_.javaFileName; }
+    bool isModified() const override { return form_.isModified(); }
+    Answer askYesNoCancel(const std::string& text) override {
+        return form_.dialogs.confirmYesNoCancel(text);
+    }
+    std::optional<std::string> runSaveDialog(const std::string& presetName) override {
+        if (!presetName.empty())
+            form_.SaveDialog.fileName = presetName;
+        if (!form_.dialogs.executeSave(form_.SaveDialog))
+            return std::nullopt;
+        return form_.SaveDialog.fileName;
+    }
+    bool fileExists(const std::string& path) const override { return tovin::fileExists(path); }
+    void setCurrentFile(const std::string& path) override { form_.setCurrentFile(path); }
+    void saveCurrentFile() override { form_.saveCurrentFile(); }
+
+private:
+    TMainForm& form_;
+};
+
+TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs(dialogs), document_(std::make_unique<Document>(*this)) {
+    setObjectName("TMainForm");
+    setFont(QFont("MS Sans Serif", 8));
+    createMenus();
+    createToolBar();
+    createEditor();
+    createSearchDialogs();
+    OpenDialog.filter = msg::kOpenFilter;
+    SaveDialog.filter = msg::kSaveFilter;
+    OpenDialogExe.filter = "exe files (.exe)|*.exe";
+    OpenDialogBatch.filter = "(txt)|*.txt";
+    PrintDialog = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    resize(916, 638);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connectEvents();
+    runGuarded(&TMainForm::FormCreate);
+}
+
+TMainForm::~TMainForm() = default;
+
+// ---------------------------------------------------------------------------------------
+// Building the window
+
+void TMainForm::createMenus() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+    createFileMenu();
+    createEditMenu();
+    createToolsMenu();
+    createHelpMenu();
+}
+
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = {}) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QAction* addSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(name);
+    return separator;
+}
+
+/// A row without caption that does nothing.
+QAction* addBlankRow(QMenu* menu, const char* name = "") {
+    QAction* row = menu->addAction(QString());
+    row->setObjectName(name);
+    return row;
+}
+
+}  // namespace
+
+void TMainForm::createFileMenu() {
+    FileMenu = MainMenu1->addMenu("&File");
+    FileMenu->setObjectName("FileMenu");
+    NewSwingDraw = addItem(FileMenu, "NewSwingDraw", "New Swing Drawing Applic...");
+    NewSwingText = addItem(FileMenu, "NewSwingText", "New Swing TextField Applic...");
+    NewGUIApplication1 = addItem(FileMenu, "NewGUIApplication1", "New AWT Applic...");
+    NewApplet1 = addItem(FileMenu, "NewApplet1", "New AWT Applet...");
+    NewConsoleApplication1 =
+        addItem(FileMenu, "NewConsoleApplication1", "New Console Application...");
+    NewClass = addItem(FileMenu, "NewClass", "New Class...");
+    OpenMenuItem = addItem(FileMenu, "OpenMenuItem", "&Open...", QKeySequence("Ctrl+O"));
+    N1 = addSeparator(FileMenu, "N1");
+    SaveMenuItem = addItem(FileMenu, "SaveMenuItem", "&Save", QKeySequence("Ctrl+S"));
+    SaveAsMenuItem = addItem(FileMenu, "SaveAsMenuItem", "Save &As...");
+    N2 = addSeparator(FileMenu, "N2");
+    Print1 = addItem(FileMenu, "Print1", "Print...");
+    N4 = addSeparator(FileMenu, "N4");
+    ExitMenuItem = addItem(FileMenu, "ExitMenuItem", "E&xit");
+}
+
+void TMainForm::createEditMenu() {
+    EditMenu = MainMenu1->addMenu("&Edit");
+    EditMenu->setObjectName("EditMenu");
+    // The keys are part of the captions; the editor handles them itself.
+    CutMenuItem = addItem(EditMenu, "CutMenuItem", "Cu&t        Ctrl + X");
+    CopyMenuItem = addItem(EditMenu, "CopyMenuItem", "&Copy     Ctrl + C");
+    PasteMenuItem = addItem(EditMenu, "PasteMenuItem", "&Paste     Ctrl + V");
+    N3 = addSeparator(EditMenu, "N3");
+    FindMenuItem = addItem(EditMenu, "FindMenuItem", "&Find...", QKeySequence("Ctrl+F"));
+    ReplaceMenuItem = addItem(EditMenu, "ReplaceMenuItem", "R&eplace...", QKeySequence("Ctrl+R"));
+    UndoMenuItem = addItem(EditMenu, "UndoMenuItem", "&Undo");
+}
+
+void TMainForm::createToolsMenu() {
+    ToolsMenu = MainMenu1->addMenu("&Tools");
+    ToolsMenu->setObjectName("ToolsMenu");
+    PrettyPrint1 = addItem(ToolsMenu, "PrettyPrint1", "Indent Code");
+    addBlankRow(ToolsMenu);
+    LinesContaining1 = addItem(ToolsMenu, "LinesContaining1", "Lines Containing...");
+    CodeTemplates = addItem(ToolsMenu, "CodeTemplates", "Code Templates...");
+    SpellCrossReference = addItem(ToolsMenu, "SpellCrossReference", "Spell/Cross Reference");
+    PrettyPrint = addBlankRow(ToolsMenu, "PrettyPrint");
+    PrettyPrint->setEnabled(false);
+    ShowHtml1 = addItem(ToolsMenu, "ShowHtml1", "Show Html for Applet");
+    ConfigureJava = addItem(ToolsMenu, "ConfigureJava", "Configure Java");
+    CurrentjavaSystem1 = addItem(ToolsMenu, "CurrentjavaSystem1", "Current Java System");
+    addBlankRow(ToolsMenu);
+    HideDeprecatnormal1 = addItem(ToolsMenu, "HideDeprecatnormal1", "Hide XLint warnings (normal)");
+    ShowDeprecations1 = addItem(ToolsMenu, "ShowDeprecations1", "Show XLint warnings");
+    addBlankRow(ToolsMenu);
+    CompileAbatch1 = addItem(ToolsMenu, "CompileAbatch1", "Compile A Batch of Files...");
+}
+
+void TMainForm::createHelpMenu() {
+    HelpMenu = MainMenu1->addMenu("Help");
+    HelpMenu->setObjectName("HelpMenu");
+    HelpTovinDisplay = addItem(HelpMenu, "HelpTovinDisplay", "Help on Tovin...");
+    AboutDisplay = addItem(HelpMenu, "AboutDisplay", "About...");
+}
+
+void TMainForm::createToolBar() {
+    ToolBar1 = addToolBar("ToolBar1");
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setFixedHeight(33);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    const QFont buttonFont("MS Sans Serif", 10);
+
+    CompileButton = new QPushButton(qs(msg::kCompileCaption), ToolBar1);
+    CompileButton->setObjectName("CompileButton");
+    CompileButton->setFixedSize(75, 22);
+    CompileButton->setToolTip(qs(msg::kCompileHint));
+    RunButton = new QPushButton(qs(msg::kRunCaption), ToolBar1);
+    RunButton->setObjectName("RunButton");
+    RunButton->setFixedSize(71, 22);
+    RunButton->setToolTip(qs(msg::kRunHint));
+    lineLabel = new QLabel(qs(msg::kLineLabelText), ToolBar1);
+    lineLabel->setObjectName("lineLabel");
+    lineCharLabel = new QLabel(ToolBar1);
+    lineCharLabel->setObjectName("lineCharLabel");
+    lineCharLabel->setFixedWidth(142);
+    lineCharLabel->setAutoFillBackground(true);
+    lineCharLabel->setBackgroundRole(QPalette::Midlight);
+    for (QWidget* widget : {static_cast<QWidget*>(CompileButton), static_cast<QWidget*>(RunButton),
+                            static_cast<QWidget*>(lineLabel), static_cast<QWidget*>(lineCharLabel)})
+        widget->setFont(buttonFont);
+    Label1 = new QLabel(qs(msg::kFontSizeLabelText), ToolBar1);
+    Label1->setObjectName("Label1");
+    FontSizeCombo = new QComboBox(ToolBar1);
+    FontSizeCombo->setObjectName("FontSizeCombo");
+    FontSizeCombo->setFixedWidth(46);
+    FontSizeCombo->setFocusPolicy(Qt::ClickFocus);
+    for (QLabel* label : {lineLabel, lineCharLabel, Label1})
+        label->setTextFormat(Qt::PlainText);
+    for (QWidget* widget : {static_cast<QWidget*>(CompileButton), static_cast<QWidget*>(RunButton),
+                            static_cast<QWidget*>(lineLabel), static_cast<QWidget*>(lineCharLabel),
+                            static_cast<QWidget*>(Label1), static_cast<QWidget*>(FontSizeCombo)})
+        ToolBar1->addWidget(widget);
+}
+
+void TMainForm::createEditor() {
+    EditWin = new QTextEdit(this);
+    EditWin->setObjectName("EditWin");
+    // Plain text in and out; bold and sizes are only ever set from the toolbar and keys.
+    EditWin->setAcceptRichText(false);
+    EditWin->setLineWrapMode(QTextEdit::NoWrap);
+    EditWin->setTabChangesFocus(true);
+    QFont editorFont("Courier New", 12);
+    editorFont.setStyleHint(QFont::Monospace);
+    EditWin->setFont(editorFont);
+    EditWin->document()->setDefaultFont(editorFont);
+    EditWin->installEventFilter(this);
+
+    errorListBox = new QListWidget(this);
+    errorListBox->setObjectName("errorListBox");
+    QFont listFont("Courier New", 9);
+    listFont.setStyleHint(QFont::Monospace);
+    errorListBox->setFont(listFont);
+    errorListBox->setItemDelegate(new FixedRowDelegate(errorListBox));
+    errorListBox->setUniformItemSizes(true);
+    errorListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    errorListBox->setToolTip(qs(msg::kErrorListHint));
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setHandleWidth(9);
+    Splitter1->addWidget(EditWin);
+    Splitter1->addWidget(errorListBox);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({344, 200});
+    setCentralWidget(Splitter1);
+}
+
+void TMainForm::createSearchDialogs() {
+    FindDialog = new SearchDialog(SearchDialog::Kind::Find, this);
+    FindDialog->setObjectName("FindDialog");
+    ReplaceDialog = new SearchDialog(SearchDialog::Kind::Replace, this);
+    ReplaceDialog->setObjectName("ReplaceDialog");
+}
+
+void TMainForm::runGuarded(void (TMainForm::*handler)()) {
+    guarded(dialogs, [&] { (this->*handler)(); });
+}
+
+void TMainForm::onTriggered(QAction* item, void (TMainForm::*handler)()) {
+    connect(item, &QAction::triggered, this, [this, handler] { runGuarded(handler); });
+}
+
+void TMainForm::connectEvents() {
+    onTriggered(NewSwingDraw, &TMainForm::NewSwingDrawClick);
+    onTriggered(NewSwingText, &TMainForm::NewSwingTextClick);
+    onTriggered(NewGUIApplication1, &TMainForm::NewGUIApplication1Click);
+    onTriggered(NewApplet1, &TMainForm::NewApplet1Click);
+    onTriggered(NewConsoleApplication1, &TMainForm::NewConsoleApplication1Click);
+    onTriggered(NewClass, &TMainForm::NewClassClick);
+    onTriggered(OpenMenuItem, &TMainForm::OpenMenuItemClick);
+    onTriggered(SaveMenuItem, &TMainForm::SaveMenuItemClick);
+    onTriggered(SaveAsMenuItem, &TMainForm::SaveAsMenuItemClick);
+    onTriggered(Print1, &TMainForm::Print1Click);
+    onTriggered(ExitMenuItem, &TMainForm::ExitMenuItemClick);
+    onTriggered(CutMenuItem, &TMainForm::CutMenuItemClick);
+    onTriggered(CopyMenuItem, &TMainForm::CopyMenuItemClick);
+    onTriggered(PasteMenuItem, &TMainForm::PasteMenuItemClick);
+    onTriggered(FindMenuItem, &TMainForm::FindMenuItemClick);
+    onTriggered(ReplaceMenuItem, &TMainForm::ReplaceMenuItemClick);
+    onTriggered(UndoMenuItem, &TMainForm::UndoMenuItemClick);
+    onTriggered(PrettyPrint1, &TMainForm::PrettyPrint1Click);
+    onTriggered(LinesContaining1, &TMainForm::LinesContaining1Click);
+    onTriggered(CodeTemplates, &TMainForm::CodeTemplatesClick);
+    onTriggered(SpellCrossReference, &TMainForm::SpellCrossReferenceClick);
+    onTriggered(ShowHtml1, &TMainForm::ShowHtml1Click);
+    onTriggered(ConfigureJava, &TMainForm::ConfigureJavaClick);
+    onTriggered(CurrentjavaSystem1, &TMainForm::CurrentjavaSystem1Click);
+    onTriggered(HideDeprecatnormal1, &TMainForm::HideDeprecatnormal1Click);
+    onTriggered(ShowDeprecations1, &TMainForm::ShowDeprecations1Click);
+    onTriggered(CompileAbatch1, &TMainForm::CompileAbatch1Click);
+    onTriggered(HelpTovinDisplay, &TMainForm::HelpTovinDisplayClick);
+    onTriggered(AboutDisplay, &TMainForm::AboutDisplayClick);
+    connect(CompileButton, &QPushButton::clicked, this,
+            [this] { runGuarded(&TMainForm::CompileButtonClick); });
+    connect(RunButton, &QPushButton::clicked, this,
+            [this] { runGuarded(&TMainForm::RunButtonClick); });
+    connect(errorListBox, &QListWidget::itemClicked, this,
+            [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
+    connect(FontSizeCombo, &QComboBox::activated, this,
+            [this] { runGuarded(&TMainForm::FontSizeComboClick); });
+    FontSizeCombo->installEventFilter(this);
+    connect(EditWin, &QTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &QTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
+    for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
+        connect(dialog, &SearchDialog::findRequested, this, [this](SearchDialog* raised) {
+            guarded(dialogs, [&] { FindDialogFind(raised); });
+        });
+    connect(ReplaceDialog, &SearchDialog::replaceRequested, this, [this](SearchDialog* raised) {
+        guarded(dialogs, [&] { ReplaceDialogReplace(raised); });
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void TMainForm::FormCreate() {
+    clearDocument();
+    // A QTextEdit keeps drawing its selection while another window has the focus, so a match
+    // found from a search dialog stays visible without further settings.
+    FontSizeCombo->setEditable(true);
+    FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    FontSizeCombo->lineEdit()->installEventFilter(this);
+    for (int size : FontSizes)
+        FontSizeCombo->addItem(qs(fontSizeText(size)));
+    showFontSize();
+    // The Insert key's toggle state has no counterpart here; nothing reads it.
+    showCaretPosition();
+    startDir = QDir::currentPath().toStdString();
+    isApplet = false;
+    javaFileName.clear();
+    javaSystemDir.clear();
+
+    QDir::setCurrent(qs(startDir));
+    const Settings settings = readSettingsFile(startDir, kFlavour);
+    javaSystemDir = settings.javaSystemDir;
+    networked = settings.networked;
+    userDir = settings.userDir;
+    OpenDialog.initialFolder = userDir;
+    SaveDialog.initialFolder = userDir;
+    xlintOn = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The document
+
+void TMainForm::setCurrentFile(const std::string& path) {
+    javaFileName = path;
+    QString caption = qs(captionFor(path, kFlavour));
+    // "[*]" in a window title is Qt's modified mark; doubled it shows literally.
+    caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(caption);
+}
+
+void TMainForm::clearDocument() {
+    setEditorText({});
+    setModified(false);
+    editorEncoding = TextEncoding::Utf8;
+    setCurrentFile({});
+}
+
+Answer TMainForm::confirmFile(const std::string& path, std::string_view message) {
+    return tovin::confirmFile(*document_, path, message, kFlavour);
+}
+
+bool TMainForm::okToDiscard() {
+    return tovin::okToDiscard(*document_, kFlavour);
+}
+
+void TMainForm::saveCurrentFile() {
+    if (javaFileName.empty())
+        return;
+    writeEditorToFile(javaFileName);
+    setModified(false);
+}
+
+Answer TMainForm::saveAsDialog(const std::string& preset) {
+    return tovin::saveAsDialog(*document_, preset, kFlavour);
+}
+
+Answer TMainForm::saveDocument() {
+    return tovin::saveDocument(*document_, kFlavour);
+}
+
+std::string TMainForm::editorText() const {
+    QString text = EditWin->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.toStdString();
+}
+
+void TMainForm::setEditorText(const std::string& utf8) {
+    {
+        // Loading is no move of the user's: it raises no selection event.
+        const QSignalBlocker blocker(EditWin);
+        EditWin->setPlainText(qs(utf8));
+    }
+    EditWin->document()->setModified(false);
+    reportedAnchor_ = reportedPosition_ = 0;
+}
+
+void TMainForm::loadEditorFromFile(const std::string& path) {
+    const EditorText loaded = editorTextFromFile(readFileBytes(path));
+    setEditorText(loaded.utf8);
+    editorEncoding = loaded.encoding;
+}
+
+void TMainForm::writeEditorToFile(const std::string& path) {
+    writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
+}
+
+bool TMainForm::isModified() const {
+    return EditWin->document()->isModified();
+}
+
+void TMainForm::setModified(bool modified) {
+    EditWin->document()->setModified(modified);
+}
+
+void TMainForm::OpenMenuItemClick() {
+    if (!okToDiscard())
+        return;
+    if (!dialogs.executeOpen(OpenDialog))
+        return;
+    const std::string path = OpenDialog.fileName;
+    if (!fileExists(path)) {
+        dialogs.information(cannotOpenText(path, kFlavour));
+        return;
+    }
+    errorListBox->clear();
+    loadEditorFromFile(path);
+    setCurrentFile(path);
+    EditWin->setFocus();
+    // Loaded is not compiled: Run waits for a compile.
+    setModified(true);
+    showFontSize();
+    // The load put the caret at the start without a selection event.
+    showCaretPosition();
+    CheckTypeOfFile();
+}
+
+void TMainForm::SaveMenuItemClick() {
+    saveDocument();
+}
+
+void TMainForm::SaveAsMenuItemClick() {
+    dialogs.message(saveAsWarningText(javaFileName, kFlavour));
+    saveAsDialog({});
+}
+
+void TMainForm::ExitMenuItemClick() {
+    close();
+}
+
+void TMainForm::FormCloseQuery(bool& CanClose) {
+    CanClose = okToDiscard();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // A failed save inside the question keeps the window open.
+    bool canClose = false;
+    guarded(dialogs, [&] { FormCloseQuery(canClose); });
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------------------------------
+// Editor services
+
+void TMainForm::showCaretPosition() {
+    // The document's block index answers the line query without copying the text; with no
+    // wrapping a block is a line.
+    const int start = EditWin->textCursor().selectionStart();
+    const QTextBlock block = EditWin->document()->findBlock(start);
+    const int line = block.blockNumber();
+    const int column = start - block.position() + 1;
+    lineCharLabel->setText(qs(caretPositionText(line, column)));
+}
+
+void TMainForm::showFontSize() {
+    double points = EditWin->currentCharFormat().fontPointSize();
+    if (points <= 0)
+        points = EditWin->document()->defaultFont().pointSizeF();
+    FontSizeCombo->setEditText(qs(fontSizeText(qRound(points))));
+}
+
+void TMainForm::setBold(bool on) {
+    QTextCharFormat format;
+    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    EditWin->mergeCurrentCharFormat(format);
+}
+
+void TMainForm::readModifierKeys(Qt::KeyboardModifiers modifiers) {
+    ctrlDown = modifiers.testFlag(Qt::ControlModifier);
+}
+
+void TMainForm::EditWinSelectionChange() {
+    showFontSize();
+    showCaretPosition();
+    if (needsOpenReminder(javaFileName))
+        dialogs.message(std::string(msg::kOpenOrNewReminder));
+}
+
+void TMainForm::editorCursorMoved() {
+    const QTextCursor cursor = EditWin->textCursor();
+    if (cursor.anchor() == reportedAnchor_ && cursor.position() == reportedPosition_)
+        return;
+    reportedAnchor_ = cursor.anchor();
+    reportedPosition_ = cursor.position();
+    runGuarded(&TMainForm::EditWinSelectionChange);
+}
+
+void TMainForm::EditWinKeyDown(int& /*key*/, Qt::KeyboardModifiers shift) {
+    readModifierKeys(shift);
+}
+
+void TMainForm::EditWinKeyPress(QChar& key) {
+    if (discardsTypedChar(ctrlDown, key.unicode()))
+        key = QChar();
+}
+
+void TMainForm::EditWinKeyUp(int& key, Qt::KeyboardModifiers shift) {
+    if (isBoldToggleKey(shift.testFlag(Qt::ControlModifier), key))
+        setBold(EditWin->currentCharFormat().fontWeight() <= QFont::Normal);
+    readModifierKeys(shift);
+}
+
+void TMainForm::FormResize() {
+    showCaretPosition();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    runGuarded(&TMainForm::FormResize);
+}
+
+void TMainForm::FontSizeComboClick() {
+    EditWin->setFocus();
+}
+
+void TMainForm::FontSizeComboExit() {
+    const FontSizeInput input = parseFontSize(FontSizeCombo->currentText().toStdString());
+    if (input.valid) {
+        QTextCharFormat format;
+        format.setFontPointSize(input.points);
+        EditWin->mergeCurrentCharFormat(format);
+        EditWin->setFocus();
+    } else {
+        dialogs.information(input.message);
+        showFontSize();
+    }
+}
+
+void TMainForm::FontSizeComboKeyPress(QChar& key) {
+    // Enter only moves on; swallowed here, it neither beeps nor edits the list.
+    if (key == QChar(13))
+        key = QChar();
+}
+
+void TMainForm::FontSizeComboKeyUp(int& key, Qt::KeyboardModifiers /*shift*/) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        EditWin->setFocus();
+}
+
+void TMainForm::CutMenuItemClick() {
+    EditWin->cut();
+}
+
+void TMainForm::CopyMenuItemClick() {
+    EditWin->copy();
+}
+
+void TMainForm::PasteMenuItemClick() {
+    EditWin->paste();
+}
+
+void TMainForm::UndoMenuItemClick() {
+    EditWin->undo();
+}
+
+void TMainForm::Print1Click() {
+    printTextView(dialogs, *PrintDialog, *EditWin, javaFileName);
+}
+
+// ---------------------------------------------------------------------------------------
+// Key events, turned into the editor's and the font-size box's handlers
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EditWin)
+        return filterEditorKey(event);
+    if (watched == FontSizeCombo || (FontSizeCombo && watched == FontSizeCombo->lineEdit()))
+        return filterFontSizeBox(event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::filterEditorKey(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        guarded(dialogs, [&] { EditWinKeyDown(key, keyEvent->modifiers()); });
+        const QString text = keyEvent->text();
+        if (text.size() == 1) {
+            QChar typed = text.front();
+            guarded(dialogs, [&] { EditWinKeyPress(typed); });
+            if (typed.isNull())
+                return true;
+        }
+        // Shift+Enter would put a line separator inside a line; the file knows only lines.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            keyEvent->modifiers().testFlag(Qt::ShiftModifier)) {
+            EditWin->textCursor().insertBlock();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (keyEvent->isAutoRepeat())
+            return false;
+        int key = keyEvent->key();
+        guarded(dialogs, [&] { EditWinKeyUp(key, keyEvent->modifiers()); });
+    }
+    return false;
+}
+
+bool TMainForm::filterFontSizeBox(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            QChar typed(13);
+            guarded(dialogs, [&] { FontSizeComboKeyPress(typed); });
+            return typed.isNull();
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        if (!keyEvent->isAutoRepeat())
+            guarded(dialogs, [&] { FontSizeComboKeyUp(key, keyEvent->modifiers()); });
+    } else if (event->type() == QEvent::FocusOut) {
+        // Opening the drop-down list or switching to another application is no exit.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            runGuarded(&TMainForm::FontSizeComboExit);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find and replace
+
+SearchOptions TMainForm::searchOptions(SearchDialog* dialog) {
+    return {dialog->matchCase(), dialog->wholeWord()};
+}
+
+int TMainForm::findNext(SearchDialog* dialog, const SearchOptions& options) {
+    const QTextCursor cursor = EditWin->textCursor();
+    return tovin::findNext(editorSearchText(*EditWin), cursor.selectionStart(),
+                           cursor.selectionEnd() - cursor.selectionStart(), dialog->findText(),
+                           options);
+}
+
+void TMainForm::selectInEditor(int start, int count) {
+    QTextCursor cursor = EditWin->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + count, QTextCursor::KeepAnchor);
+    EditWin->setTextCursor(cursor);
+}
+
+void TMainForm::findAndSelect(SearchDialog* dialog) {
+    const int pos = findNext(dialog, searchOptions(dialog));
+    if (pos < 0) {
+        dialogs.information(std::string(msg::kNoMatchFound));
+        return;
+    }
+    EditWin->setFocus();
+    selectInEditor(pos, static_cast<int>(dialog->findText().size()));
+}
+
+EditorBuffer TMainForm::editorBuffer() const {
+    const QTextCursor cursor = EditWin->textCursor();
+    return {editorSearchText(*EditWin), cursor.selectionStart(),
+            cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+ReplacementObserver TMainForm::mirrorReplacements(const QString& replacement) {
+    // The search works on a copy of the text; each of its edits is made on the document too,
+    // through a cursor of its own so that no selection event fires in between.
+    return [this, replacement](int position, int length) {
+        QTextCursor cursor(EditWin->document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.insertText(replacement);
+    };
+}
+
+bool TMainForm::replaceNext(SearchDialog* dialog) {
+    EditorBuffer buffer = editorBuffer();
+    const std::u16string replacement = dialog->replaceText();
+    if (!tovin::replaceNext(buffer, dialog->findText(), replacement, searchOptions(dialog),
+                            mirrorReplacements(QString::fromStdU16String(replacement))))
+        return false;
+    EditWin->setFocus();
+    selectInEditor(buffer.selectionStart, buffer.selectionLength);
+    return true;
+}
+
+void TMainForm::FindMenuItemClick() {
+    FindDialog->showModeless();
+}
+
+void TMainForm::ReplaceMenuItemClick() {
+    ReplaceDialog->showModeless();
+}
+
+void TMainForm::FindDialogFind(SearchDialog* dialog) {
+    findAndSelect(dialog);
+}
+
+void TMainForm::ReplaceDialogReplace(SearchDialog* dialog) {
+    if (!dialog->replaceAllChosen()) {
+        if (!replaceNext(dialog))
+            dialogs.information(std::string(msg::kNoMatchFound));
+        return;
+    }
+    EditorBuffer buffer = editorBuffer();
+    const std::u16string replacement = dialog->replaceText();
+    QTextCursor editBlock(EditWin->document());
+    // One edit block, so that Undo takes back the whole Replace All.
+    editBlock.beginEditBlock();
+    const int count =
+        tovin::replaceAll(buffer, dialog->findText(), replacement, searchOptions(dialog),
+                          mirrorReplacements(QString::fromStdU16String(replacement)));
+    editBlock.endEditBlock();
+    if (count > 0) {
+        EditWin->setFocus();
+        selectInEditor(buffer.selectionStart, buffer.selectionLength);
+    }
+    dialogs.message(replaceAllMessage(count));
+}
+
+// =======================================================================================
+// Commands of the toolchain, the wizards and the tools, not built yet. Each one tells the
+// user so; their developers replace this block with the real handlers.
+// =======================================================================================
+
+namespace {
+constexpr std::string_view kNotAvailableYet = "Not available yet.";
+}
+
+// clang-format off
+void TMainForm::NewSwingDrawClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::NewSwingTextClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::NewGUIApplication1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::NewApplet1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::NewConsoleApplication1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::NewClassClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::PrettyPrint1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::LinesContaining1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::CodeTemplatesClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::SpellCrossReferenceClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::ShowHtml1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::ConfigureJavaClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::CurrentjavaSystem1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::HideDeprecatnormal1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::ShowDeprecations1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::CompileAbatch1Click() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::HelpTovinDisplayClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::AboutDisplayClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::CompileButtonClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::RunButtonClick() { dialogs.message(std::string(kNotAvailableYet)); }
+void TMainForm::ErrorListBoxClick() { dialogs.message(std::string(kNotAvailableYet)); }
+// clang-format on
+
+/// Classifies the program after Open; until the program-kind work lands it leaves isApplet
+/// and isGUIApplic as they are and writes no page.
+void TMainForm::CheckTypeOfFile() {}

@@ -1,0 +1,250 @@
+#pragma once
+// The main window: editor, toolbar, message list and menus, the document state every
+// command shares, and the handler of every menu item, button and editor event.
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "dialogs.h"
+#include "find_replace.h"
+#include "text_files.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+class QPushButton;
+class QSplitter;
+class QTextEdit;
+class QToolBar;
+
+namespace tovin {
+class SearchDialog;
+}  // namespace tovin
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Builds the window and runs FormCreate; the process's current folder becomes startDir.
+    /// Every box goes through dialogs, which must outlive the window.
+    explicit TMainForm(tovin::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- Components, named as their object names ----
+    QMenuBar* MainMenu1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QPushButton* CompileButton = nullptr;
+    QPushButton* RunButton = nullptr;
+    QLabel* lineLabel = nullptr;
+    QLabel* lineCharLabel = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* FontSizeCombo = nullptr;
+    QTextEdit* EditWin = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QListWidget* errorListBox = nullptr;
+
+    QMenu* FileMenu = nullptr;
+    QAction* NewSwingDraw = nullptr;
+    QAction* NewSwingText = nullptr;
+    QAction* NewGUIApplication1 = nullptr;
+    QAction* NewApplet1 = nullptr;
+    QAction* NewConsoleApplication1 = nullptr;
+    QAction* NewClass = nullptr;
+    QAction* OpenMenuItem = nullptr;
+    QAction* N1 = nullptr;
+    QAction* SaveMenuItem = nullptr;
+    QAction* SaveAsMenuItem = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* ExitMenuItem = nullptr;
+
+    QMenu* EditMenu = nullptr;
+    QAction* CutMenuItem = nullptr;
+    QAction* CopyMenuItem = nullptr;
+    QAction* PasteMenuItem = nullptr;
+    QAction* N3 = nullptr;
+    QAction* FindMenuItem = nullptr;
+    QAction* ReplaceMenuItem = nullptr;
+    QAction* UndoMenuItem = nullptr;
+
+    QMenu* ToolsMenu = nullptr;
+    QAction* PrettyPrint1 = nullptr;
+    QAction* LinesContaining1 = nullptr;
+    QAction* CodeTemplates = nullptr;
+    QAction* SpellCrossReference = nullptr;
+    QAction* PrettyPrint = nullptr;
+    QAction* ShowHtml1 = nullptr;
+    QAction* ConfigureJava = nullptr;
+    QAction* CurrentjavaSystem1 = nullptr;
+    QAction* HideDeprecatnormal1 = nullptr;
+    QAction* ShowDeprecations1 = nullptr;
+    QAction* CompileAbatch1 = nullptr;
+
+    QMenu* HelpMenu = nullptr;
+    QAction* HelpTovinDisplay = nullptr;
+    QAction* AboutDisplay = nullptr;
+
+    /// File dialogs: each keeps its filter, initial folder and last name between uses.
+    tovin::FileDialogState OpenDialog;
+    tovin::FileDialogState SaveDialog;
+    tovin::FileDialogState OpenDialogExe;
+    tovin::FileDialogState OpenDialogBatch;
+    /// Modeless search dialogs, created with the window and kept for its whole life.
+    tovin::SearchDialog* FindDialog = nullptr;
+    tovin::SearchDialog* ReplaceDialog = nullptr;
+    /// The printer chosen last; the print dialog starts from it.
+    std::unique_ptr<QPrinter> PrintDialog;
+
+    // ---- Document state shared by every command ----
+
+    /// Full path of the current file; empty while no program is open. Set by setCurrentFile
+    /// (Open, Save As, the wizards) and directly by the batch compile.
+    std::string javaFileName;
+    /// Folder of the configured Java system, ending with a separator; empty = unconfigured.
+    std::string javaSystemDir;
+    /// The current program is a windowed application rather than a console one.
+    bool isGUIApplic = false;
+    /// The folder that was current at start; templates, help files, strell and the settings
+    /// file live there. Fixed for the whole run.
+    std::string startDir;
+    /// The current program is an applet.
+    bool isApplet = false;
+    /// Work files go beside the source instead of into startDir (settings line 2).
+    bool networked = false;
+    /// Initial folder of the Open and Save dialogs (settings line 3).
+    std::string userDir;
+    /// Pass -Xlint to the compiler; lives for one run.
+    bool xlintOn = false;
+    /// Ctrl was held at the editor's last key-down or key-up event.
+    bool ctrlDown = false;
+    /// How the editor's file was decoded, so that saving gives back the same bytes.
+    tovin::TextEncoding editorEncoding = tovin::TextEncoding::Utf8;
+
+    // ---- Document operations ----
+    void setCurrentFile(const std::string& path);
+    void clearDocument();
+    tovin::Answer confirmFile(const std::string& path, std::string_view message);
+    bool okToDiscard();
+    void saveCurrentFile();
+    tovin::Answer saveAsDialog(const std::string& preset);
+    tovin::Answer saveDocument();
+
+    // ---- Editor services ----
+    void showCaretPosition();
+    void showFontSize();
+    void setBold(bool on);
+    void readModifierKeys(Qt::KeyboardModifiers modifiers);
+    /// The editor's text in UTF-8, lines separated by "\n", no break after the last.
+    std::string editorText() const;
+    /// Replaces the editor's text without raising selection events; leaves the modified flag
+    /// clear and the caret at the start.
+    void setEditorText(const std::string& utf8);
+    /// Loads a file into the editor by the byte-exact encoding rule; throws FileError when
+    /// it cannot be read, leaving the editor unchanged.
+    void loadEditorFromFile(const std::string& path);
+    /// Writes the editor to path with CR LF line ends in the file's own encoding.
+    void writeEditorToFile(const std::string& path);
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // ---- Find and replace ----
+    tovin::SearchOptions searchOptions(tovin::SearchDialog* dialog);
+    int findNext(tovin::SearchDialog* dialog, const tovin::SearchOptions& options);
+    void findAndSelect(tovin::SearchDialog* dialog);
+    bool replaceNext(tovin::SearchDialog* dialog);
+
+    // ---- Handlers ----
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void FormResize();
+
+    void OpenMenuItemClick();
+    void SaveMenuItemClick();
+    void SaveAsMenuItemClick();
+    void Print1Click();
+    void ExitMenuItemClick();
+
+    void CutMenuItemClick();
+    void CopyMenuItemClick();
+    void PasteMenuItemClick();
+    void FindMenuItemClick();
+    void ReplaceMenuItemClick();
+    void UndoMenuItemClick();
+    void FindDialogFind(tovin::SearchDialog* dialog);
+    void ReplaceDialogReplace(tovin::SearchDialog* dialog);
+
+    void EditWinKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void EditWinKeyPress(QChar& key);
+    void EditWinKeyUp(int& key, Qt::KeyboardModifiers shift);
+    void EditWinSelectionChange();
+
+    void FontSizeComboClick();
+    void FontSizeComboExit();
+    void FontSizeComboKeyPress(QChar& key);
+    void FontSizeComboKeyUp(int& key, Qt::KeyboardModifiers shift);
+
+    // Handlers of the toolchain, wizards and tools.
+    void NewSwingDrawClick();
+    void NewSwingTextClick();
+    void NewGUIApplication1Click();
+    void NewApplet1Click();
+    void NewConsoleApplication1Click();
+    void NewClassClick();
+    void PrettyPrint1Click();
+    void LinesContaining1Click();
+    void CodeTemplatesClick();
+    void SpellCrossReferenceClick();
+    void ShowHtml1Click();
+    void ConfigureJavaClick();
+    void CurrentjavaSystem1Click();
+    void HideDeprecatnormal1Click();
+    void ShowDeprecations1Click();
+    void CompileAbatch1Click();
+    void HelpTovinDisplayClick();
+    void AboutDisplayClick();
+    void CompileButtonClick();
+    void RunButtonClick();
+    void ErrorListBoxClick();
+    void CheckTypeOfFile();
+
+    /// The boxes this window shows.
+    tovin::Dialogs& dialogs;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Document;
+
+    void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createToolsMenu();
+    void createHelpMenu();
+    void createToolBar();
+    void createEditor();
+    void createSearchDialogs();
+    void connectEvents();
+    void onTriggered(QAction* item, void (TMainForm::*handler)());
+    void runGuarded(void (TMainForm::*handler)());
+    bool filterEditorKey(QEvent* event);
+    bool filterFontSizeBox(QEvent* event);
+    void editorCursorMoved();
+    tovin::EditorBuffer editorBuffer() const;
+    tovin::ReplacementObserver mirrorReplacements(const QString& replacement);
+    /// Selects count characters from editor position start.
+    void selectInEditor(int start, int count);
+
+    std::unique_ptr<Document> document_;
+    /// Anchor and position last reported as a selection change, so that Qt's two signals
+    /// for one move raise the event once.
+    int reportedAnchor_ = 0;
+    int reportedPosition_ = 0;
+};
