@@ -1,0 +1,47 @@
+#include "Aboutrtf.h"
+
+#include <QPalette>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "messages.h"
+#include "rtf_reader.h"
+
+using namespace tovin;
+
+namespace {
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+TAboutForm::TAboutForm(QWidget* owner, const std::string& path)
+    : QWidget(owner, Qt::Window), aboutFileName(path) {
+    setObjectName("AboutForm");
+    setWindowTitle(qs(msg::kAboutCaption));
+    resize(507, 426);
+    AboutText = new QTextEdit(this);
+    AboutText->setObjectName("AboutText");
+    AboutText->setReadOnly(true);
+    AboutText->setMinimumSize(497, 329);
+    AboutText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AboutText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette page = AboutText->palette();
+    page.setColor(QPalette::Base, QColor(255, 255, 128));
+    AboutText->setPalette(page);
+    AboutOKButton = new QPushButton(qs(msg::kAboutOkButton), this);
+    AboutOKButton->setObjectName("AboutOKButton");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(AboutText, 1);
+    layout->addWidget(AboutOKButton, 0, Qt::AlignHCenter);
+
+    loadRichTextFile(*AboutText->document(), QString::fromStdString(path));
+
+    connect(AboutOKButton, &QPushButton::clicked, this, &TAboutForm::AboutOKButtonClick);
+}
+
+void TAboutForm::AboutOKButtonClick() {
+    close();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The cross-reference window: every word of the program file with the numbers of the lines it
+// occurs on, then the numbered program. The listing is made once, when the window opens.
+
+#include <QWidget>
+#include <string>
+
+class QFrame;
+class QPushButton;
+class QSplitter;
+class QTextEdit;
+
+namespace tovin {
+class Dialogs;
+}
+
+class TCReferenceForm : public QWidget {
+    Q_OBJECT
+public:
+    /// A window owned by owner showing the listing of fileName. Throws FileError when the file
+    /// cannot be read; no window is left behind then.
+    TCReferenceForm(QWidget* owner, tovin::Dialogs& dialogs, const std::string& fileName);
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* CRefCloseButton = nullptr;
+    QPushButton* CopyCRefButton = nullptr;
+    QPushButton* PrintCRefButton = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTextEdit* CRefText = nullptr;
+
+    void CRefCloseButtonClick();
+    void CopyCRefButtonClick();
+    void PrintCRefButtonClick();
+
+    /// The program file of the listing.
+    const std::string& listedFile() const { return fileName; }
+
+private:
+    void createPanel();
+    void createListing();
+
+    tovin::Dialogs& dialogs;
+    /// Full path of the program file, named in the heading and the print title.
+    const std::string fileName;
+};

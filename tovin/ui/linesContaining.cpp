@@ -1,0 +1,124 @@
+#include "linesContaining.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+// The core unit shares this window's name; its path keeps the two headers apart.
+#include "../core/linesContaining.h"
+#include "dialogs.h"
+#include "messages.h"
+#include "printing.h"
+#include "text_views.h"
+
+using namespace tovin;
+
+namespace {
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+TLinesContForm::TLinesContForm(QWidget* owner, Dialogs& dialogs, const std::string& fileName)
+    : QWidget(owner, Qt::Window), dialogs(dialogs), fileName(fileName) {
+    setObjectName("LinesContForm");
+    setWindowTitle(qs(msg::kLinesContainingCaption));
+    resize(715, 480);
+    createPanel();
+    createListing();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Splitter1, 1);
+
+    connect(ContainingButton, &QPushButton::clicked, this, &TLinesContForm::ContainingButtonClick);
+    connect(NotContainingButton, &QPushButton::clicked, this,
+            &TLinesContForm::NotContainingButtonClick);
+    connect(CopyFoundButton, &QPushButton::clicked, this, &TLinesContForm::CopyFoundButtonClick);
+    connect(PrintFoundButton, &QPushButton::clicked, this, &TLinesContForm::PrintFoundButtonClick);
+    connect(CloseFoundButton, &QPushButton::clicked, this, &TLinesContForm::CloseFoundButtonClick);
+}
+
+void TLinesContForm::createPanel() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setFixedHeight(73);
+    Label1 = new QLabel(qs(msg::kShowLinesLabel), Panel1);
+    Label1->setObjectName("Label1");
+    ContainingButton = new QPushButton(qs(msg::kContainingButton), Panel1);
+    ContainingButton->setObjectName("ContainingButton");
+    NotContainingButton = new QPushButton(qs(msg::kNotContainingButton), Panel1);
+    NotContainingButton->setObjectName("NotContainingButton");
+    FindText = new QLineEdit(Panel1);
+    FindText->setObjectName("FindText");
+    FindText->setFont(courierFont(10));
+    CopyFoundButton = new QPushButton(qs(msg::kCopySelectionButton), Panel1);
+    CopyFoundButton->setObjectName("CopyFoundButton");
+    PrintFoundButton = new QPushButton(qs(msg::kPrintButton), Panel1);
+    PrintFoundButton->setObjectName("PrintFoundButton");
+    CloseFoundButton = new QPushButton(qs(msg::kCloseButton), Panel1);
+    CloseFoundButton->setObjectName("CloseFoundButton");
+
+    // The two search buttons stand one above the other, with the caption to their left.
+    auto* grid = new QGridLayout(Panel1);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(Label1, 0, 0, 2, 1);
+    grid->addWidget(ContainingButton, 0, 1);
+    grid->addWidget(NotContainingButton, 1, 1);
+    grid->addWidget(FindText, 0, 2, 2, 1);
+    grid->addWidget(CopyFoundButton, 0, 3, 2, 1);
+    grid->addWidget(PrintFoundButton, 0, 4, 2, 1);
+    grid->addWidget(CloseFoundButton, 0, 5, 2, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void TLinesContForm::createListing() {
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName("Splitter1");
+    FoundText = new QTextEdit(Splitter1);
+    FoundText->setObjectName("FoundText");
+    FoundText->setAcceptRichText(false);
+    FoundText->setReadOnly(true);
+    FoundText->setLineWrapMode(QTextEdit::NoWrap);
+    FoundText->setFont(courierFont(12));
+    FoundText->setPlainText(QString());
+    Splitter1->addWidget(FoundText);
+}
+
+void TLinesContForm::showLines(bool containing) {
+    // The file is read before the view is touched, so a failed read keeps the last listing.
+    const std::string listing =
+        linesContainingInFile(fileName, FindText->text().toStdString(), containing);
+    FoundText->clear();
+    FoundText->setPlainText(viewText(listing));
+    FoundText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FoundText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TLinesContForm::ContainingButtonClick() {
+    guarded(dialogs, [this] { showLines(true); });
+}
+
+void TLinesContForm::NotContainingButtonClick() {
+    guarded(dialogs, [this] { showLines(false); });
+}
+
+void TLinesContForm::CopyFoundButtonClick() {
+    copySelectionAsText(*FoundText);
+}
+
+void TLinesContForm::PrintFoundButtonClick() {
+    guarded(dialogs, [this] { printTextView(dialogs, *FoundText, fileName); });
+}
+
+void TLinesContForm::CloseFoundButtonClick() {
+    close();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The Lines Containing window: lists the lines of the program file that contain, or do not
+// contain, a piece of text. Each use of the command makes a new window for the file that was
+// current then; it reads the file anew at every search.
+
+#include <QWidget>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTextEdit;
+
+namespace tovin {
+class Dialogs;
+}
+
+class TLinesContForm : public QWidget {
+    Q_OBJECT
+public:
+    /// A window for fileName, owned by owner; reads nothing until a button is pressed.
+    TLinesContForm(QWidget* owner, tovin::Dialogs& dialogs, const std::string& fileName);
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* ContainingButton = nullptr;
+    QPushButton* NotContainingButton = nullptr;
+    QLineEdit* FindText = nullptr;
+    QPushButton* CopyFoundButton = nullptr;
+    QPushButton* PrintFoundButton = nullptr;
+    QPushButton* CloseFoundButton = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTextEdit* FoundText = nullptr;
+
+    /// Lists the lines of the file that contain FindText's text (containing) or do not.
+    void showLines(bool containing);
+
+    void ContainingButtonClick();
+    void NotContainingButtonClick();
+    void CopyFoundButtonClick();
+    void PrintFoundButtonClick();
+    void CloseFoundButtonClick();
+
+    /// The program file this window searches; fixed when the window is made.
+    const std::string& searchedFile() const { return fileName; }
+
+private:
+    void createPanel();
+    void createListing();
+
+    tovin::Dialogs& dialogs;
+    /// Full path of the program file when the window was opened; never changes.
+    const std::string fileName;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The main window as the new-program wizards see it: each wizard step becomes one of the
+// window's boxes or one change of its document.
+
+#include "class_wizard.h"
+#include "text_files.h"
+
+class TMainForm;
+
+class MainFormNewProgram : public tovin::NewProgramWindow {
+public:
+    explicit MainFormNewProgram(TMainForm& form) : form_(form) {}
+
+    bool confirm(const std::string& question) override;
+    std::optional<std::string> inputClassName(const std::string& initial) override;
+    void beep() override;
+    void message(const std::string& text) override;
+    std::string loadTemplateText(const std::string& path) override;
+    void showNewProgram(const std::string& text) override;
+    std::optional<std::string> saveAs(const std::string& presetName) override;
+    void setModified() override;
+    void forgetCurrentFile() override;
+    void markAsApplet() override;
+
+private:
+    TMainForm& form_;
+    /// How the template's bytes were decoded, so that the new file is saved the same way.
+    tovin::TextEncoding templateEncoding_ = tovin::TextEncoding::Utf8;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Small services the viewer windows share: their fixed-pitch font, showing a listing whose
+// lines end in CR LF, and copying a selection as plain text.
+
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+class QTextEdit;
+class QPlainTextEdit;
+
+namespace tovin {
+
+/// "Courier New" at pointSize, or the system's fixed-pitch font where it is not installed.
+QFont courierFont(int pointSize);
+
+/// A listing's text for a text view: each CR LF (or lone CR) becomes the view's line break.
+QString viewText(std::string_view listing);
+
+/// A text view's content with its line breaks written as CR LF, as the listing was made.
+std::string listingText(const QTextEdit& view);
+
+/// Copies view's selection to the clipboard as plain text; nothing when nothing is selected.
+void copySelectionAsText(const QTextEdit& view);
+void copySelectionAsText(const QPlainTextEdit& view);
+
+}  // namespace tovin
