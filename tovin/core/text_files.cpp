@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace tovin {
 
@@ -16,18 +14,18 @@ bool fileExists(const std::string& path) {
 }
 
 std::string readFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    FILE* in = std::fopen(path.c_str(), "rb");
     if (!in)
         throw FileError("Cannot open file " + path);
     std::string bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // The stream buffer throws on a read error (a folder, a failing disk) whatever the
-        // stream's exception mask says.
-        throw FileError("Cannot read file " + path);
-    }
-    if (in.bad())
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+        bytes.append(chunk, got);
+    // A folder opens but fails on the first read; so does a failing disk.
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed)
         throw FileError("Cannot read file " + path);
     return bytes;
 }
