@@ -10,6 +10,7 @@
 #include "console_window.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "text_files.h"
 
 namespace tovin {
 namespace {
@@ -69,6 +70,11 @@ void runAndWait(const std::string& fileName, const std::string& message, Dialogs
     }
     if (!message.empty())
         dialogs.message(message);
+}
+
+void makeFolderCurrent(const std::string& folder) {
+    if (folder.empty() || !QDir::setCurrent(QString::fromStdString(folder)))
+        throw FileError("Cannot change to folder " + folder);
 }
 
 }  // namespace tovin

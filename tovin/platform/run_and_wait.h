@@ -18,4 +18,8 @@ class Dialogs;
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
                 QWidget* owner);
 
+/// Makes folder the process's current folder, where batch files and their relative names are
+/// looked up. Throws FileError "Cannot change to folder %s" for an empty or missing folder.
+void makeFolderCurrent(const std::string& folder);
+
 }  // namespace tovin

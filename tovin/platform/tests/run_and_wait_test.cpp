@@ -17,6 +17,7 @@
 
 #include "console_window.h"
 #include "scripted_dialogs.h"
+#include "text_files.h"
 
 namespace tovin {
 namespace {
@@ -149,6 +150,30 @@ TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
     EXPECT_LE(blocks, ConsoleWindow::kScrollbackLines);
     EXPECT_FALSE(exists("never.txt"));
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
+}
+
+}  // namespace
+}  // namespace tovin
+
+namespace tovin {
+namespace {
+
+TEST(MakeFolderCurrent, refusesAnEmptyOrMissingFolderAndKeepsTheCurrentOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = QDir::currentPath();
+    for (const std::string& folder : {std::string(), dir.filePath("gone").toStdString()}) {
+        try {
+            makeFolderCurrent(folder);
+            ADD_FAILURE() << "no failure for '" << folder << "'";
+        } catch (const FileError& failure) {
+            EXPECT_EQ(std::string(failure.what()), "Cannot change to folder " + folder);
+        }
+        EXPECT_EQ(QDir::currentPath(), before);
+    }
+    makeFolderCurrent(dir.path().toStdString());
+    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+    QDir::setCurrent(before);
 }
 
 }  // namespace
