@@ -15,9 +15,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$src_zip" '*.java' -d "$work/jdk"
 
-run() {  # label, list file
+run() {  # label, list file: two checkers, each on every other file
   echo "== $1: $(wc -l < "$2") files"
-  "$checker" "$strell" "$work/scratch-$1" 20 < "$2"
+  split -n r/2 "$2" "$work/$1.part."
+  local status=0
+  "$checker" "$strell" "$work/scratch-$1-a" 20 < "$work/$1.part.aa" > "$work/$1.out.a" &
+  local first=$!
+  "$checker" "$strell" "$work/scratch-$1-b" 20 < "$work/$1.part.ab" > "$work/$1.out.b" || status=1
+  wait "$first" || status=1
+  cat "$work/$1.out.a" "$work/$1.out.b"
+  return $status
 }
 find "$work/jdk" -type f -name '*.java' | sort > "$work/java.list"
 find /usr/include -type f | sort > "$work/headers.list"

@@ -1,20 +1,19 @@
 // Runs the strell program on every file named on standard input, each in a scratch folder
-// with a time limit, and checks the outcome: exit code 0 with the content unchanged apart
-// from layout, or exit code 90 with the source untouched. Prints the counts; exits with 1
+// with a limit on its CPU time, and checks the outcome: exit code 0 with the content unchanged
+// apart from layout, or exit code 90 with the source untouched. Prints the counts; exits with 1
 // when any file failed.
 //   usage: strell_corpus STRELL_EXE SCRATCH_FOLDER SECONDS_PER_FILE < list-of-files
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "content_check.hpp"
 
@@ -32,33 +31,27 @@ void write_all(const fs::path& path, const std::string& content) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
-/// Runs exe on name inside folder; the exit code, or -1 for a crash, -2 for a time-out.
-int run_with_limit(const std::string& exe, const fs::path& folder, const std::string& name,
-                   int seconds) {
+/// Runs exe on name in the current folder with a limit on its CPU time; the exit code,
+/// or -1 for a crash, -2 for a run that used up its time (a hang).
+int run_with_limit(const std::string& exe, const std::string& name, int seconds) {
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr) {
+        const rlimit limit{static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds) + 1};
+        if (setrlimit(RLIMIT_CPU, &limit) != 0 ||
+            std::freopen("/dev/null", "w", stdout) == nullptr) {
             _exit(127);
         }
         execl(exe.c_str(), exe.c_str(), name.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int status = 0;
-    for (auto pause = std::chrono::microseconds(50);;
-         pause = std::min(pause * 2, std::chrono::microseconds(20'000))) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -2;
-        }
-        std::this_thread::sleep_for(pause);
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFSIGNALED(status)) {
+        return WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL ? -2 : -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 }  // namespace
@@ -72,6 +65,8 @@ int main(int argc, char** argv) {
     const fs::path scratch = argv[2];
     const int seconds = std::stoi(argv[3]);
     fs::create_directories(scratch);
+    // strell writes its temporary file in the current folder: the scratch folder.
+    fs::current_path(scratch);
     long files = 0, exit0 = 0, exit90 = 0, failures = 0;
     long long bytes = 0;
     for (std::string path; std::getline(std::cin, path);) {
@@ -82,26 +77,26 @@ int main(int argc, char** argv) {
         const std::string extension = fs::path(path).extension().string();
         const std::string name = "input" + extension;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(scratch)) {
+        for (const auto& entry : fs::directory_iterator(".")) {
             fs::remove_all(entry.path(), error);
         }
-        write_all(scratch / name, input);
+        write_all(name, input);
         ++files;
         bytes += static_cast<long long>(input.size());
-        const int code = run_with_limit(exe, scratch, name, seconds);
+        const int code = run_with_limit(exe, name, seconds);
         std::string problem;
         if (code == 0) {
             ++exit0;
-            if (!strell::testing::same_content(input, read_all(scratch / name))) {
+            if (!strell::testing::same_content(input, read_all(name))) {
                 problem = "content changed";
-            } else if (read_all(scratch / "input.bak") != input) {
+            } else if (read_all("input.bak") != input) {
                 problem = "backup differs from the source";
             }
         } else if (code == 90) {
             ++exit90;
-            if (read_all(scratch / name) != input) {
+            if (read_all(name) != input) {
                 problem = "source changed at exit code 90";
-            } else if (!strell::testing::content_prefix(input, read_all(scratch / "KD.$$$"))) {
+            } else if (!strell::testing::content_prefix(input, read_all("KD.$$$"))) {
                 problem = "partial output is not a beginning of the source";
             }
         } else {
