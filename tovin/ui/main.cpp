@@ -2,7 +2,9 @@
 // event loop, which ends when the main window has closed.
 #include <QApplication>
 
+#include "ChangeCaseDlgUnit.h"
 #include "qt_dialogs.h"
+#include "templates.h"
 #include "tovincode.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
 
     // The Change Case dialog and the code templates window are created here, hidden, as
     // children of mainForm.
+    mainForm.ChangeCaseDlg = new TChangeCaseDlg(&mainForm);
+    mainForm.TemplateForm = new TTemplateForm(&mainForm);
 
     mainForm.show();
     return QApplication::exec();

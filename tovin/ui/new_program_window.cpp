@@ -60,3 +60,42 @@ void MainFormNewProgram::forgetCurrentFile() {
 void MainFormNewProgram::markAsApplet() {
     form_.isApplet = true;
 }
+
+namespace {
+
+/// Sets the program kind of a "New ..." command when it goes out of scope, so that the kind
+/// is set also when the wizard ends with a file error.
+class ProgramKindSetter {
+public:
+    ProgramKindSetter(TMainForm& form, const NewProgramCommand& command)
+        : form_(form), command_(command) {}
+    ~ProgramKindSetter() {
+        form_.isApplet = command_.isAppletAfter;
+        form_.isGUIApplic = command_.isGUIApplicAfter;
+    }
+    ProgramKindSetter(const ProgramKindSetter&) = delete;
+    ProgramKindSetter& operator=(const ProgramKindSetter&) = delete;
+
+private:
+    TMainForm& form_;
+    NewProgramCommand command_;
+};
+
+}  // namespace
+
+void startNewProgram(TMainForm& form, NewProgramKind kind) {
+    const NewProgramCommand command = newProgramCommand(kind);
+    const ProgramKindSetter setKind(form, command);
+    // The editor is about to be replaced: unsaved changes are offered for saving first.
+    if (!form.okToDiscard())
+        return;
+    MainFormNewProgram window(form);
+    getClassname(window, command.templateFileName, form.startDir, nativeFlavour());
+}
+
+void startNewApplet(TMainForm& form) {
+    if (!form.okToDiscard())
+        return;
+    MainFormNewProgram window(form);
+    makeApplet(window, msg::kAppletTemplate, form.startDir, nativeFlavour());
+}

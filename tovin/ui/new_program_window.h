@@ -27,3 +27,11 @@ private:
     /// How the template's bytes were decoded, so that the new file is saved the same way.
     tovin::TextEncoding templateEncoding_ = tovin::TextEncoding::Utf8;
 };
+
+/// A "New ..." command of kind: asks to save the open program's changes first, then runs the
+/// class-name wizard; the program kind of the command is set whatever the outcome.
+void startNewProgram(TMainForm& form, tovin::NewProgramKind kind);
+
+/// "New AWT Applet...": asks to save the open program's changes first, then runs the applet
+/// wizard, which writes the page beside a saved ".java" source only.
+void startNewApplet(TMainForm& form);

@@ -19,15 +19,27 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "Aboutrtf.h"
+#include "ChangeCaseDlgUnit.h"
+#include "CrossRefForm.h"
 #include "RichEditUtils.h"
+#include "code_templates.h"
 #include "document_rules.h"
 #include "find_replace.h"
 #include "font_size.h"
+#include "helpFormrtf.h"
+#include "indent_code.h"
+#include "indent_report.h"
+#include "kelStrutils.h"
+#include "linesContaining.h"
 #include "messages.h"
+#include "new_program_window.h"
 #include "paths.h"
 #include "printing.h"
 #include "search_dialog.h"
 #include "settings.h"
+#include "templates.h"
+#include "wait_for_program.h"
 
 using namespace tovin;
 
@@ -769,6 +781,127 @@ void TMainForm::ReplaceDialogReplace(SearchDialog* dialog) {
     dialogs.message(replaceAllMessage(count));
 }
 
+// ---- New programs, text tools, viewer windows, Indent Code ----
+
+void TMainForm::NewSwingDrawClick() {
+    startNewProgram(*this, NewProgramKind::SwingDraw);
+}
+
+void TMainForm::NewSwingTextClick() {
+    startNewProgram(*this, NewProgramKind::SwingText);
+}
+
+void TMainForm::NewGUIApplication1Click() {
+    startNewProgram(*this, NewProgramKind::AwtApplic);
+}
+
+void TMainForm::NewConsoleApplication1Click() {
+    startNewProgram(*this, NewProgramKind::Console);
+}
+
+void TMainForm::NewClassClick() {
+    startNewProgram(*this, NewProgramKind::ClassOnly);
+}
+
+void TMainForm::NewApplet1Click() {
+    startNewApplet(*this);
+}
+
+void TMainForm::LinesContaining1Click() {
+    if (javaFileName.empty())
+        return;
+    saveCurrentFile();
+    LinesContForm = new TLinesContForm(this, dialogs, javaFileName);
+    LinesContForm->show();
+}
+
+void TMainForm::SpellCrossReferenceClick() {
+    if (javaFileName.empty())
+        return;
+    saveCurrentFile();
+    CReferenceForm = new TCReferenceForm(this, dialogs, javaFileName);
+    CReferenceForm->show();
+}
+
+void TMainForm::CodeTemplatesClick() {
+    TemplateForm = new TTemplateForm(this);
+    TemplateForm->show();
+}
+
+void TMainForm::HelpTovinDisplayClick() {
+    HelpForm = new THelpForm(this, dialogs, helpFilePath(startDir, kFlavour));
+    HelpForm->show();
+}
+
+void TMainForm::AboutDisplayClick() {
+    AboutForm = new TAboutForm(this, aboutFilePath(startDir, kFlavour));
+    AboutForm->show();
+}
+
+void TMainForm::PrettyPrint1Click() {
+    if (javaFileName.empty())
+        return;
+    const IndentCodePlan plan = planIndentCode(javaFileName, startDir, kFlavour);
+    saveCurrentFile();
+    if (!copySafeOriginal(javaFileName, plan.safeCopyPath))
+        dialogs.message(std::string(msg::kSafeCopyFailed));
+    const ProgramRun run =
+        runProgramAndWait(plan.strell.program, plan.strell.arguments, plan.strell.workingFolder);
+    dialogs.message(indentCodeReport(run.started, run.exitCode, run.output));
+    // strell leaves the file as it was when it fails: the editor already holds it, as saved.
+    if (!run.started || run.exitCode != 0)
+        return;
+    errorListBox->clear();
+    loadEditorFromFile(javaFileName);
+    EditWin->setFocus();
+    setModified(true);
+}
+
+void TMainForm::ChangeCase1Click() {
+    if (ChangeCaseDlg == nullptr)
+        ChangeCaseDlg = new TChangeCaseDlg(this);
+    if (ChangeCaseDlg->exec() != QDialog::Accepted)
+        return;
+    QString selected = EditWin->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const auto converted = convertCase(ChangeCaseDlg->caseChoice(), selected.toStdString());
+    if (!converted) {
+        dialogs.message(std::string(msg::kUnknownFormatting));
+        return;
+    }
+    replaceSelectionChars(*converted);
+}
+
+void TMainForm::replaceSelectionChars(const std::string& converted) {
+    const std::vector<std::string> pieces = selectionPiecesToWrite(converted);
+    if (pieces.empty())
+        return;
+    // Detached and unpainted while the characters change: no selection event per character.
+    const QSignalBlocker blocker(EditWin);
+    EditWin->setUpdatesEnabled(false);
+    QTextCursor writer(EditWin->document());
+    writer.beginEditBlock();
+    int position = EditWin->textCursor().selectionStart();
+    int afterLastWritten = position;
+    for (const std::string& piece : pieces) {
+        for (const QChar c : qs(piece)) {
+            writer.setPosition(position);
+            writer.setPosition(position + 1, QTextCursor::KeepAnchor);
+            // Only changed letters are rewritten, each in its own format (bold stays bold).
+            if (writer.selectedText() != QString(c))
+                writer.insertText(QString(c), writer.charFormat());
+            afterLastWritten = ++position;
+        }
+        ++position;  // the line break between two pieces stays as it is
+    }
+    writer.endEditBlock();
+    QTextCursor caret = EditWin->textCursor();
+    caret.setPosition(afterLastWritten);
+    EditWin->setTextCursor(caret);
+    EditWin->setUpdatesEnabled(true);
+}
+
 // =======================================================================================
 // Commands of the toolchain, the wizards and the tools, not built yet. Each one tells the
 // user so; their developers replace this block with the real handlers.
@@ -779,24 +912,12 @@ constexpr std::string_view kNotAvailableYet = "Not available yet.";
 }
 
 // clang-format off
-void TMainForm::NewSwingDrawClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::NewSwingTextClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::NewGUIApplication1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::NewApplet1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::NewConsoleApplication1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::NewClassClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::PrettyPrint1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::LinesContaining1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::CodeTemplatesClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::SpellCrossReferenceClick() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::ShowHtml1Click() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::ConfigureJavaClick() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::CurrentjavaSystem1Click() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::HideDeprecatnormal1Click() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::ShowDeprecations1Click() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::CompileAbatch1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::HelpTovinDisplayClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::AboutDisplayClick() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::CompileButtonClick() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::RunButtonClick() { dialogs.message(std::string(kNotAvailableYet)); }
 void TMainForm::ErrorListBoxClick() { dialogs.message(std::string(kNotAvailableYet)); }

@@ -25,6 +25,12 @@ class QToolBar;
 namespace tovin {
 class SearchDialog;
 }  // namespace tovin
+class TAboutForm;
+class TCReferenceForm;
+class TChangeCaseDlg;
+class THelpForm;
+class TLinesContForm;
+class TTemplateForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -99,6 +105,17 @@ public:
     tovin::SearchDialog* ReplaceDialog = nullptr;
     /// The printer chosen last; the print dialog starts from it.
     std::unique_ptr<QPrinter> PrintDialog;
+
+    // ---- Secondary windows, owned by this window: the one created last of each kind ----
+    TLinesContForm* LinesContForm = nullptr;
+    TCReferenceForm* CReferenceForm = nullptr;
+    THelpForm* HelpForm = nullptr;
+    TAboutForm* AboutForm = nullptr;
+    /// Also the one created hidden at start-up.
+    TTemplateForm* TemplateForm = nullptr;
+    /// The Change Case dialog, created hidden at start-up and kept for the whole run; it
+    /// remembers the last choice.
+    TChangeCaseDlg* ChangeCaseDlg = nullptr;
 
     // ---- Document state shared by every command ----
 
@@ -211,6 +228,9 @@ public:
     void RunButtonClick();
     void ErrorListBoxClick();
     void CheckTypeOfFile();
+    /// Converts the editor's selection by a case chosen in the Change Case dialog; reached by
+    /// no menu item or key.
+    void ChangeCase1Click();
 
     /// The boxes this window shows.
     tovin::Dialogs& dialogs;
@@ -241,6 +261,9 @@ private:
     tovin::ReplacementObserver mirrorReplacements(const QString& replacement);
     /// Selects count characters from editor position start.
     void selectInEditor(int start, int count);
+    /// Writes converted (the selection's text converted, line breaks in place) over the
+    /// selection, character by character, keeping the line breaks and each character's format.
+    void replaceSelectionChars(const std::string& converted);
 
     std::unique_ptr<Document> document_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals
