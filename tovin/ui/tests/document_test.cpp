@@ -1,0 +1,228 @@
+// Open, Save, Save As, Exit and the close question.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+
+#include "main_form_fixture.h"
+
+using tovin::Answer;
+using tovin::BoxKind;
+
+namespace {
+const std::string kHello = "class Hello {\r\n}\r\n";
+const std::string kSaveAsWarningForHello =
+    "                                        WARNING\r\n\r\nIf you choose a new file name for "
+    "this program:  ( Hello.java )\r\nyou will have to modify each reference to the class name "
+    "within the file. \r\n\r\n";
+}  // namespace
+
+TEST_F(MainFormTest, openingLoadsTheFileAndNamesIt) {
+    write("Hello.java", kHello);
+    TMainForm& form = start();
+    form.errorListBox->addItem("old message");
+    open("Hello.java");
+    EXPECT_EQ(form.windowTitle(), "Tovin : [Hello.java]");
+    EXPECT_EQ(form.javaFileName, path("Hello.java"));
+    EXPECT_EQ(form.editorText(), "class Hello {\n}");
+    EXPECT_EQ(form.errorListBox->count(), 0);
+    // Loaded is not yet compiled.
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(form.lineCharLabel->text(), "Line: 1  Char: 1");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Open);
+    EXPECT_EQ(dialogs.shown[0].filter, "Java  Files ( *.java )|*.java");
+}
+
+TEST_F(MainFormTest, openingAMissingFileSaysSoAndChangesNothing) {
+    TMainForm& form = start();
+    form.errorListBox->addItem("kept");
+    open("Nope.java");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Information);
+    EXPECT_EQ(dialogs.shown[1].text, "Cannot open! Nope.java not found.");
+    EXPECT_EQ(form.windowTitle(), "Tovin : []");
+    EXPECT_EQ(form.errorListBox->count(), 1);
+}
+
+TEST_F(MainFormTest, closingRightAfterOpenAsksToSave) {
+    write("Hello.java", kHello);
+    TMainForm& form = start();
+    open("Hello.java");
+    dialogs.clearShown();
+    dialogs.answers = {Answer::Cancel};
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::YesNoCancel);
+
+    // No drops the changes and closes; the file stays as it was.
+    dialogs.answers = {Answer::No};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(read("Hello.java"), kHello);
+}
+
+TEST_F(MainFormTest, answeringYesOnCloseSavesThenCloses) {
+    write("Hello.java", "class Hello {\n}");
+    TMainForm& form = start();
+    open("Hello.java");
+    form.EditWin->moveCursor(QTextCursor::End);
+    form.EditWin->insertPlainText("\n// end");
+    dialogs.answers = {Answer::Yes};
+    form.ExitMenuItem->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(read("Hello.java"), "class Hello {\r\n}\r\n// end\r\n");
+    EXPECT_FALSE(form.isModified());
+}
+
+TEST_F(MainFormTest, typedTextWithoutAFileClosesWithoutAQuestion) {
+    TMainForm& form = start();
+    setText("class Lost {}");
+    EXPECT_TRUE(form.isModified());
+    dialogs.clearShown();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainFormTest, cancellingTheSaveQuestionKeepsTheDocumentOnOpen) {
+    write("Hello.java", kHello);
+    write("Other.java", "class Other {}\r\n");
+    TMainForm& form = start();
+    open("Hello.java");
+    dialogs.clearShown();
+    dialogs.answers = {Answer::Cancel};
+    open("Other.java");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
+    EXPECT_EQ(form.javaFileName, path("Hello.java"));
+    // The open dialog never came up, so its answer is still waiting.
+    EXPECT_EQ(dialogs.files.size(), 1u);
+}
+
+TEST_F(MainFormTest, saveAsWarnsThenAsksBeforeOverwriting) {
+    write("Hello.java", kHello);
+    write("Taken.java", "old\r\n");
+    TMainForm& form = start();
+    open("Hello.java");
+    dialogs.clearShown();
+
+    dialogs.files = {path("Taken.java")};
+    dialogs.answers = {Answer::No};
+    form.SaveAsMenuItem->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Message);
+    EXPECT_EQ(dialogs.shown[0].text, kSaveAsWarningForHello);
+    EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Save);
+    EXPECT_EQ(dialogs.shown[1].filter, "Java files ( *.java )|*.java");
+    EXPECT_EQ(dialogs.shown[2].text, "Taken.java already exists. OK to overwrite?");
+    EXPECT_EQ(read("Taken.java"), "old\r\n");
+    EXPECT_EQ(form.javaFileName, path("Hello.java"));
+
+    dialogs.files = {path("Taken.java")};
+    dialogs.answers = {Answer::Yes};
+    form.SaveAsMenuItem->trigger();
+    EXPECT_EQ(read("Taken.java"), kHello);
+    EXPECT_EQ(form.javaFileName, path("Taken.java"));
+    EXPECT_EQ(form.windowTitle(), "Tovin : [Taken.java]");
+    EXPECT_FALSE(form.isModified());
+}
+
+TEST_F(MainFormTest, saveAsKeepsATypedNameWithoutExtension) {
+    TMainForm& form = start();
+    dialogs.files = {path("Notes")};
+    form.SaveAsMenuItem->trigger();
+    // With no file the warning names nothing between the brackets.
+    EXPECT_EQ(dialogs.shown[0].text,
+              "                                        WARNING\r\n\r\nIf you choose a new file "
+              "name for this program:  (  )\r\nyou will have to modify each reference to the "
+              "class name within the file. \r\n\r\n");
+    EXPECT_TRUE(tovin::fileExists(path("Notes")));
+    EXPECT_EQ(form.windowTitle(), "Tovin : [Notes]");
+    // The dialog shows the chosen name the next time.
+    form.SaveAsMenuItem->trigger();
+    EXPECT_EQ(dialogs.shown.back().text, path("Notes"));
+}
+
+TEST_F(MainFormTest, saveWithoutAFileWritesNothing) {
+    TMainForm& form = start();
+    setText("class A {}");
+    dialogs.clearShown();
+    form.SaveMenuItem->trigger();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(QDir(QString::fromStdString(startDir_)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(form.isModified());
+}
+
+TEST_F(MainFormTest, saveOfAnUntitledFileGoesThroughTheSaveAsDialog) {
+    write("Untitled", "x\r\n");
+    TMainForm& form = start();
+    open("Untitled");
+    dialogs.clearShown();
+    form.SaveMenuItem->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Save);
+    EXPECT_TRUE(form.isModified());
+}
+
+TEST_F(MainFormTest, aFailedSaveShowsTheErrorAndKeepsTheChangedFlag) {
+    TMainForm& form = start();
+    setText("class A {}");
+    dialogs.files = {path("missing/A.java")};
+    form.SaveAsMenuItem->trigger();
+    ASSERT_EQ(dialogs.shown.back().kind, BoxKind::Error);
+    EXPECT_NE(dialogs.shown.back().text.find(path("missing/A.java")), std::string::npos);
+    EXPECT_EQ(form.windowTitle(), "Tovin : [A.java]");
+    EXPECT_TRUE(form.isModified());
+    // A failed save inside the close question keeps the window.
+    dialogs.answers = {Answer::Yes};
+    EXPECT_FALSE(form.close());
+}
+
+struct RoundTrip {
+    const char* name;
+    std::string fileBytes;
+    std::string savedBytes;
+};
+
+class SaveRoundTripTest : public MainFormTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(SaveRoundTripTest, changesNoByteButLineEnds) {
+    const RoundTrip& c = GetParam();
+    write("Round.java", c.fileBytes);
+    TMainForm& form = start();
+    open("Round.java");
+    form.SaveMenuItem->trigger();
+    EXPECT_EQ(read("Round.java"), c.savedBytes);
+    EXPECT_FALSE(form.isModified());
+}
+
+namespace {
+std::string everyByteButLineEnds() {
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    return bytes;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveRoundTripTest,
+    ::testing::Values(RoundTrip{"crlf", "a\r\nb\r\n", "a\r\nb\r\n"},
+                      RoundTrip{"lfAndCr", "a\nb\rc", "a\r\nb\r\nc\r\n"},
+                      RoundTrip{"utf8", "// \xc3\xa4\xe2\x82\xac \xf0\x9f\x98\x80\r\n",
+                                "// \xc3\xa4\xe2\x82\xac \xf0\x9f\x98\x80\r\n"},
+                      RoundTrip{"latin1", "// K\xe4se \xa0 \xff\r\n", "// K\xe4se \xa0 \xff\r\n"},
+                      RoundTrip{"invalidUtf8", "x\xc3(\x80\r\n", "x\xc3(\x80\r\n"},
+                      RoundTrip{"nbspUtf8",
+                                "a\xc2\xa0"
+                                "b\r\n",
+                                "a\xc2\xa0"
+                                "b\r\n"},
+                      RoundTrip{"lineSeparatorUtf8",
+                                "a\xe2\x80\xa8"
+                                "b\r\n",
+                                "a\xe2\x80\xa8"
+                                "b\r\n"},
+                      RoundTrip{"everyByte", everyByteButLineEnds(),
+                                everyByteButLineEnds() + "\r\n"},
+                      RoundTrip{"tabsAndBlankLines", "\tx\r\n\r\n\r\n", "\tx\r\n\r\n\r\n"},
+                      RoundTrip{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,178 @@
+// The caret display, the reminder, Ctrl+B, tabs, the font-size box, clipboard, undo, print.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include "main_form_fixture.h"
+
+using tovin::BoxKind;
+
+namespace {
+const std::string kReminder =
+    "You must either open an existing java file, or use New...\r\nto create a program of the "
+    "required type.";
+}
+
+TEST_F(MainFormTest, caretDisplayShowsLineAndCharacterOfTheSelectionStart) {
+    TMainForm& form = start();
+    form.javaFileName = "/w/A.java";
+    setText("abc\n\tdef\nghi");
+    struct Case {
+        int anchor, position;
+        const char* label;
+    } cases[] = {
+        {0, 0, "Line: 1  Char: 1"},   {9, 9, "Line: 3  Char: 1"},  {5, 5, "Line: 2  Char: 2"},
+        {12, 12, "Line: 3  Char: 4"}, {11, 6, "Line: 2  Char: 3"}, {2, 10, "Line: 1  Char: 3"},
+    };
+    for (const Case& c : cases) {
+        select(c.anchor, c.position);
+        EXPECT_EQ(form.lineCharLabel->text(), c.label) << c.anchor << "-" << c.position;
+    }
+}
+
+TEST_F(MainFormTest, typingAtTheStartOfTheThirdLineMovesTheCharacter) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("a\nb\nc");
+    form.EditWin->setFocus();
+    select(4, 4);
+    EXPECT_EQ(form.lineCharLabel->text(), "Line: 3  Char: 1");
+    QTest::keyClicks(form.EditWin, "abcd");
+    EXPECT_EQ(form.lineCharLabel->text(), "Line: 3  Char: 5");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainFormTest, everyMoveWithoutAProgramBringsUpTheReminder) {
+    TMainForm& form = startShown();
+    form.EditWin->setFocus();
+    QTest::keyClicks(form.EditWin, "ab");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Message);
+    EXPECT_EQ(dialogs.shown[0].text, kReminder);
+    EXPECT_EQ(dialogs.shown[1].text, kReminder);
+
+    dialogs.clearShown();
+    QTest::mouseClick(form.EditWin->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kReminder});
+}
+
+TEST_F(MainFormTest, ctrlBTwiceMakesTheSelectionBoldThenPlainAndSavesNoBold) {
+    write("Hello.java", "class Hello {}\r\n");
+    TMainForm& form = startShown();
+    open("Hello.java");
+    select(0, 5);
+    QTest::keyClick(form.EditWin, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(form.editorText(), "class Hello {}");
+    QTest::keyClick(form.EditWin, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontWeight(), QFont::Normal);
+    QTest::keyClick(form.EditWin, Qt::Key_B, Qt::ControlModifier);
+    form.SaveMenuItem->trigger();
+    EXPECT_EQ(read("Hello.java"), "class Hello {}\r\n");
+}
+
+TEST_F(MainFormTest, ctrlTabInsertsNothingAndTabLeavesTheEditor) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    form.EditWin->setFocus();
+    QTest::keyClick(form.EditWin, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.editorText(), "");
+    // The event a keyboard sends for Ctrl+Tab carries the tab character itself.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(form.EditWin, &press);
+    EXPECT_EQ(form.editorText(), "");
+    QTest::keyClick(form.EditWin, Qt::Key_A);
+    QTest::keyClick(form.EditWin, Qt::Key_Tab);
+    EXPECT_EQ(form.editorText(), "a");
+    EXPECT_FALSE(form.EditWin->hasFocus());
+    // A tab typed while Ctrl is down is dropped however it arrives.
+    form.ctrlDown = true;
+    QChar typed('\t');
+    form.EditWinKeyPress(typed);
+    EXPECT_TRUE(typed.isNull());
+}
+
+TEST_F(MainFormTest, fontSizeBoxAcceptsFourteenOnEnter) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("abc");
+    select(0, 3);
+    QComboBox* box = form.FontSizeCombo;
+    box->setFocus();
+    box->lineEdit()->setText("14");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(form.EditWin->hasFocus());
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontPointSize(), 14);
+    EXPECT_EQ(box->currentText(), "14");
+    EXPECT_EQ(box->count(), 15);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainFormTest, fontSizeBoxRefusesWhatIsNoSizeAndShowsTheOldOne) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("abc");
+    for (const char* typed : {"0", "-3", "abc", "", "99999"}) {
+        dialogs.clearShown();
+        QComboBox* box = form.FontSizeCombo;
+        box->setFocus();
+        box->lineEdit()->setText(typed);
+        form.EditWin->setFocus();
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{std::string("Invalid Font size: ") + typed + "."})
+            << typed;
+        EXPECT_EQ(box->currentText(), "12") << typed;
+    }
+}
+
+TEST_F(MainFormTest, choosingAListedSizeAppliesIt) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("abc");
+    select(0, 3);
+    form.FontSizeCombo->setFocus();
+    form.FontSizeCombo->setCurrentIndex(form.FontSizeCombo->findText("36"));
+    emit form.FontSizeCombo->activated(form.FontSizeCombo->currentIndex());
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontPointSize(), 36);
+    select(1, 1);
+    EXPECT_EQ(form.FontSizeCombo->currentText(), "36");
+}
+
+TEST_F(MainFormTest, cutPasteAndUndoGoThroughTheEditor) {
+    TMainForm& form = start();
+    form.javaFileName = "/w/A.java";
+    setText("one two");
+    select(0, 4);
+    form.CutMenuItem->trigger();
+    EXPECT_EQ(form.editorText(), "two");
+    EXPECT_EQ(QApplication::clipboard()->text(), "one ");
+    form.EditWin->moveCursor(QTextCursor::End);
+    form.PasteMenuItem->trigger();
+    EXPECT_EQ(form.editorText(), "twoone ");
+    form.UndoMenuItem->trigger();
+    EXPECT_EQ(form.editorText(), "two");
+    select(0, 3);
+    form.CopyMenuItem->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "two");
+}
+
+TEST_F(MainFormTest, printingUsesTheFileAsJobTitle) {
+    write("Hello.java", "class Hello {}\r\n");
+    TMainForm& form = start();
+    open("Hello.java");
+    dialogs.clearShown();
+    dialogs.printTargets = {std::nullopt, path("out.pdf")};
+    form.Print1->trigger();
+    EXPECT_FALSE(tovin::fileExists(path("out.pdf")));
+    form.Print1->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Print);
+    EXPECT_EQ(dialogs.shown[1].caption, path("Hello.java"));
+    EXPECT_GT(QFileInfo(QString::fromStdString(path("out.pdf"))).size(), 0);
+}
