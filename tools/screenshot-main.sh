@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Takes docs/screenshots/tovin-main.png: the main window under Xvfb with a Java file open.
+# Usage: tools/screenshot-main.sh [build folder]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake --build "$build" --target tovin_screenshot -j 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat > "$work/Shapes.java" <<'JAVA'
+import java.util.ArrayList;
+import java.util.List;
+
+/** Areas of a few shapes, largest first. */
+public class Shapes {
+    interface Shape {
+        double area();
+        String name();
+    }
+
+    record Circle(double radius) implements Shape {
+        public double area() { return Math.PI * radius * radius; }
+        public String name() { return "circle"; }
+    }
+
+    record Rectangle(double width, double height) implements Shape {
+        public double area() { return width * height; }
+        public String name() { return "rectangle"; }
+    }
+
+    public static void main(String[] args) {
+        List<Shape> shapes = new ArrayList<>();
+        shapes.add(new Circle(1.5));
+        shapes.add(new Rectangle(2, 3));
+        shapes.add(new Circle(0.5));
+        shapes.sort((a, b) -> Double.compare(b.area(), a.area()));
+        for (Shape shape : shapes) {
+            System.out.printf("%-10s %8.2f%n", shape.name(), shape.area());
+        }
+    }
+}
+JAVA
+mkdir -p docs/screenshots
+out=$PWD/docs/screenshots/tovin-main.png
+exe=$PWD/$build/tovin/ui/tovin_screenshot
+# The start folder is a fresh one, as for a first start without settings.
+(cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" "$work/Shapes.java" "$out" 27)
+echo "wrote $out"

@@ -1,0 +1,62 @@
+// Takes a picture of the main window with a Java file opened through File > Open.
+// Usage: tovin_screenshot <file.java> <picture.png> [line]
+// Tovin itself reads no arguments; this small program drives it from outside.
+#include <QApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+
+#include "qt_dialogs.h"
+#include "tovincode.h"
+
+namespace {
+
+/// Real dialogs, except that the open dialog answers with the file to show.
+class OpenOneFile : public tovin::QtDialogs {
+public:
+    explicit OpenOneFile(std::string path) : path_(std::move(path)) {}
+
+protected:
+    std::optional<std::string> chooseOpenFile(const tovin::FileDialogState&) override {
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tovin_screenshot <file.java> <picture.png> [line]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const QString picture = QString::fromLocal8Bit(argv[2]);
+    const int line = argc > 3 ? std::atoi(argv[3]) : 1;
+    OpenOneFile dialogs(argv[1]);
+    TMainForm form(dialogs);
+    dialogs.setParentWindow(&form);
+    form.show();
+    form.OpenMenuItem->trigger();
+    // Once laid out, the editor can scroll to the caret.
+    QTimer::singleShot(300, [&] {
+        QTextCursor caret(form.EditWin->document()->findBlockByNumber(std::max(0, line - 1)));
+        form.EditWin->setTextCursor(caret);
+        form.EditWin->ensureCursorVisible();
+    });
+
+    int status = 1;
+    QTimer::singleShot(800, [&] {
+        const QPixmap shot =
+            form.screen()->grabWindow(0, form.x(), form.y(), form.width(), form.height());
+        status = shot.save(picture) ? 0 : 1;
+        form.setModified(false);
+        form.close();
+    });
+    QApplication::exec();
+    return status;
+}
