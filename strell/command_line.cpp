@@ -87,6 +87,30 @@ Outcome replace_source(const std::string& source, ByteSink& console) {
     return Outcome::done;
 }
 
+/// Re-indents the open input into the open temporary file, closes both, and on success puts
+/// the new text in place of the source.
+Outcome reindent_file(const std::string& source, std::FILE* in, std::FILE* out,
+                      const Options& options, ByteSink& console) {
+    FileSource input(in);
+    FileSink output(out);
+    const ReindentResult result = reindent(input, output, console, options);
+    const bool closed = close_files(in, out);
+    if (result.read_failed) {
+        std::remove(TEMP_NAME);
+        write_text(console, "Could not read " + source + ", the input file\n");
+        return Outcome::io_failed;
+    }
+    if (result.end == EngineEnd::literal_too_long) {
+        return Outcome::literal_too_long;
+    }
+    if (result.write_failed || !closed || result.end == EngineEnd::output_failed) {
+        std::remove(TEMP_NAME);
+        write_text(console, "Could not write KD.$$$, the temp output file\n");
+        return Outcome::io_failed;
+    }
+    return replace_source(source, console);
+}
+
 }  // namespace
 
 int exit_code(Outcome outcome) {
@@ -211,24 +235,7 @@ Outcome run_command(std::span<const std::string> args, ByteSink& console) {
         write_text(console, "Indent option value out of range, valid from 1 to 8.");
         return Outcome::indent_out_of_range;
     }
-    FileSource input(in);
-    FileSink output(out);
-    const ReindentResult result = reindent(input, output, console, options);
-    const bool closed = close_files(in, out);
-    if (result.read_failed) {
-        std::remove(TEMP_NAME);
-        write_text(console, "Could not read " + source + ", the input file\n");
-        return Outcome::io_failed;
-    }
-    if (result.end == EngineEnd::literal_too_long) {
-        return Outcome::literal_too_long;
-    }
-    if (result.write_failed || !closed || result.end == EngineEnd::output_failed) {
-        std::remove(TEMP_NAME);
-        write_text(console, "Could not write KD.$$$, the temp output file\n");
-        return Outcome::io_failed;
-    }
-    return replace_source(source, console);
+    return reindent_file(source, in, out, options, console);
 }
 
 }  // namespace strell

@@ -37,6 +37,7 @@ void restore_if_state(State& s) {
     s.engine.if_open = true;
 }
 
+/// A blank or tab: writes a leading else at once; drops blanks at the start of a line.
 void blank_rule(State& s, Char c) {
     if (starts_with_keyword(s.line_buf, {ELSE_WORD})) {
         // The else is written now; the rest of the input line follows it unindented.
@@ -48,6 +49,8 @@ void blank_rule(State& s, Char c) {
     }
 }
 
+/// A line end: ends the output line; an else line indents its statement, and a line ending
+/// in an ordinary character or literal makes the next one a continuation.
 void line_end_rule(State& s) {
     const bool else_line = starts_with_keyword(s.line_buf, {ELSE_WORD});
     if (else_line) {
@@ -94,6 +97,7 @@ bool literal_rule(State& s, Char quote) {
     return true;
 }
 
+/// "#": the rest of the line is written as it stands, without indentation.
 void preprocessor_rule(State& s) {
     s.line_buf.append('#');
     for (;;) {
@@ -191,6 +195,7 @@ void for_header(State& s) {
     }
 }
 
+/// "(": counts it; takes a whole for header, or remembers where an if began.
 void open_paren_rule(State& s) {
     s.line_buf.append('(');
     ++s.engine.paren_depth;
@@ -212,6 +217,7 @@ void open_paren_rule(State& s) {
     }
 }
 
+/// ")": at a line end, indents the next statement (or continues an open expression).
 void close_paren_rule(State& s) {
     --s.engine.paren_depth;
     s.line_buf.append(')');
@@ -226,6 +232,7 @@ void close_paren_rule(State& s) {
     }
 }
 
+/// ":": "::" and the colon of "?" stay in the text; any other colon ends a label line.
 void colon_rule(State& s) {
     s.line_buf.append(':');
     if (peek(s.reader) == ':') {
@@ -254,6 +261,7 @@ void colon_rule(State& s) {
     finish_the_line(s);
 }
 
+/// ";": ends the statement, its line, and the one-statement indents not owned by a block.
 void semicolon_rule(State& s) {
     s.line_buf.append(';');
     flush_line(s);
@@ -273,6 +281,7 @@ void semicolon_rule(State& s) {
     }
 }
 
+/// "{": ends the line, opens a level, and saves the if state of the outer depth.
 void open_brace_rule(State& s) {
     Engine& e = s.engine;
     if (starts_with_keyword(s.line_buf, {ELSE_WORD})) {
@@ -300,6 +309,8 @@ void open_brace_rule(State& s) {
     }
 }
 
+/// "}": written one level out on the current line, which it ends; gives back the if state
+/// and ends the indents owned by the block.
 void close_brace_rule(State& s) {
     Engine& e = s.engine;
     --e.brace_depth;
@@ -346,6 +357,7 @@ void slash_rule(State& s) {
     }
 }
 
+/// A backslash takes the next character along, whatever it is.
 void backslash_rule(State& s) {
     s.line_buf.append('\\');
     // At the end mark the backslash stands alone; the end mark is never written.
@@ -390,68 +402,74 @@ bool rest_of_line_empty(State& s) {
     return line_ends;
 }
 
-EngineEnd run_engine(State& s) {
-    for (;;) {
-        const Char c = read_char(s.reader);
-        switch (c) {
-            case END_MARK:
-                flush_line(s);
-                return EngineEnd::end_mark;
-            case ' ':
-            case '\t':
-                blank_rule(s, c);
-                break;
-            case '\n':
-                line_end_rule(s);
-                if (s.output.failed()) {
-                    return EngineEnd::output_failed;
-                }
-                break;
-            case '"':
-            case '\'':
-                if (!literal_rule(s, c)) {
-                    return EngineEnd::literal_too_long;
-                }
-                break;
-            case '#':
-                preprocessor_rule(s);
-                break;
-            case '(':
-                open_paren_rule(s);
-                break;
-            case ')':
-                close_paren_rule(s);
-                break;
-            case '/':
-                slash_rule(s);
-                break;
-            case ':':
-                colon_rule(s);
-                break;
-            case ';':
-                semicolon_rule(s);
-                break;
-            case '?':
-                s.line_buf.append(c);
-                s.engine.ternary_pending = true;
-                break;
-            case '\\':
-                backslash_rule(s);
-                break;
-            case '{':
-                open_brace_rule(s);
-                break;
-            case '}':
-                close_brace_rule(s);
-                break;
-            default:
-                s.line_buf.append(c);
-                if (c != ',') {
-                    s.engine.last_code_ch = c;
-                }
-                break;
-        }
+namespace {
+
+/// Handles one character of the main loop by its rule; false when the loop ends, with how.
+bool handle_char(State& s, Char c, EngineEnd& end) {
+    switch (c) {
+        case END_MARK:
+            flush_line(s);
+            end = EngineEnd::end_mark;
+            return false;
+        case ' ':
+        case '\t':
+            blank_rule(s, c);
+            return true;
+        case '\n':
+            line_end_rule(s);
+            end = EngineEnd::output_failed;
+            return !s.output.failed();
+        case '"':
+        case '\'':
+            end = EngineEnd::literal_too_long;
+            return literal_rule(s, c);
+        case '#':
+            preprocessor_rule(s);
+            return true;
+        case '(':
+            open_paren_rule(s);
+            return true;
+        case ')':
+            close_paren_rule(s);
+            return true;
+        case '/':
+            slash_rule(s);
+            return true;
+        case ':':
+            colon_rule(s);
+            return true;
+        case ';':
+            semicolon_rule(s);
+            return true;
+        case '?':
+            s.line_buf.append(c);
+            s.engine.ternary_pending = true;
+            return true;
+        case '\\':
+            backslash_rule(s);
+            return true;
+        case '{':
+            open_brace_rule(s);
+            return true;
+        case '}':
+            close_brace_rule(s);
+            return true;
+        default:
+            s.line_buf.append(c);
+            if (c != ',') {
+                s.engine.last_code_ch = c;
+            }
+            return true;
     }
+}
+
+}  // namespace
+
+EngineEnd run_engine(State& s) {
+    EngineEnd end = EngineEnd::end_mark;
+    while (handle_char(s, read_char(s.reader), end)) {
+    }
+    return end;
 }
 
 }  // namespace strell

@@ -54,6 +54,25 @@ int run_with_limit(const std::string& exe, const std::string& name, int seconds)
     return WEXITSTATUS(status);
 }
 
+/// What is wrong with the run of strell on the file name that held input; "" when nothing.
+std::string check_outcome(const std::string& input, const std::string& name, int code) {
+    if (code == 0) {
+        if (!strell::testing::same_content(input, read_all(name))) {
+            return "content changed";
+        }
+        return read_all("input.bak") == input ? "" : "backup differs from the source";
+    }
+    if (code == 90) {
+        if (read_all(name) != input) {
+            return "source changed at exit code 90";
+        }
+        return strell::testing::content_prefix(input, read_all("KD.$$$"))
+                   ? ""
+                   : "partial output is not a beginning of the source";
+    }
+    return code == -2 ? "time-out" : code == -1 ? "crash" : "exit code " + std::to_string(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,26 +103,9 @@ int main(int argc, char** argv) {
         ++files;
         bytes += static_cast<long long>(input.size());
         const int code = run_with_limit(exe, name, seconds);
-        std::string problem;
-        if (code == 0) {
-            ++exit0;
-            if (!strell::testing::same_content(input, read_all(name))) {
-                problem = "content changed";
-            } else if (read_all("input.bak") != input) {
-                problem = "backup differs from the source";
-            }
-        } else if (code == 90) {
-            ++exit90;
-            if (read_all(name) != input) {
-                problem = "source changed at exit code 90";
-            } else if (!strell::testing::content_prefix(input, read_all("KD.$$$"))) {
-                problem = "partial output is not a beginning of the source";
-            }
-        } else {
-            problem = code == -2   ? "time-out"
-                      : code == -1 ? "crash"
-                                   : "exit code " + std::to_string(code);
-        }
+        exit0 += code == 0 ? 1 : 0;
+        exit90 += code == 90 ? 1 : 0;
+        const std::string problem = check_outcome(input, name, code);
         if (!problem.empty()) {
             ++failures;
             std::cout << "FAIL " << path << ": " << problem << '\n';
