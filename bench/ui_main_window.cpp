@@ -1,0 +1,142 @@
+// Times of the main window with the offscreen platform: process start to window shown,
+// opening and showing a 5 MB file of 100,000 lines, and one keystroke and one caret move at
+// the end of that file.
+// Usage: bench_ui_main_window [runs]
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "scripted_dialogs.h"
+#include "text_files.h"
+#include "tovincode.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// The child: start, show the main window, print the moment it was shown, and end.
+int runChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tovin::ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.show();
+    // The first pass of the event loop exposes and paints the window.
+    QTimer::singleShot(0, [&] {
+        std::printf("%lld\n", nowNs());
+        std::fflush(stdout);
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}
+
+/// Process start to main window shown, in ms: steady clock read before the start and by the
+/// child once shown (one clock for both processes on Linux).
+double startToShown(const QString& self) {
+    QProcess child;
+    const long long before = nowNs();
+    child.start(self, {"--child"});
+    child.waitForFinished(30000);
+    const long long shown = child.readAllStandardOutput().trimmed().toLongLong();
+    return (shown - before) / 1e6;
+}
+
+/// A Java-like text of about 5 MB in 100,000 lines.
+std::string bigJavaFile() {
+    std::string text = "public class Big {\r\n";
+    for (int i = 1; i < 99999; ++i) {
+        text += "    int f" + std::to_string(i) + " = compute(" + std::to_string(i) +
+                ", \"some more text\");\r\n";
+    }
+    text += "}\r\n";
+    return text;
+}
+
+void runInProcess(int runs) {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Big.java").toStdString();
+    const std::string bytes = bigJavaFile();
+    tovin::writeFileBytes(path, bytes);
+    std::printf("file: %.2f MB, %d lines\n", bytes.size() / 1e6, 100000);
+
+    std::vector<double> open, layout, key, move;
+    for (int run = 0; run < runs; ++run) {
+        tovin::ScriptedDialogs dialogs;
+        TMainForm form(dialogs);
+        form.show();
+        QApplication::processEvents();
+        dialogs.files = {path};
+        auto start = Clock::now();
+        form.OpenMenuItem->trigger();
+        QApplication::processEvents();
+        form.EditWin->viewport()->repaint();
+        open.push_back(msSince(start));
+        // The editor lays out the rest of the text as it goes; the size asks for all of it.
+        start = Clock::now();
+        form.EditWin->document()->size();
+        layout.push_back(msSince(start));
+
+        form.EditWin->moveCursor(QTextCursor::End);
+        form.EditWin->ensureCursorVisible();
+        QApplication::processEvents();
+        start = Clock::now();
+        QTest::keyClick(form.EditWin, Qt::Key_X);
+        QApplication::processEvents();
+        form.EditWin->viewport()->repaint();
+        key.push_back(msSince(start));
+
+        const QString before = form.lineCharLabel->text();
+        start = Clock::now();
+        QTest::keyClick(form.EditWin, Qt::Key_Left);
+        QApplication::processEvents();
+        form.EditWin->viewport()->repaint();
+        move.push_back(msSince(start));
+        if (form.lineCharLabel->text() == before)
+            std::printf("caret label did not change\n");
+        form.setModified(false);
+    }
+    std::printf("open and show 5 MB file: %8.1f ms (median of %d; goal < 1500)\n", median(open),
+                runs);
+    std::printf("then laying out all lines: %6.1f ms\n", median(layout));
+    std::printf("keystroke at its end:    %8.2f ms (goal < 20)\n", median(key));
+    std::printf("caret move at its end:   %8.2f ms\n", median(move));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && QByteArray(argv[1]) == "--child")
+        return runChild(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QApplication app(argc, argv);
+    std::vector<double> starts;
+    for (int run = 0; run < runs; ++run)
+        starts.push_back(startToShown(QApplication::applicationFilePath()));
+    std::printf("process start to window shown: %8.1f ms (median of %d; goal < 300)\n",
+                median(starts), runs);
+    runInProcess(runs);
+    return 0;
+}
