@@ -205,6 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
                                              "}"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(EngineInputs, moreThanTenOpenIfsAtOneDepthKeepTheirElse) {
+    std::string input = "{\n";
+    std::string expected = "{\r\n";
+    for (int i = 1; i <= 12; ++i) {
+        input += "if (c)\n";
+        expected += at(4 * i, "if (c)") + "\r\n";
+    }
+    input += "x;\nelse\ny;\nz;\n}\n";
+    expected += crlf_lines({at(52, "x;"), at(48, "else"), at(52, "y;"), at(4, "z;"), "}"});
+    EXPECT_EQ(reindent_text(input).output, expected);
+}
+
 TEST(EngineInputs, crLfAndLfGiveTheSameOutput) {
     const std::string lf = in_method("if (a)\nfoo();\nelse {\nbar();\n}\n");
     std::string crlf;
