@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <memory>
