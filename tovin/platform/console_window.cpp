@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "batch_interpreter.h"
@@ -17,9 +19,9 @@ namespace {
 
 // Output arriving within this time is shown in one go: a flood of short lines then costs one
 // update of the view instead of thousands.
-constexpr int kFlushMilliseconds = 30;
+constexpr int kFlushMilliseconds = 50;
 // Beyond this many unshown bytes only the lines the scrollback can keep are held on to.
-constexpr qsizetype kPendingTrimBytes = 256 * 1024;
+constexpr qsizetype kPendingTrimBytes = 64 * 1024;
 
 bool isModifierOnly(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -50,7 +52,6 @@ void ConsoleWindow::createWidgets() {
     output_->setObjectName("consoleOutput");
     output_->setReadOnly(true);
     output_->setFont(fixed);
-    output_->setMaximumBlockCount(kScrollbackLines);
     output_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     input_ = new QLineEdit(this);
     input_->setObjectName("consoleInput");
@@ -91,7 +92,11 @@ void ConsoleWindow::flushOutput() {
     flushTimer_.stop();
     if (pending_.isEmpty())
         return;
-    QString text = decoder_.decode(pending_);
+    // Lines the scrollback would drop at once are never laid out.
+    const std::string_view kept =
+        lastLines(std::string_view(pending_.constData(), pending_.size()), kScrollbackLines);
+    QString text =
+        decoder_.decode(QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())));
     pending_.clear();
     // A CR LF would show as an empty line between lines; a lone CR as a line break.
     text.replace("\r\n", "\n");
@@ -99,11 +104,23 @@ void ConsoleWindow::flushOutput() {
     appendText(text);
 }
 
+// Positions are set directly: moving a cursor by blocks would lay out every block it passes,
+// which a flood of output cannot afford.
 void ConsoleWindow::appendText(const QString& text) {
-    QTextCursor end(output_->document());
-    end.movePosition(QTextCursor::End);
+    QTextDocument* document = output_->document();
+    QTextCursor end(document);
+    end.setPosition(document->characterCount() - 1);
     end.insertText(text);
-    output_->moveCursor(QTextCursor::End);
+    const int excess = document->blockCount() - kScrollbackLines;
+    // The oldest lines go in batches, so the view is not trimmed at every flush.
+    if (excess > kMostScrollbackLines - kScrollbackLines) {
+        QTextCursor oldest(document);
+        oldest.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
+    }
+    QTextCursor last(document);
+    last.setPosition(document->characterCount() - 1);
+    output_->setTextCursor(last);
     output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
 }
 

@@ -19,8 +19,10 @@ class BatchInterpreter;
 class ConsoleWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Lines kept in the scrollback; older lines are dropped.
+    /// Lines kept in the scrollback at least; older lines are dropped in batches, so it never
+    /// holds more than kMostScrollbackLines.
     static constexpr int kScrollbackLines = 5000;
+    static constexpr int kMostScrollbackLines = kScrollbackLines + 1000;
 
     /// A window of owner (so it closes with the IDE) that serves interpreter until the batch ends.
     ConsoleWindow(BatchInterpreter& interpreter, const QString& title, QWidget* owner);

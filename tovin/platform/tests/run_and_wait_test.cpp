@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <functional>
 
@@ -31,16 +32,27 @@ ConsoleWindow* visibleConsole() {
 }
 
 // Calls action on the console once it shows text containing awaited; runs inside the wait.
+// A console that never shows it is closed after a while, so a failing test cannot hang.
 void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action) {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, awaited, action] {
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, awaited, action] {
         ConsoleWindow* console = visibleConsole();
-        if (console == nullptr || !console->text().contains(awaited))
+        const bool shown = console != nullptr && console->text().contains(awaited);
+        if (!shown && clock->elapsed() < 20000)
             return;
         poll->stop();
         poll->deleteLater();
-        action(*console);
+        delete clock;
+        if (shown) {
+            action(*console);
+            return;
+        }
+        ADD_FAILURE() << "the console never showed " << awaited.toStdString();
+        if (console != nullptr)
+            console->close();
     });
     poll->start();
 }
@@ -136,9 +148,13 @@ TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(10);
     int blocks = 0;
-    whenConsoleShows("line 20000", [&](ConsoleWindow& console) {
-        QTest::qWait(300);
-        blocks = console.findChild<QPlainTextEdit*>("consoleOutput")->blockCount();
+    int lastLine = 0;
+    whenConsoleShows("\nline ", [&](ConsoleWindow& console) {
+        QTest::qWait(1500);
+        const auto* output = console.findChild<QPlainTextEdit*>("consoleOutput");
+        blocks = output->blockCount();
+        const QString last = output->document()->lastBlock().previous().text();
+        lastLine = last.mid(QString("line ").size()).toInt();
         console.close();
     });
     QElapsedTimer clock;
@@ -146,8 +162,9 @@ TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
     runAndWait("flood.bat", "run done", dialogs_, nullptr);
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_GT(ticks, 10);
-    EXPECT_GT(blocks, 1000);
-    EXPECT_LE(blocks, ConsoleWindow::kScrollbackLines);
+    EXPECT_GT(lastLine, ConsoleWindow::kMostScrollbackLines) << "the flood was not shown";
+    EXPECT_GE(blocks, ConsoleWindow::kScrollbackLines);
+    EXPECT_LE(blocks, ConsoleWindow::kMostScrollbackLines);
     EXPECT_FALSE(exists("never.txt"));
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
 }
