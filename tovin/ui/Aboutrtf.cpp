@@ -38,6 +38,7 @@ TAboutForm::TAboutForm(QWidget* owner, const std::string& path)
     layout->addWidget(AboutOKButton, 0, Qt::AlignHCenter);
 
     loadRichTextFile(*AboutText->document(), QString::fromStdString(path));
+    AboutText->moveCursor(QTextCursor::Start);  // the reader starts at the top
 
     connect(AboutOKButton, &QPushButton::clicked, this, &TAboutForm::AboutOKButtonClick);
 }

@@ -45,6 +45,7 @@ THelpForm::THelpForm(QWidget* owner, Dialogs& dialogs, const std::string& path)
 
     helpFileName = path;
     loadRichTextFile(*HelpText->document(), QString::fromStdString(path));
+    HelpText->moveCursor(QTextCursor::Start);  // the reader starts at the top
 
     connect(Button1, &QPushButton::clicked, this, &THelpForm::Button1Click);
     connect(CopyHelpButton, &QPushButton::clicked, this, &THelpForm::CopyHelpButtonClick);

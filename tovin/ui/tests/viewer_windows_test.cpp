@@ -34,6 +34,7 @@ TEST(HelpWindow, showsTheShippedHelpFormattedUnderItsCaption) {
     EXPECT_EQ(helpFileName, kHelpFile);
     EXPECT_TRUE(form.HelpText->isReadOnly());
     EXPECT_TRUE(form.HelpText->toPlainText().startsWith("Tovin Help"));
+    EXPECT_EQ(form.HelpText->textCursor().position(), 0) << "the help opens at its top";
     EXPECT_TRUE(form.HelpText->toHtml().contains("font-weight:700"));
     EXPECT_EQ(form.Button1->text(), "Close");
     EXPECT_EQ(form.CopyHelpButton->text(), "Copy Selection");
@@ -96,6 +97,7 @@ TEST(AboutWindow, showsTheAboutTextOnLightYellow) {
     EXPECT_EQ(form.windowTitle(), "About Tovin");
     EXPECT_EQ(form.shownFile(), kAboutFile);
     EXPECT_TRUE(form.AboutText->toPlainText().startsWith("Tovin"));
+    EXPECT_EQ(form.AboutText->textCursor().position(), 0);
     EXPECT_TRUE(form.AboutText->isReadOnly());
     EXPECT_EQ(form.AboutText->palette().color(QPalette::Base), QColor(255, 255, 128));
     EXPECT_EQ(form.AboutOKButton->text(), "OK");
