@@ -23,22 +23,29 @@
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
 #include "RichEditUtils.h"
+#include "batch_compile.h"
 #include "code_templates.h"
+#include "compile_messages.h"
 #include "document_rules.h"
 #include "find_replace.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
 #include "indent_code.h"
 #include "indent_report.h"
+#include "java_config.h"
 #include "kelStrutils.h"
 #include "linesContaining.h"
 #include "messages.h"
 #include "new_program_window.h"
 #include "paths.h"
 #include "printing.h"
+#include "program_kind.h"
+#include "run_and_wait.h"
 #include "search_dialog.h"
 #include "settings.h"
 #include "templates.h"
+#include "text_files.h"
+#include "toolchain.h"
 #include "wait_for_program.h"
 
 using namespace tovin;
@@ -903,26 +910,198 @@ void TMainForm::replaceSelectionChars(const std::string& converted) {
 }
 
 // =======================================================================================
-// Commands of the toolchain, the wizards and the tools, not built yet. Each one tells the
-// user so; their developers replace this block with the real handlers.
+// Compile, run, the Java system, the batch compile and the program kind
 // =======================================================================================
 
-namespace {
-constexpr std::string_view kNotAvailableYet = "Not available yet.";
+ToolchainState TMainForm::toolchainState() const {
+    return {javaFileName, javaSystemDir, startDir, networked, xlintOn, kFlavour};
 }
 
-// clang-format off
-void TMainForm::ShowHtml1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::ConfigureJavaClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::CurrentjavaSystem1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::HideDeprecatnormal1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::ShowDeprecations1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::CompileAbatch1Click() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::CompileButtonClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::RunButtonClick() { dialogs.message(std::string(kNotAvailableYet)); }
-void TMainForm::ErrorListBoxClick() { dialogs.message(std::string(kNotAvailableYet)); }
-// clang-format on
+void TMainForm::showListItems(const std::vector<std::string>& items) {
+    errorListBox->clear();
+    for (const auto& item : items)
+        errorListBox->addItem(qs(item));
+}
 
-/// Classifies the program after Open; until the program-kind work lands it leaves isApplet
-/// and isGUIApplic as they are and writes no page.
-void TMainForm::CheckTypeOfFile() {}
+void TMainForm::CompileButtonClick() {
+    if (const auto refusal = compileRefusal(toolchainState()); !refusal.empty()) {
+        dialogs.message(std::string(refusal));
+        return;
+    }
+    CompileApplic();
+}
+
+void TMainForm::CompileApplic() {
+    // A path that would break the batch line is refused before anything is written.
+    const auto plan = planCompile(toolchainState());
+    if (!plan.ok()) {
+        dialogs.message(plan.refusal());
+        return;
+    }
+    writeEditorToFile(javaFileName);
+    setModified(false);
+    makeFolderCurrent(plan->workingDir);
+    writeCompileWorkFiles(plan.value(), kFlavour);
+    makeFolderCurrent(plan->workingDir);
+    runAndWait(plan->batchPath, {}, dialogs, this);
+    makeFolderCurrent(plan->workingDir);
+    LoadCompileErrors(std::string(kCompileErrorsName));
+    dialogs.message(std::string(msg::kCompilationFinished));
+}
+
+void TMainForm::LoadCompileErrors(const std::string& fileName) {
+    // Read before the list is cleared: a missing file leaves the old messages.
+    showListItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour));
+}
+
+void TMainForm::ErrorListBoxClick() {
+    QTextCursor caret = EditWin->textCursor();
+    caret.clearSelection();
+    EditWin->setTextCursor(caret);
+    const QListWidgetItem* item = errorListBox->currentItem();
+    if (item == nullptr || !item->isSelected())
+        return;
+    const int line = ErrorLineIn(item->text().toStdString(), javaFileName, kFlavour);
+    if (line > 0)
+        positionToLine(line);
+}
+
+void TMainForm::positionToLine(int n) {
+    // The line's place is counted with CR LF breaks, then turned into the editor's positions.
+    const std::u16string text = editorSearchText(*EditWin);
+    const LineSelection line = tovin::positionToLine(text, n);
+    const int start = editorPosOfCharPos(text, line.start);
+    const int end = editorPosOfCharPos(text, line.start + line.length);
+    selectInEditor(start, end - start);
+}
+
+void TMainForm::RunButtonClick() {
+    const auto refusal = runRefusal(toolchainState(), isModified(), errorListBox->count());
+    if (!refusal.empty()) {
+        dialogs.message(std::string(refusal));
+        return;
+    }
+    if (isApplet)
+        runApplet();
+    else
+        runApplic(isGUIApplic);
+}
+
+void TMainForm::runApplic(bool windowed) {
+    runPlanned(planRun(toolchainState(), false, windowed));
+}
+
+void TMainForm::runApplet() {
+    runPlanned(planRun(toolchainState(), true, isGUIApplic));
+}
+
+void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
+    if (!plan.ok()) {
+        dialogs.message(plan.refusal());
+        return;
+    }
+    makeFolderCurrent(plan->workingDir);
+    writeRunBatch(plan.value(), kFlavour);
+    makeFolderCurrent(plan->workingDir);
+    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs, this);
+    makeFolderCurrent(plan->workingDir);
+    if (plan->showRunErrors)
+        ShowRunErrors(std::string(kRunErrorsName));
+    if (!plan->doneMessage.empty())
+        dialogs.message(std::string(plan->doneMessage));
+}
+
+void TMainForm::ShowRunErrors(const std::string& fileName) {
+    makeFolderCurrent(TovinWorkingDir(networked, javaFileName, startDir, kFlavour));
+    if (const auto items = loadRunErrors(fileName))
+        showListItems(*items);
+}
+
+void TMainForm::HideDeprecatnormal1Click() {
+    xlintOn = false;
+}
+
+void TMainForm::ShowDeprecations1Click() {
+    xlintOn = true;
+}
+
+void TMainForm::ConfigureJavaClick() {
+    if (dialogs.confirmYesNo(std::string(msg::kConfigureJavaQuestion)) != Answer::Yes)
+        return;
+    OpenDialogExe.fileName.clear();
+    OpenDialogExe.title = msg::kJavaExeDialogTitle;
+    // The launcher has no ".exe" here; the dialog must still show it.
+    OpenDialogExe.filter = std::string(msg::kJavaExeFilter) + ";" + toolFileName("java", kFlavour);
+    if (!dialogs.executeOpen(OpenDialogExe))
+        return;
+    const JavaConfiguration chosen = configureJavaFromLauncher(OpenDialogExe.fileName, kFlavour);
+    if (!chosen.accepted) {
+        dialogs.message(chosen.message);
+        return;
+    }
+    javaSystemDir = chosen.javaSystemDir;
+    dialogs.message(chosen.message);
+    makeFolderCurrent(startDir);
+    writeSettingsFile(startDir, {javaSystemDir, networked, userDir}, kFlavour);
+}
+
+void TMainForm::CurrentjavaSystem1Click() {
+    dialogs.message(currentJavaSystemText(javaSystemDir));
+}
+
+void TMainForm::CompileAbatch1Click() {
+    if (dialogs.confirmYesNo(std::string(msg::kBatchIntroQuestion)) == Answer::Yes)
+        compileAll();
+}
+
+void TMainForm::compileAll() {
+    OpenDialogBatch.fileName.clear();
+    OpenDialogBatch.title = msg::kBatchListDialogTitle;
+    if (!dialogs.executeOpen(OpenDialogBatch))
+        return;
+    const std::string listPath = OpenDialogBatch.fileName;
+    if (!fileExists(listPath)) {
+        dialogs.information(batchListMissingText(listPath, kFlavour));
+        return;
+    }
+    bool first = true;
+    for (const std::string& path : batchListEntries(readFileBytes(listPath))) {
+        if (dialogs.confirmYesNo(batchQuestionText(path)) != Answer::Yes)
+            break;
+        // The first file replaces the document in the editor: its changes are offered for
+        // saving once, and keeping them stops the batch.
+        if (first && !okToDiscard())
+            break;
+        first = false;
+        compileOneFromBatch(path);
+    }
+    dialogs.message(std::string(msg::kBatchCompleted));
+}
+
+void TMainForm::compileOneFromBatch(const std::string& path) {
+    errorListBox->clear();
+    loadEditorFromFile(path);
+    // The caption names the file in the editor, so that it never names another one.
+    setCurrentFile(path);
+    EditWin->setFocus();
+    setModified(true);
+    showFontSize();
+    CheckTypeOfFile();
+    CompileApplic();
+}
+
+void TMainForm::CheckTypeOfFile() {
+    const TypeCheck check =
+        tovin::CheckTypeOfFile(editorText(), javaFileName, isGUIApplic, kFlavour);
+    isApplet = check.kind.isApplet;
+    isGUIApplic = check.kind.isGUIApplic;
+    if (check.pageToWrite) {
+        dialogs.message(std::string(msg::kAppletPageWillBeCreated));
+        writeFileBytes(check.pageToWrite->path, check.pageToWrite->bytes);
+    }
+}
+
+void TMainForm::ShowHtml1Click() {
+    if (const auto shown = showHtmlMessage(isApplet, javaFileName))
+        dialogs.message(*shown);
+}

@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "find_replace.h"
 #include "text_files.h"
+#include "toolchain.h"
 
 class QAction;
 class QComboBox;
@@ -232,7 +233,25 @@ public:
     /// no menu item or key.
     void ChangeCase1Click();
 
-    /// The boxes this window shows.
+    // ---- Compile, run and the batch compile ----
+    /// The window's state as the toolchain's builders read it.
+    tovin::ToolchainState toolchainState() const;
+    /// Replaces the message list by items.
+    void showListItems(const std::vector<std::string>& items);
+    void CompileApplic();
+    /// Loads the compiler's message file, relative to the current folder, into the list.
+    void LoadCompileErrors(const std::string& fileName);
+    /// Selects line n (from 1) of the editor and scrolls it into view.
+    void positionToLine(int n);
+    void runApplic(bool windowed);
+    void runApplet();
+    /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
+    void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);
+    /// Loads a run's error file, relative to the working folder, when it exists.
+    void ShowRunErrors(const std::string& fileName);
+    void compileAll();
+    void compileOneFromBatch(const std::string& path);
+
     tovin::Dialogs& dialogs;
 
 protected:
