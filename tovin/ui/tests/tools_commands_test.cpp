@@ -74,6 +74,19 @@ TEST_F(ToolCommands, indentingTwiceKeepsTheTextOfBeforeTheSecondUse) {
     EXPECT_EQ(read("work/Hello.java"), kIndented);
 }
 
+TEST_F(ToolCommands, aFailedSafetyCopyIsReportedAndIndentingGoesOn) {
+    installStrell();
+    start();
+    openWork("Hello.java", kUnindented);
+    // A folder in the way of the copy makes it fail.
+    QDir(QString::fromStdString(path("work"))).mkdir("safeOriginal.java");
+    form->PrettyPrint1->trigger();
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"copy is false", "Code indenting  completed."}));
+    EXPECT_EQ(read("work/Hello.java"), kIndented);
+    EXPECT_TRUE(form->isModified());
+}
+
 TEST_F(ToolCommands, indentCodeWithoutStrellSaysSoAndLeavesTheDocumentAsSaved) {
     start();
     openWork("Hello.java", kUnindented);
