@@ -108,4 +108,20 @@ std::optional<std::vector<std::string>> loadRunErrors(const std::string& path) {
     return runErrorItems(readFileBytes(path));
 }
 
+std::vector<std::string> runErrorItems(std::string_view fileBytes, PathFlavour flavour) {
+    if (flavour == PathFlavour::Windows)
+        return runErrorItems(fileBytes);
+    auto lines = splitLinesLoaded(fileBytes.substr(0, fileBytes.find('\x1a')));
+    if (lines.size() > kMaxRunErrorItems)
+        lines.resize(kMaxRunErrorItems);
+    return lines;
+}
+
+std::optional<std::vector<std::string>> loadRunErrors(const std::string& path,
+                                                      PathFlavour flavour) {
+    if (!fileExists(path))
+        return std::nullopt;
+    return runErrorItems(readFileBytes(path), flavour);
+}
+
 }  // namespace tovin

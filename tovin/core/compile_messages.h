@@ -53,4 +53,11 @@ std::vector<std::string> runErrorItems(std::string_view fileBytes);
 /// stays as it was). Throws FileError when it exists but cannot be read.
 std::optional<std::vector<std::string>> loadRunErrors(const std::string& path);
 
+/// runErrorItems for error output written on the given system. Programs on POSIX end their
+/// lines with a lone LF, so there it ends a line too; else a stack trace would be one item.
+std::vector<std::string> runErrorItems(std::string_view fileBytes, PathFlavour flavour);
+
+/// loadRunErrors with the line ends of the given system.
+std::optional<std::vector<std::string>> loadRunErrors(const std::string& path, PathFlavour flavour);
+
 }  // namespace tovin

@@ -177,5 +177,19 @@ TEST(ShowRunErrors, keepsAtMost99LinesAsTheyAre) {
     EXPECT_EQ(runErrorItems("a\nb\rc\r\n\r\nd"), (Items{"a\nb", "c", "", "d"}));
 }
 
+TEST(ShowRunErrors, aLoneLfEndsALineOfAPosixProgramsErrorOutput) {
+    const std::string trace =
+        "Exception in thread \"main\" java.lang.Error\n\tat A.main(A.java:3)\n";
+    EXPECT_EQ(runErrorItems(trace, PathFlavour::Posix),
+              (Items{"Exception in thread \"main\" java.lang.Error", "\tat A.main(A.java:3)"}));
+    EXPECT_EQ(runErrorItems("a\nb\rc\r\n\r\nd\x1aignored", PathFlavour::Posix),
+              (Items{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(runErrorItems(trace, PathFlavour::Windows), runErrorItems(trace));
+    std::string many;
+    for (int i = 1; i <= 150; ++i)
+        many += "line " + std::to_string(i) + "\n";
+    EXPECT_EQ(runErrorItems(many, PathFlavour::Posix).size(), 99u);
+}
+
 }  // namespace
 }  // namespace tovin
