@@ -1013,7 +1013,7 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
 
 void TMainForm::ShowRunErrors(const std::string& fileName) {
     makeFolderCurrent(TovinWorkingDir(networked, javaFileName, startDir, kFlavour));
-    if (const auto items = loadRunErrors(fileName))
+    if (const auto items = loadRunErrors(fileName, kFlavour))
         showListItems(*items);
 }
 
