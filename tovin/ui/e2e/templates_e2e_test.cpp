@@ -1,11 +1,20 @@
 // Every program template, made through its wizard, compiles with JDK 17 without a single
-// message and runs: console programs to their end, windowed programs and the applet until the
-// test closes them (under the X server of xvfb-run).
+// message and runs: once with the JDK's tools directly, and once through the IDE's Compile and
+// Run with JDK 17 configured. Console programs run to their end with typed input; windowed
+// programs and the applet stay up until the test closes them (under the X server of xvfb-run).
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "../tests/main_window_fixture.h"
+#include "console_window.h"
 
 using namespace tovin;
 
@@ -110,17 +119,108 @@ TEST_P(TemplatesEndToEnd, compilesWithoutAMessageAndRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTemplate, TemplatesEndToEnd,
-    ::testing::Values(
-        TemplateCase{"ConsoleTemplate.jjj", &TMainForm::NewConsoleApplication1, "Greeter",
-                     RunAs::Console},
-        TemplateCase{"ClassOnly.jjj", &TMainForm::NewClass, "Counter", RunAs::ClassOnly},
-        TemplateCase{"ApplicGUITemplate.jjj", &TMainForm::NewGUIApplication1, "AwtWindow",
-                     RunAs::Window},
-        TemplateCase{"SwingTemplateDraw.jjj", &TMainForm::NewSwingDraw, "Drawing", RunAs::Window},
-        TemplateCase{"SwingTemplateText.jjj", &TMainForm::NewSwingText, "Adder", RunAs::Window},
-        TemplateCase{"AppletTemplate.jjj", &TMainForm::NewApplet1, "Clock", RunAs::Applet}),
-    [](const auto& info) { return std::string(info.param.className); });
+const auto kEveryTemplate = ::testing::Values(
+    TemplateCase{"ConsoleTemplate.jjj", &TMainForm::NewConsoleApplication1, "Greeter",
+                 RunAs::Console},
+    TemplateCase{"ClassOnly.jjj", &TMainForm::NewClass, "Counter", RunAs::ClassOnly},
+    TemplateCase{"ApplicGUITemplate.jjj", &TMainForm::NewGUIApplication1, "AwtWindow",
+                 RunAs::Window},
+    TemplateCase{"SwingTemplateDraw.jjj", &TMainForm::NewSwingDraw, "Drawing", RunAs::Window},
+    TemplateCase{"SwingTemplateText.jjj", &TMainForm::NewSwingText, "Adder", RunAs::Window},
+    TemplateCase{"AppletTemplate.jjj", &TMainForm::NewApplet1, "Clock", RunAs::Applet});
+
+std::string caseName(const ::testing::TestParamInfo<TemplateCase>& info) {
+    return info.param.className;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, TemplatesEndToEnd, kEveryTemplate, caseName);
+
+// ---- The same through the IDE: Compile and Run with the configured JDK 17 ----
+
+ConsoleWindow* visibleConsole() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
+            return qobject_cast<ConsoleWindow*>(widget);
+    return nullptr;
+}
+
+/// Calls action on the console once it shows awaited (from inside Run's wait); a console that
+/// never shows it is closed after a while, so that a failing test cannot hang.
+void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action) {
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, awaited, action] {
+        ConsoleWindow* console = visibleConsole();
+        const bool shown = console != nullptr && console->text().contains(awaited);
+        if (!shown && clock->elapsed() < 60000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (shown) {
+            action(*console);
+            return;
+        }
+        ADD_FAILURE() << "the console never showed " << awaited.toStdString();
+        if (console != nullptr)
+            console->close();
+    });
+    poll->start(50);
+}
+
+void typeLine(ConsoleWindow& console, const QString& line) {
+    auto* input = console.findChild<QLineEdit*>("consoleInput");
+    QTest::keyClicks(input, line);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+class TemplatesInTheIde : public TemplatesEndToEnd {};
+
+TEST_P(TemplatesInTheIde, compileLeavesNoMessageAndRunWorks) {
+    const TemplateCase& c = GetParam();
+    install(c.templateFile);
+    write("tovin.ini", kJdkBin.chopped(4).toStdString() + "\r\nstandalone\r\n\r\n");
+    start();
+    dialogs.answers.push_back(Answer::Yes);
+    dialogs.inputs.push_back({true, c.className});
+    dialogs.files.push_back(path(std::string(c.className) + ".java"));
+    (form.get()->*c.item)->trigger();
+    dialogs.clearShown();
+
+    form->CompileButton->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
+    ASSERT_EQ(form->errorListBox->count(), 0) << form->errorListBox->item(0)->text().toStdString();
+    if (c.runAs == RunAs::ClassOnly)
+        return;  // a bare class has no main method to run
+    if (c.runAs != RunAs::Console && qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "windowed programs need an X server (run under xvfb-run)";
+
+    dialogs.clearShown();
+    QString atPause;
+    if (c.runAs == RunAs::Console) {
+        whenConsoleShows("What is your name? ",
+                         [](ConsoleWindow& console) { typeLine(console, "Ann"); });
+        whenConsoleShows("How many times", [](ConsoleWindow& console) { typeLine(console, "2"); });
+        whenConsoleShows("Press any key", [&](ConsoleWindow& console) {
+            atPause = console.text();
+            QTest::keyClick(console.findChild<QLineEdit*>("consoleInput"), Qt::Key_Space);
+        });
+    } else {
+        // The program's window is up while its console waits; closing the console ends it.
+        whenConsoleShows("", [](ConsoleWindow& console) {
+            QTest::qWait(4000);
+            console.close();
+        });
+    }
+    form->RunButton->click();
+    const std::string done = c.runAs == RunAs::Applet ? "Applet done." : "run done";
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{done});
+    EXPECT_EQ(form->errorListBox->count(), 0) << form->errorListBox->item(0)->text().toStdString();
+    if (c.runAs == RunAs::Console)
+        EXPECT_TRUE(atPause.contains("2: Hello, Ann!")) << atPause.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, TemplatesInTheIde, kEveryTemplate, caseName);
 
 }  // namespace
