@@ -84,6 +84,9 @@ TEST_P(TemplatesEndToEnd, compilesWithoutAMessageAndRuns) {
     ASSERT_EQ(form->javaFileName, path(source));
     ASSERT_EQ(dialogs.unanswered, 0);
 
+    // Clean also with the extra warnings of "Show XLint warnings".
+    const Finished linted = runTool("javac", {"-Xlint", QString::fromStdString(source)});
+    EXPECT_EQ(linted.output.toStdString(), "");
     const Finished compiled = runTool("javac", {QString::fromStdString(source)});
     EXPECT_EQ(compiled.exitCode, 0);
     EXPECT_EQ(compiled.output.toStdString(), "") << "the compiler's messages must be empty";
