@@ -124,6 +124,8 @@ TEST_F(ToolchainEndToEnd, configureJavaWritesTheSettingsFileAndCurrentJavaSystem
     EXPECT_EQ(dialogs.shown[1].text, msg::kConfigureJavaQuestion);
     EXPECT_EQ(dialogs.shown[2].kind, BoxKind::Open);
     EXPECT_EQ(dialogs.shown[2].caption, "Selecting the file:   java.exe ");
+    // The launcher here has no ".exe"; the dialog offers it beside the ".exe" files.
+    EXPECT_EQ(dialogs.shown[2].filter, "exe files (.exe)|*.exe;java");
     EXPECT_EQ(dialogs.shown[3].text,
               "This program will now make use of the Java system in the folder:\r\n\r\n" + kJdk +
                   "bin\r\n\r\n   -  configuration completed.\r\nRe-run tovin for the change to "
@@ -423,6 +425,19 @@ TEST_F(ToolchainEndToEnd, aPathWithADoubleQuoteIsRefusedBeforeAnythingIsWritten)
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));
+}
+
+TEST_F(ToolchainEndToEnd, aMissingCompilerIsReportedInTheMessageList) {
+    write("tovin.ini", "/nowhere/jdk/\r\nstandalone\r\n\r\n");
+    start();
+    write("Hello.java", helloSource(false));
+    open("Hello.java");
+    compile();
+    const std::vector<std::string> items = listItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].rfind("The program /nowhere/jdk/bin/javac could not be started", 0), 0u)
+        << items[0];
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
 }
 
 TEST_F(ToolchainEndToEnd, compileAndRunRefuseWithoutJavaSystemOrProgram) {
