@@ -9,13 +9,10 @@ namespace tovin {
 
 namespace {
 
-void putOnClipboard(QString selected) {
+void putOnClipboard(const QString& selected) {
     if (selected.isEmpty())
         return;
-    // A text cursor marks line breaks with the paragraph separator; other programs expect "\n".
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    QApplication::clipboard()->setText(selected);
+    QApplication::clipboard()->setText(selectionWithLineFeeds(selected));
 }
 
 }  // namespace
@@ -24,6 +21,13 @@ QFont courierFont(int pointSize) {
     QFont font("Courier New", pointSize);
     font.setStyleHint(QFont::TypeWriter);
     return font;
+}
+
+QString selectionWithLineFeeds(QString selected) {
+    // A text cursor marks line breaks with the paragraph separator; other programs expect "\n".
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return selected;
 }
 
 QString viewText(std::string_view listing) {

@@ -17,6 +17,9 @@ QFont courierFont(int pointSize);
 /// A listing's text for a text view: each CR LF (or lone CR) becomes the view's line break.
 QString viewText(std::string_view listing);
 
+/// A cursor's selected text with its paragraph and line separators turned into "\n".
+QString selectionWithLineFeeds(QString selected);
+
 /// A text view's content with its line breaks written as CR LF, as the listing was made.
 std::string listingText(const QTextEdit& view);
 

@@ -45,6 +45,7 @@
 #include "settings.h"
 #include "templates.h"
 #include "text_files.h"
+#include "text_views.h"
 #include "toolchain.h"
 #include "wait_for_program.h"
 
@@ -69,12 +70,17 @@ public:
     }
 };
 
-/// The editor's text as the search works on it: "\n" between lines and every other
-/// character kept, so that positions are the editor's own.
-std::u16string editorSearchText(const QTextEdit& editor) {
+/// The editor's text with "\n" between lines and every other character kept (the plain-text
+/// export would turn non-breaking spaces into blanks), so positions are the editor's own.
+QString editorRawText(const QTextEdit& editor) {
     QString text = editor.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text.toStdU16String();
+    return text;
+}
+
+/// The editor's text as the search works on it.
+std::u16string editorSearchText(const QTextEdit& editor) {
+    return editorRawText(editor).toStdU16String();
 }
 
 }  // namespace
@@ -434,9 +440,7 @@ Answer TMainForm::saveDocument() {
 }
 
 std::string TMainForm::editorText() const {
-    QString text = EditWin->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text.toStdString();
+    return editorRawText(*EditWin).toStdString();
 }
 
 void TMainForm::setEditorText(const std::string& utf8) {
@@ -869,9 +873,7 @@ void TMainForm::ChangeCase1Click() {
         ChangeCaseDlg = new TChangeCaseDlg(this);
     if (ChangeCaseDlg->exec() != QDialog::Accepted)
         return;
-    QString selected = EditWin->textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const QString selected = selectionWithLineFeeds(EditWin->textCursor().selectedText());
     const auto converted = convertCase(ChangeCaseDlg->caseChoice(), selected.toStdString());
     if (!converted) {
         dialogs.message(std::string(msg::kUnknownFormatting));

@@ -220,8 +220,9 @@ TEST_P(TemplatesInTheIde, compileLeavesNoMessageAndRunWorks) {
     const std::string done = c.runAs == RunAs::Applet ? "Applet done." : "run done";
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{done});
     EXPECT_EQ(form->errorListBox->count(), 0) << form->errorListBox->item(0)->text().toStdString();
-    if (c.runAs == RunAs::Console)
+    if (c.runAs == RunAs::Console) {
         EXPECT_TRUE(atPause.contains("2: Hello, Ann!")) << atPause.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTemplate, TemplatesInTheIde, kEveryTemplate, caseName);
