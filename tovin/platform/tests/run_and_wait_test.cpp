@@ -19,43 +19,15 @@
 #include "console_window.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
+#include "console_test_support.h"
 
 namespace tovin {
 namespace {
 
-ConsoleWindow* visibleConsole() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
-            return qobject_cast<ConsoleWindow*>(widget);
-    }
-    return nullptr;
-}
+using console_test::visibleConsole;
+using console_test::whenConsoleShows;
 
-// Calls action on the console once it shows text containing awaited; runs inside the wait.
-// A console that never shows it is closed after a while, so a failing test cannot hang.
-void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, awaited, action] {
-        ConsoleWindow* console = visibleConsole();
-        const bool shown = console != nullptr && console->text().contains(awaited);
-        if (!shown && clock->elapsed() < 20000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete clock;
-        if (shown) {
-            action(*console);
-            return;
-        }
-        ADD_FAILURE() << "the console never showed " << awaited.toStdString();
-        if (console != nullptr)
-            console->close();
-    });
-    poll->start();
-}
+
 
 class RunAndWaitTest : public ::testing::Test {
 protected:

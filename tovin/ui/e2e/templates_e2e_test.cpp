@@ -15,10 +15,14 @@
 
 #include "../tests/main_window_fixture.h"
 #include "console_window.h"
+#include "../../platform/tests/console_test_support.h"
 
 using namespace tovin;
 
 namespace {
+
+using console_test::visibleConsole;
+using console_test::whenConsoleShows;
 
 const QString kJdkBin = "/usr/lib/jvm/java-17-openjdk-amd64/bin/";
 
@@ -140,37 +144,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTemplate, TemplatesEndToEnd, kEveryTemplate, caseN
 
 // ---- The same through the IDE: Compile and Run with the configured JDK 17 ----
 
-ConsoleWindow* visibleConsole() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
-            return qobject_cast<ConsoleWindow*>(widget);
-    return nullptr;
-}
 
-/// Calls action on the console once it shows awaited (from inside Run's wait); a console that
-/// never shows it is closed after a while, so that a failing test cannot hang.
-void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action) {
-    auto* poll = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, awaited, action] {
-        ConsoleWindow* console = visibleConsole();
-        const bool shown = console != nullptr && console->text().contains(awaited);
-        if (!shown && clock->elapsed() < 60000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete clock;
-        if (shown) {
-            action(*console);
-            return;
-        }
-        ADD_FAILURE() << "the console never showed " << awaited.toStdString();
-        if (console != nullptr)
-            console->close();
-    });
-    poll->start(50);
-}
 
 void typeLine(ConsoleWindow& console, const QString& line) {
     auto* input = console.findChild<QLineEdit*>("consoleInput");

@@ -17,10 +17,14 @@
 #include "console_window.h"
 #include "messages.h"
 #include "program_kind.h"
+#include "../../platform/tests/console_test_support.h"
 
 using namespace tovin;
 
 namespace {
+
+using console_test::visibleConsole;
+using console_test::whenConsoleShows;
 
 const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 
@@ -40,39 +44,7 @@ std::string helloSource(bool withSyntaxError) {
            "}\r\n";
 }
 
-ConsoleWindow* visibleConsole() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
-            return qobject_cast<ConsoleWindow*>(widget);
-    }
-    return nullptr;
-}
 
-/// Calls action on the console once it shows awaited, from inside the IDE's wait, as a
-/// student at the console would act. A console that never shows it is closed after a minute,
-/// which ends the run, so that a failure cannot hang the tests.
-void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, awaited, action] {
-        ConsoleWindow* console = visibleConsole();
-        const bool shown = console != nullptr && console->text().contains(awaited);
-        if (!shown && clock->elapsed() < 60000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (shown) {
-            action(*console);
-            return;
-        }
-        ADD_FAILURE() << "the console never showed " << awaited.toStdString();
-        if (console != nullptr)
-            console->close();
-    });
-    poll->start();
-}
 
 class ToolchainEndToEnd : public StartedMainWindow {
 protected:
