@@ -166,23 +166,4 @@ std::string programNotStartedMessage(std::string_view program, std::string_view 
            "\n";
 }
 
-std::string_view lastLines(std::string_view text, std::size_t maxLines) {
-    if (maxLines == 0)
-        return text.substr(text.size());
-    // A final LF closes the last line rather than starting an empty one.
-    std::size_t end = text.size();
-    if (end > 0 && text[end - 1] == '\n')
-        --end;
-    std::size_t lines = 0;
-    while (end > 0) {
-        const std::size_t lf = text.rfind('\n', end - 1);
-        if (lf == std::string_view::npos)
-            return text;
-        if (++lines == maxLines)
-            return text.substr(lf + 1);
-        end = lf;
-    }
-    return text;
-}
-
 }  // namespace tovin

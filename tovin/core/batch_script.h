@@ -62,8 +62,4 @@ std::string refusedLineMessage(std::string_view line, std::string_view reason);
 /// error output, so that a missing compiler shows up in the compiler's message file.
 std::string programNotStartedMessage(std::string_view program, std::string_view why);
 
-/// The last maxLines lines of text (lines end at LF); text with fewer lines is returned whole.
-/// Keeps a console's scrollback bounded however much a program prints at once.
-std::string_view lastLines(std::string_view text, std::size_t maxLines);
-
 }  // namespace tovin

@@ -76,6 +76,10 @@ inline constexpr std::string_view kAppletDone = "Applet done.";
 inline constexpr std::string_view kUnsafeBatchPath =
     "This path cannot be written into a batch file safely, because it holds a double quote "
     "or a line break:\r\n%s";
+/// Refusal of a source whose name Java would read as an option; %s is the path.
+inline constexpr std::string_view kDashFileName =
+    "This file's name starts with \"-\", so Java would take it for an option. Rename the file "
+    "(and its class) to start with a letter:\r\n%s";
 
 inline constexpr std::string_view kConfigureJavaQuestion =
     "Here you can set up the Java system that will be used\r\nto run your programs.\r\n"

@@ -21,9 +21,13 @@ std::string workingDirOf(const ToolchainState& state) {
 }
 
 // Every piece of a batch line comes from these three paths or from fixed text, so checking
-// them is enough to keep the line's quotes and its end where they belong.
+// them is enough to keep the line's quotes and its end where they belong. The class name is
+// the launcher's last word: one starting with "-" would be taken for an option.
 std::string unsafeStateMessage(const ToolchainState& state) {
-    return unsafeBatchPathMessage({state.javaFileName, state.javaSystemDir, state.startDir});
+    auto message = unsafeBatchPathMessage({state.javaFileName, state.javaSystemDir, state.startDir});
+    if (message.empty() && fileNamePart(state.javaFileName, state.flavour).starts_with('-'))
+        message = fillPercentS(msg::kDashFileName, state.javaFileName);
+    return message;
 }
 
 // A work file's full path. An unnamed working folder (a source path without a folder) would
@@ -162,10 +166,11 @@ std::string_view compileRefusal(const ToolchainState& state) {
     return {};
 }
 
-std::string_view runRefusal(const ToolchainState& state, bool modified, int errorItemCount) {
+std::string_view runRefusal(const ToolchainState& state, bool modified, bool compiledSinceChange,
+                            int errorItemCount) {
     if (const auto refusal = compileRefusal(state); !refusal.empty())
         return refusal;
-    if (modified)
+    if (modified || !compiledSinceChange)
         return msg::kMustCompile;
     if (errorItemCount > 0)
         return msg::kNotCompiledCorrectly;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "child_process.h"
 #include "text_files.h"
 
 namespace tovin {
@@ -37,7 +38,7 @@ BatchInterpreter::BatchInterpreter(QObject* parent)
 BatchInterpreter::~BatchInterpreter() {
     if (process_ != nullptr) {
         process_->disconnect(this);
-        process_->kill();
+        killProcessGroup(*process_);
         process_->waitForFinished(2000);
     }
 }
@@ -82,8 +83,9 @@ void BatchInterpreter::stop() {
         return;
     stopped_ = true;
     if (process_ != nullptr) {
-        // programEnded() finishes the batch once the killed program is gone.
-        process_->kill();
+        // programEnded() finishes the batch once the killed program is gone; what the program
+        // started goes with it.
+        killProcessGroup(*process_);
         return;
     }
     pausing_ = false;
@@ -133,6 +135,7 @@ QString BatchInterpreter::inFolder(const std::string& path) const {
 void BatchInterpreter::startProgram(const BatchCommand& command) {
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
+    startInOwnGroup(*process_);
     QStringList arguments;
     for (const auto& argument : command.arguments)
         arguments << fromUtf8(argument);

@@ -22,7 +22,7 @@ class BatchInterpreter : public QObject {
     Q_OBJECT
 public:
     explicit BatchInterpreter(QObject* parent = nullptr);
-    /// Ends a program still running: the batch dies with its interpreter.
+    /// Ends a program still running, with what it started: the batch dies with its interpreter.
     ~BatchInterpreter() override;
 
     /// Reads the batch file; false when it cannot be read, which is a failed start.
@@ -38,7 +38,7 @@ public:
     void closeInput();
     /// The key that answers "pause".
     void continueAfterPause();
-    /// Ends the running program and the batch, as closing the console does.
+    /// Ends the running program, what it started, and the batch, as closing the console does.
     void stop();
     /// Overrides where the applet viewer stand-in is looked for.
     void setAppletViewerClasses(const QString& folder) { viewerClasses_ = folder; }

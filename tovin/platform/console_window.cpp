@@ -10,9 +10,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "batch_interpreter.h"
-#include "batch_script.h"
+#include "console_output.h"
 
 namespace tovin {
 namespace {
@@ -20,8 +21,8 @@ namespace {
 // Output arriving within this time is shown in one go: a flood of short lines then costs one
 // update of the view instead of thousands.
 constexpr int kFlushMilliseconds = 50;
-// Beyond this many unshown bytes only the lines the scrollback can keep are held on to.
-constexpr qsizetype kPendingTrimBytes = 64 * 1024;
+// Beyond this many unshown bytes only what the scrollback can keep is held on to.
+constexpr std::size_t kPendingBoundBytes = 256 * 1024;
 
 bool isModifierOnly(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -51,6 +52,8 @@ void ConsoleWindow::createWidgets() {
     output_ = new QPlainTextEdit(this);
     output_->setObjectName("consoleOutput");
     output_->setReadOnly(true);
+    // A console has no undo: its history would grow with every line a program prints.
+    output_->setUndoRedoEnabled(false);
     output_->setFont(fixed);
     output_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     input_ = new QLineEdit(this);
@@ -75,12 +78,11 @@ QString ConsoleWindow::text() const {
 void ConsoleWindow::receive(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return;
-    pending_ += bytes;
-    if (pending_.size() > kPendingTrimBytes) {
-        const std::string_view kept =
-            lastLines(std::string_view(pending_.constData(), pending_.size()), kScrollbackLines);
-        pending_ = QByteArray(kept.data(), static_cast<qsizetype>(kept.size()));
-    }
+    pending_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Between two flushes a flood could pile up without end: only what the scrollback can
+    // keep is held on to.
+    if (pending_.size() > kPendingBoundBytes)
+        restartOpenLine_ |= boundPendingOutput(pending_, kScrollbackLines, kLongestLine);
     // A pause prompt must be on screen before the key is asked for.
     if (interpreter_.isPausing())
         flushOutput();
@@ -90,38 +92,71 @@ void ConsoleWindow::receive(const QByteArray& bytes) {
 
 void ConsoleWindow::flushOutput() {
     flushTimer_.stop();
-    if (pending_.isEmpty())
+    if (pending_.empty())
         return;
     // Lines the scrollback would drop at once are never laid out.
-    const std::string_view kept =
-        lastLines(std::string_view(pending_.constData(), pending_.size()), kScrollbackLines);
-    QString text =
-        decoder_.decode(QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())));
-    pending_.clear();
-    // A CR LF would show as an empty line between lines; a lone CR as a line break.
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    appendText(text);
+    restartOpenLine_ |= boundPendingOutput(pending_, kScrollbackLines, kLongestLine);
+    const std::string shown = takeShowableOutput(pending_, batchEnded_);
+    if (shown.empty() && !restartOpenLine_)
+        return;
+    appendText(QString::fromStdString(shown), restartOpenLine_);
+    restartOpenLine_ = false;
 }
 
 // Positions are set directly: moving a cursor by blocks would lay out every block it passes,
-// which a flood of output cannot afford.
-void ConsoleWindow::appendText(const QString& text) {
+// which a flood of output cannot afford. Only the last line is ever rewritten, so a flush lays
+// out that line and the new ones, never the whole scrollback.
+void ConsoleWindow::appendText(const QString& text, bool restartOpenLine) {
     QTextDocument* document = output_->document();
-    QTextCursor end(document);
-    end.setPosition(document->characterCount() - 1);
-    end.insertText(text);
-    const int excess = document->blockCount() - kScrollbackLines;
-    // The oldest lines go in batches, so the view is not trimmed at every flush.
-    if (excess > kMostScrollbackLines - kScrollbackLines) {
-        QTextCursor oldest(document);
-        oldest.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
-        oldest.removeSelectedText();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const QString head = lineEnd < 0 ? text : text.left(lineEnd);
+    const QTextBlock openLine = document->lastBlock();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const qsizetype openLength = openLine.length() - 1;
+    if (restartOpenLine ||
+        openLength + head.size() > kLongestLine + qsizetype(kConsoleCutMark.size())) {
+        const QString whole = restartOpenLine ? QString::fromLatin1(kConsoleCutMark.data(),
+                                                                    kConsoleCutMark.size()) + head
+                                              : openLine.text() + head;
+        const std::u16string kept = boundConsoleLine(
+            std::u16string_view(reinterpret_cast<const char16_t*>(whole.utf16()), whole.size()),
+            kLongestLine);
+        cursor.setPosition(openLine.position());
+        cursor.setPosition(openLine.position() + int(openLength), QTextCursor::KeepAnchor);
+        cursor.insertText(QString::fromStdU16String(kept));
+    } else {
+        cursor.setPosition(document->characterCount() - 1);
+        cursor.insertText(head);
     }
+    if (lineEnd >= 0) {
+        cursor.setPosition(document->characterCount() - 1);
+        cursor.insertText(text.mid(lineEnd));
+    }
+    dropOldestLines();
+    cursor.endEditBlock();
     QTextCursor last(document);
     last.setPosition(document->characterCount() - 1);
     output_->setTextCursor(last);
     output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
+}
+
+// The oldest lines go in batches, so the view is not trimmed at every flush.
+void ConsoleWindow::dropOldestLines() {
+    QTextDocument* document = output_->document();
+    if (document->blockCount() <= kMostScrollbackLines &&
+        document->characterCount() <= kMostScrollbackCharacters)
+        return;
+    QTextBlock firstKept = document->findBlockByNumber(
+        std::max(0, document->blockCount() - kScrollbackLines));
+    while (document->characterCount() - firstKept.position() > kScrollbackCharacters &&
+           firstKept.next().isValid())
+        firstKept = firstKept.next();
+    if (firstKept.position() == 0)
+        return;
+    QTextCursor oldest(document);
+    oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
 }
 
 void ConsoleWindow::sendTypedLine() {
@@ -129,7 +164,7 @@ void ConsoleWindow::sendTypedLine() {
     input_->clear();
     // The typed line stays in the transcript, as the console echoes it.
     flushOutput();
-    appendText(line + "\n");
+    appendText(line + "\n", false);
     interpreter_.writeInput(line.toUtf8() + "\n");
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The console of a running batch: shows the program's output as it comes, sends the lines the
 // student types to the program's standard input, answers "pause" with a key, and ends the
-// running program when the student closes it. Its scrollback is bounded, so a program that
-// prints without end keeps the IDE and the console responsive.
+// running program when the student closes it. Its scrollback is bounded in lines, in the
+// length of a line and in characters, and output is shown in batches, so a program that prints
+// without end, with or without line breaks, keeps the IDE and the console responsive and their
+// memory flat.
 
 #include <QByteArray>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +25,12 @@ public:
     /// holds more than kMostScrollbackLines.
     static constexpr int kScrollbackLines = 5000;
     static constexpr int kMostScrollbackLines = kScrollbackLines + 1000;
+    /// A longer line keeps its newest part behind a cut mark.
+    static constexpr int kLongestLine = 10000;
+    /// Characters kept in the scrollback at most; the oldest lines go first, in batches down to
+    /// kScrollbackCharacters.
+    static constexpr int kMostScrollbackCharacters = 2'000'000;
+    static constexpr int kScrollbackCharacters = 1'500'000;
 
     /// A window of owner (so it closes with the IDE) that serves interpreter until the batch ends.
     ConsoleWindow(BatchInterpreter& interpreter, const QString& title, QWidget* owner);
@@ -39,7 +47,8 @@ private:
     void createWidgets();
     void receive(const QByteArray& bytes);
     void flushOutput();
-    void appendText(const QString& text);
+    void appendText(const QString& text, bool restartOpenLine);
+    void dropOldestLines();
     void sendTypedLine();
     bool answerPause(const QKeyEvent& key);
     void batchEnded();
@@ -47,10 +56,10 @@ private:
     BatchInterpreter& interpreter_;
     QPlainTextEdit* output_ = nullptr;  // "consoleOutput": what the batch printed
     QLineEdit* input_ = nullptr;        // "consoleInput": the line the student types
-    QByteArray pending_;                // output not yet shown; flushed a few times a second
+    std::string pending_;               // output not yet shown, bounded; flushed a few times a second
+    bool restartOpenLine_ = false;      // pending_ lost the start of the line on screen's end
     QTimer flushTimer_;                 // starts when output arrives, shows it in one go
-    QStringDecoder decoder_{QStringDecoder::Utf8};  // keeps a character split between reads
-    bool batchEnded_ = false;                       // closing now no longer stops anything
+    bool batchEnded_ = false;           // closing now no longer stops anything
 };
 
 }  // namespace tovin

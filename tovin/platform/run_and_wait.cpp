@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "run_and_wait.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ bool runProgram(const QString& fileName, const QString& folder) {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProgram(QDir(folder).absoluteFilePath(fileName));
+    startInOwnGroup(process);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
@@ -49,7 +51,7 @@ bool runProgram(const QString& fileName, const QString& folder) {
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
-        process.kill();
+        killProcessGroup(process);
         process.waitForFinished(2000);
     }
     return true;

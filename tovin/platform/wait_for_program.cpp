@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "wait_for_program.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ ProgramRun runProgramAndWait(const std::string& program, const std::vector<std::
         process.setWorkingDirectory(QString::fromStdString(folder));
 
     ProgramRun run;
+    startInOwnGroup(process);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
@@ -35,7 +37,7 @@ ProgramRun runProgramAndWait(const std::string& program, const std::vector<std::
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
-        process.kill();
+        killProcessGroup(process);
         process.waitForFinished(2000);
         run.output = process.readAll().toStdString();
         return run;

@@ -940,6 +940,9 @@ void TMainForm::CompileApplic() {
         dialogs.message(plan.refusal());
         return;
     }
+    // A compile that stops half way leaves no class that Run may trust.
+    compiledSource_.reset();
+    std::pair<std::string, std::string> compiling{javaFileName, editorText()};
     writeEditorToFile(javaFileName);
     setModified(false);
     makeFolderCurrent(plan->workingDir);
@@ -948,6 +951,7 @@ void TMainForm::CompileApplic() {
     runAndWait(plan->batchPath, {}, dialogs, this);
     makeFolderCurrent(plan->workingDir);
     LoadCompileErrors(std::string(kCompileErrorsName));
+    compiledSource_ = std::move(compiling);
     dialogs.message(std::string(msg::kCompilationFinished));
 }
 
@@ -977,8 +981,14 @@ void TMainForm::positionToLine(int n) {
     selectInEditor(start, end - start);
 }
 
+bool TMainForm::compiledSinceChange() const {
+    return compiledSource_ && compiledSource_->first == javaFileName &&
+           compiledSource_->second == editorText();
+}
+
 void TMainForm::RunButtonClick() {
-    const auto refusal = runRefusal(toolchainState(), isModified(), errorListBox->count());
+    const auto refusal =
+        runRefusal(toolchainState(), isModified(), compiledSinceChange(), errorListBox->count());
     if (!refusal.empty()) {
         dialogs.message(std::string(refusal));
         return;

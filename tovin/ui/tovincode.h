@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "dialogs.h"
 #include "find_replace.h"
@@ -284,7 +286,15 @@ private:
     /// selection, character by character, keeping the line breaks and each character's format.
     void replaceSelectionChars(const std::string& converted);
 
+    /// True while the editor holds, under the same file name, the text of the last compile
+    /// that ran to its end.
+    bool compiledSinceChange() const;
+
     std::unique_ptr<Document> document_;
+    /// The file name and editor text of the last compile that ran to its end; set by
+    /// CompileApplic, emptied when a compile starts. A save leaves it alone, so Run never
+    /// starts a class older than the text in the editor.
+    std::optional<std::pair<std::string, std::string>> compiledSource_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals
     /// for one move raise the event once.
     int reportedAnchor_ = 0;

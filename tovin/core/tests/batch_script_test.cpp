@@ -124,25 +124,6 @@ TEST(AppletViewer, standInRunsTheLauncherBesideItWithTheSameArguments) {
     EXPECT_EQ(standIn.errorTarget, "runerrs.txt");
 }
 
-TEST(Scrollback, keepsOnlyTheLastLines) {
-    struct Case {
-        const char* text;
-        std::size_t max;
-        const char* kept;
-    };
-    const Case cases[] = {
-        {"a\nb\nc\n", 2, "b\nc\n"},
-        {"a\nb\nc", 2, "b\nc"},
-        {"a\nb\n", 5, "a\nb\n"},
-        {"abc", 1, "abc"},
-        {"", 3, ""},
-        {"a\nb\n", 0, ""},
-        {"\n\n\n", 1, "\n"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(lastLines(c.text, c.max), c.kept) << c.text << " / " << c.max;
-}
-
 // Every line the IDE writes must come back as the words it meant, whatever the paths hold.
 TEST(BatchLine, linesTheIdeWritesComeBackWordForWord) {
     ToolchainState state;

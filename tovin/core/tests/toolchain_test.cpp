@@ -234,22 +234,41 @@ TEST(CommandRefusals, areCheckedInOrderAndStopAtTheFirst) {
         const char* javaSystemDir;
         const char* javaFileName;
         bool modified;
+        bool compiledSinceChange;
         int errorItems;
         std::string_view compile;
         std::string_view run;
     };
     const Case cases[] = {
-        {"", "", true, 3, msg::kJavaUnconfigured, msg::kJavaUnconfigured},
-        {"/jdk/", "", true, 3, msg::kNoJavaProgram, msg::kNoJavaProgram},
-        {"/jdk/", "/a/A.java", true, 3, "", msg::kMustCompile},
-        {"/jdk/", "/a/A.java", false, 1, "", msg::kNotCompiledCorrectly},
-        {"/jdk/", "/a/A.java", false, 0, "", ""},
+        {"", "", true, false, 3, msg::kJavaUnconfigured, msg::kJavaUnconfigured},
+        {"/jdk/", "", true, false, 3, msg::kNoJavaProgram, msg::kNoJavaProgram},
+        {"/jdk/", "/a/A.java", true, true, 3, "", msg::kMustCompile},
+        // Saved since the compile: the flag is clear, but the class is older than the text.
+        {"/jdk/", "/a/A.java", false, false, 0, "", msg::kMustCompile},
+        {"/jdk/", "/a/A.java", false, false, 1, "", msg::kMustCompile},
+        {"/jdk/", "/a/A.java", false, true, 1, "", msg::kNotCompiledCorrectly},
+        {"/jdk/", "/a/A.java", false, true, 0, "", ""},
     };
     for (const auto& c : cases) {
         ToolchainState state{c.javaFileName, c.javaSystemDir, "/opt/tovin", false, false, kPosix};
         EXPECT_EQ(compileRefusal(state), c.compile) << c.javaSystemDir << c.javaFileName;
-        EXPECT_EQ(runRefusal(state, c.modified, c.errorItems), c.run) << c.modified << c.errorItems;
+        EXPECT_EQ(runRefusal(state, c.modified, c.compiledSinceChange, c.errorItems), c.run)
+            << c.modified << c.compiledSinceChange << c.errorItems;
     }
+}
+
+TEST(BatchPathSafety, refusesAFileNameThatJavaWouldTakeForAnOption) {
+    for (const char* path : {"/w/-version.java", "/w/-cp.java", "-x.java"}) {
+        const std::string expected = fillPercentS(msg::kDashFileName, path);
+        EXPECT_EQ(planCompile(posixState(path)).refusal(), expected) << path;
+        EXPECT_EQ(planRun(posixState(path), false, false).refusal(), expected) << path;
+        EXPECT_EQ(planRun(posixState(path), true, false).refusal(), expected) << path;
+    }
+    // A dash elsewhere in the path or the name is harmless.
+    for (const char* path : {"/w/-old/Hello.java", "/w/My-Prog.java"})
+        EXPECT_TRUE(planRun(posixState(path), false, false).ok()) << path;
+    EXPECT_EQ(planCompile(windowsState(R"(C:\w\-version.java)")).refusal(),
+              fillPercentS(msg::kDashFileName, R"(C:\w\-version.java)"));
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+
+#include "console_test_support.h"
 
 namespace tovin {
 namespace {
@@ -144,6 +147,36 @@ TEST_F(BatchInterpreterTest, stopEndsARunawayProgramAndTheRestOfTheBatch) {
     interpreter_.stop();
     waitForEnd();
     EXPECT_FALSE(printed_.contains("never"));
+}
+
+// A sleep of a length no other process has, so the test can find it among all processes.
+std::string uniqueSleepSeconds(int which) {
+    return std::to_string(100000 + QCoreApplication::applicationPid() % 100000) + "." +
+           std::to_string(which);
+}
+
+TEST_F(BatchInterpreterTest, stopAlsoEndsWhatTheProgramStarted) {
+    const std::string seconds = uniqueSleepSeconds(1);
+    start(QByteArray::fromStdString("/bin/sh -c \"sleep " + seconds +
+                                    " & echo started; wait\"\r\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(printed_.contains("started"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!console_test::processesWithArgument(seconds).empty(), 5000);
+    interpreter_.stop();
+    waitForEnd();
+    EXPECT_TRUE(console_test::noProcessLeftWith(seconds, 500));
+}
+
+TEST_F(BatchInterpreterTest, aProgramDiesWithTheIdeThatStartedIt) {
+    const std::string seconds = uniqueSleepSeconds(2);
+    writeFile("test.bat", QByteArray::fromStdString("/bin/sleep " + seconds + "\r\n"));
+    // This test program plays the IDE in a process of its own, which is then killed outright.
+    QProcess ide;
+    ide.start(QCoreApplication::applicationFilePath(), {"--run-batch", path("test.bat"), folder_});
+    ASSERT_TRUE(ide.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!console_test::processesWithArgument(seconds).empty(), 10000);
+    ::kill(static_cast<pid_t>(ide.processId()), SIGKILL);
+    ide.waitForFinished();
+    EXPECT_TRUE(console_test::noProcessLeftWith(seconds, 1000));
 }
 
 TEST_F(BatchInterpreterTest, stopWhilePausingEndsTheBatch) {

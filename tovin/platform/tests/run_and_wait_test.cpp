@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "console_output.h"
 #include "console_window.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
@@ -139,6 +140,55 @@ TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
     EXPECT_LE(blocks, ConsoleWindow::kMostScrollbackLines);
     EXPECT_FALSE(exists("never.txt"));
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
+}
+
+// Whatever the shape of a flood, the console keeps bounded text, no undo history, and never
+// a line longer than its limit, and closing it ends the program.
+TEST_F(RunAndWaitTest, floodsOfEveryShapeStayWithinTheConsolesBounds) {
+    struct Case {
+        const char* name;
+        const char* command;
+        const char* awaited;
+    };
+    const Case cases[] = {
+        {"one endless line", "yes x | tr -d '\\n'", "xxxx"},
+        {"long lines", "yes $(head -c 3000 /dev/zero | tr '\\0' y)", "yyyy"},
+        {"short lines", "yes short", "short"},
+    };
+    for (const auto& c : cases) {
+        writeFile("flood.bat", QByteArray("/bin/sh -c \"") + c.command + "\"\r\n");
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(10);
+        int longestLine = 0;
+        int characters = 0;
+        int blocks = 0;
+        bool undo = true;
+        whenConsoleShows(c.awaited, [&](ConsoleWindow& console) {
+            QTest::qWait(1500);
+            const auto* output = console.findChild<QPlainTextEdit*>("consoleOutput");
+            const QTextDocument* document = output->document();
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                longestLine = std::max(longestLine, block.length() - 1);
+            characters = document->characterCount();
+            blocks = document->blockCount();
+            undo = document->isUndoRedoEnabled() || document->availableUndoSteps() > 0;
+            console.close();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        runAndWait("flood.bat", "", dialogs_, nullptr);
+        EXPECT_LT(clock.elapsed(), 20000) << c.name;
+        EXPECT_GT(ticks, 10) << c.name;
+        EXPECT_GT(characters, 1000) << c.name << ": the flood was not shown";
+        EXPECT_LE(longestLine,
+                  ConsoleWindow::kLongestLine + static_cast<int>(kConsoleCutMark.size()))
+            << c.name;
+        EXPECT_LE(characters, ConsoleWindow::kMostScrollbackCharacters) << c.name;
+        EXPECT_LE(blocks, ConsoleWindow::kMostScrollbackLines) << c.name;
+        EXPECT_FALSE(undo) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "../tests/main_window_fixture.h"
+#include "toolchain_fixture.h"
 #include "compile_messages.h"
 #include "console_window.h"
 #include "messages.h"
@@ -25,61 +25,6 @@ namespace {
 
 using console_test::visibleConsole;
 using console_test::whenConsoleShows;
-
-const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
-
-/// Hello.java as the tests edit it; line 8 prints the greeting.
-std::string helloSource(bool withSyntaxError) {
-    return "import java.io.*;\r\n"
-           "\r\n"
-           "public class Hello {\r\n"
-           "    public static void main(String[] args) throws IOException {\r\n"
-           "        BufferedReader in = new BufferedReader(new InputStreamReader(System.in));\r\n"
-           "        System.out.print(\"Your name? \");\r\n"
-           "        System.out.flush();\r\n"
-           "        System.out.println(\"Hello, \" + in.readLine() + \"!\")" +
-           std::string(withSyntaxError ? "" : ";") +
-           "\r\n"
-           "    }\r\n"
-           "}\r\n";
-}
-
-
-
-class ToolchainEndToEnd : public StartedMainWindow {
-protected:
-    void SetUp() override {
-        StartedMainWindow::SetUp();
-        if (!fileExists(kJdk + "bin/javac"))
-            GTEST_SKIP() << "JDK 17 is not installed at " << kJdk;
-    }
-
-    /// Starts the IDE with the JDK configured in its settings file.
-    void startConfigured(bool networked = false) {
-        write("tovin.ini", kJdk + "\r\n" + (networked ? "networked" : "standalone") + "\r\n\r\n");
-        start();
-        ASSERT_EQ(form->javaSystemDir, kJdk);
-    }
-
-    static bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
-
-    std::vector<std::string> listItems() const {
-        std::vector<std::string> items;
-        for (int row = 0; row < form->errorListBox->count(); ++row)
-            items.push_back(form->errorListBox->item(row)->text().toStdString());
-        return items;
-    }
-
-    void compile() {
-        dialogs.clearShown();
-        form->CompileButton->click();
-    }
-
-    void run() {
-        dialogs.clearShown();
-        form->RunButton->click();
-    }
-};
 
 TEST_F(ToolchainEndToEnd, configureJavaWritesTheSettingsFileAndCurrentJavaSystemReportsIt) {
     start();
@@ -393,9 +338,10 @@ TEST_F(ToolchainEndToEnd, aPathWithADoubleQuoteIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(read("say \"hi\"/Hello.java"), "public class Hello { }\n") << "nothing written";
     EXPECT_FALSE(fileExists(path("docomp.bat")));
 
+    // Run waits for a compile, which this path never gets.
     form->setModified(false);
     run();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));
 }
 

@@ -1,0 +1,139 @@
+// What a runaway program costs the IDE: three floods of output (one character without end, a
+// 1,000-character string without end, lines without end), each run through the main window's
+// Compile and Run with the JDK 17 for a while and then stopped by closing its console. For
+// each: the longest stall of the main window's event loop while the flood runs, the time from
+// closing the console to the program's end, and the IDE's largest resident memory.
+// Usage: bench_ui_runaway_programs [seconds per flood, default 10]
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "scripted_dialogs.h"
+#include "text_files.h"
+#include "tovincode.h"
+
+namespace {
+
+const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
+
+double residentMegabytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+QWidget* visibleConsole() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+struct Flood {
+    const char* name;
+    const char* loop;
+};
+
+struct Figures {
+    qint64 longestStallMs = 0;
+    qint64 closeToEndMs = -1;
+    double mostMemoryMb = 0;
+};
+
+Figures runFlood(TMainForm& form, const std::string& folder, const Flood& flood, int seconds) {
+    tovin::writeFileBytes(folder + "/Flood.java",
+                          std::string("public class Flood {\r\n"
+                                      "    public static void main(String[] a) {\r\n        ") +
+                              flood.loop + "\r\n    }\r\n}\r\n");
+    form.loadEditorFromFile(folder + "/Flood.java");
+    form.setCurrentFile(folder + "/Flood.java");
+    form.CheckTypeOfFile();
+    form.setModified(true);
+    form.CompileButton->click();
+    Figures figures;
+    if (form.errorListBox->count() != 0) {
+        std::printf("  did not compile: %s\n",
+                    form.errorListBox->item(0)->text().toUtf8().constData());
+        return figures;
+    }
+    QElapsedTimer sinceTick;
+    QElapsedTimer running;
+    QElapsedTimer sinceClose;
+    bool flooding = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (flooding)
+            figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.elapsed());
+        sinceTick.restart();
+        figures.mostMemoryMb = std::max(figures.mostMemoryMb, residentMegabytes());
+        QWidget* console = visibleConsole();
+        if (!flooding && console != nullptr && !running.isValid()) {
+            flooding = true;
+            running.start();
+        }
+        if (flooding && running.elapsed() >= seconds * 1000 && console != nullptr) {
+            flooding = false;
+            sinceClose.start();
+            console->close();
+        }
+    });
+    sinceTick.start();
+    tick.start(5);
+    form.RunButton->click();
+    figures.closeToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+    tick.stop();
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    if (!tovin::fileExists(kJdk + "bin/javac")) {
+        std::printf("JDK 17 not found at %s\n", kJdk.c_str());
+        return 0;
+    }
+    QTemporaryDir dir;
+    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+    QDir::setCurrent(QString::fromStdString(folder));
+    tovin::writeFileBytes(folder + "/tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    tovin::ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+
+    const Flood floods[] = {
+        {"print one character without end", "while (true) System.out.print(\"x\");"},
+        {"print a 1,000-character string without end",
+         "String s = \"y\".repeat(1000); while (true) System.out.print(s);"},
+        {"println without end", "long i = 0; while (true) System.out.println(\"line \" + i++);"},
+    };
+    std::printf("Each flood runs %d s in the console, then the console is closed.\n", seconds);
+    std::printf("Goals: stall < 50 ms, close < 200 ms, memory < 150 MB.\n\n");
+    std::printf("%-45s %12s %12s %12s\n", "flood", "stall ms", "close ms", "memory MB");
+    for (const Flood& flood : floods) {
+        const Figures f = runFlood(form, folder, flood, seconds);
+        std::printf("%-45s %12lld %12lld %12.1f\n", flood.name,
+                    static_cast<long long>(f.longestStallMs),
+                    static_cast<long long>(f.closeToEndMs), f.mostMemoryMb);
+        std::fflush(stdout);
+    }
+    form.setModified(false);
+    return 0;
+}

@@ -1,0 +1,185 @@
+// The most common beginner bugs must hurt only the program, never the IDE: a program that
+// prints without end, with or without line breaks, leaves the main window answering on time,
+// its memory flat, and ends when the console closes. Run never starts a class older than the
+// text in the editor, and never hands Java a file name it would take for an option.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+
+#include "../../platform/tests/console_test_support.h"
+#include "console_window.h"
+#include "messages.h"
+#include "toolchain_fixture.h"
+
+using namespace tovin;
+
+namespace {
+
+using console_test::processesWithArgument;
+using console_test::visibleConsole;
+using console_test::whenConsoleShows;
+
+/// The resident memory of this process (the IDE) in MB, from /proc.
+double residentMegabytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+class RunawayProgram : public ToolchainEndToEnd {
+protected:
+    /// Writes, opens and compiles a clean program of class name; false when it did not compile.
+    bool compileProgram(const std::string& name, const std::string& source) {
+        write(name + ".java", source);
+        open(name + ".java");
+        compile();
+        return listItems().empty();
+    }
+
+    void typeAtEnd(const QString& text) {
+        QTextCursor caret = form->EditWin->textCursor();
+        caret.movePosition(QTextCursor::End);
+        form->EditWin->setTextCursor(caret);
+        QTest::keyClicks(form->EditWin, text);
+    }
+};
+
+TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEndsIt) {
+    struct Case {
+        const char* name;
+        const char* loop;
+        const char* awaited;
+    };
+    const Case cases[] = {
+        {"one character without end", "while (true) System.out.print(\"x\");", "xxxxxxxx"},
+        {"a 1,000-character string without end",
+         "String s = \"y\".repeat(1000); while (true) System.out.print(s);", "yyyyyyyy"},
+        {"lines without end", "long i = 0; while (true) System.out.println(\"line \" + i++);",
+         "line 1"},
+    };
+    startConfigured();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(compileProgram("Flood", std::string("public class Flood {\r\n"
+                                                        "    public static void main(String[] a) {\r\n"
+                                                        "        ") +
+                                                c.loop + "\r\n    }\r\n}\r\n"));
+        // A timer of the main window notes its longest wait and the memory at each tick.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        double mostMemory = 0;
+        bool flooding = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (flooding)
+                longestGap = std::max(longestGap, sinceTick.elapsed());
+            sinceTick.restart();
+            mostMemory = std::max(mostMemory, residentMegabytes());
+        });
+        QElapsedTimer sinceClose;
+        whenConsoleShows(c.awaited, [&](ConsoleWindow& console) {
+            flooding = true;
+            sinceTick.restart();
+            QTimer::singleShot(5000, &console, [&] {
+                flooding = false;
+                sinceClose.start();
+                console.close();
+            });
+        });
+        tick.start(10);
+        sinceTick.start();
+        run();
+        const qint64 closeToEnd = sinceClose.elapsed();
+        tick.stop();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});
+        EXPECT_LT(longestGap, 100) << "the main window stalled";
+        EXPECT_LT(closeToEnd, 500) << "the program outlived its console";
+        EXPECT_TRUE(processesWithArgument("Flood").empty());
+        EXPECT_LT(mostMemory, 200) << "MB";
+        EXPECT_EQ(visibleConsole(), nullptr);
+    }
+}
+
+TEST_F(RunawayProgram, closingTheConsoleAlsoEndsWhatTheProgramStarted) {
+    const std::string seconds = std::to_string(200000 + QCoreApplication::applicationPid() % 100000);
+    startConfigured();
+    ASSERT_TRUE(compileProgram(
+        "Starter", "public class Starter {\r\n"
+                   "    public static void main(String[] a) throws Exception {\r\n"
+                   "        new ProcessBuilder(\"sleep\", \"" + seconds + "\").start();\r\n"
+                   "        System.out.println(\"started\");\r\n"
+                   "        Thread.sleep(100000);\r\n"
+                   "    }\r\n"
+                   "}\r\n"));
+    bool sleeping = false;
+    whenConsoleShows("started", [&](ConsoleWindow& console) {
+        sleeping = !processesWithArgument(seconds).empty();
+        console.close();
+    });
+    run();
+    EXPECT_TRUE(sleeping);
+    EXPECT_TRUE(console_test::noProcessLeftWith(seconds, 500));
+}
+
+TEST_F(RunawayProgram, runRefusesAProgramChangedSinceItsCompileEvenWhenSaved) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Hello", helloSource(false)));
+    // A syntax error, then Save: the old class must not run as if it were this text.
+    typeAtEnd("oops");
+    dialogs.clearShown();
+    form->SaveMenuItem->trigger();
+    ASSERT_FALSE(form->isModified());
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
+    EXPECT_FALSE(fileExists(path("doapplic.bat")));
+
+    // Back to the compiled text: Run may start the class again.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(form->EditWin, Qt::Key_Backspace);
+    form->SaveMenuItem->trigger();
+    whenConsoleShows("Your name? ", [](ConsoleWindow& console) { console.close(); });
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});
+}
+
+TEST_F(RunawayProgram, aCompileThatFailsToWriteItsWorkFilesLeavesRunRefusing) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Hello", helloSource(false)));
+    typeAtEnd(" ");
+    // The compiler's message file cannot be written where a folder has taken its name.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("comperrs.txt"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("comperrs.txt"))));
+    compile();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Error);
+    ASSERT_FALSE(form->isModified()) << "the compile saved the source first";
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
+}
+
+TEST_F(RunawayProgram, aFileNameJavaWouldTakeForAnOptionIsRefused) {
+    startConfigured();
+    const std::string source = write("-version.java", "public class Hello { }\r\n");
+    open("-version.java");
+    compile();
+    const std::string refusal = fillPercentS(msg::kDashFileName, source);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
+    EXPECT_FALSE(fileExists(path("docomp.bat")));
+    form->setModified(false);
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
+    EXPECT_FALSE(fileExists(path("doapplic.bat")));
+}
+
+}  // namespace
