@@ -135,6 +135,21 @@ BatchCommand parseBatchLine(std::string_view line) {
     return command;
 }
 
+std::optional<std::vector<std::string>> splitBatchWords(std::string_view line, std::string& reason) {
+    std::vector<std::string> words;
+    std::size_t pos = 0;
+    while (true) {
+        while (pos < line.size() && isBlank(line[pos]))
+            ++pos;
+        if (pos >= line.size())
+            return words;
+        const auto word = readWord(line, pos, reason);
+        if (!word)
+            return std::nullopt;
+        words.push_back(*word);
+    }
+}
+
 std::vector<std::string> batchFileLines(std::string_view bytes) {
     return splitLinesLoaded(bytes);
 }

@@ -16,6 +16,9 @@ namespace tovin {
 /// What the console shows for "pause" before it waits for a key.
 inline constexpr std::string_view kPausePrompt = "Press any key to continue . . . ";
 
+/// What the console shows when Ctrl+C has ended the running program.
+inline constexpr std::string_view kInterruptedNote = "^C\nThe program was stopped with Ctrl+C.\n";
+
 /// Main class of our applet viewer, run when the Java system ships no appletviewer.
 inline constexpr std::string_view kAppletViewerMainClass = "tovin.viewer.AppletViewer";
 
@@ -42,6 +45,11 @@ struct BatchCommand {
 /// word redirects the error output to the next word (with or without a blank between).
 /// Pipes, other redirections, variables and the interpreter's own commands are refused.
 BatchCommand parseBatchLine(std::string_view line);
+
+/// The words of line by the batch rules (blanks separate, double quotes group and vanish), with
+/// no program, redirection or command meaning; none with reason set for an operator outside
+/// double quotes or an open quote.
+std::optional<std::vector<std::string>> splitBatchWords(std::string_view line, std::string& reason);
 
 /// The lines of a batch file: CR LF, CR or LF end a line.
 std::vector<std::string> batchFileLines(std::string_view bytes);

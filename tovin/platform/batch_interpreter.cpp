@@ -78,6 +78,14 @@ void BatchInterpreter::continueAfterPause() {
     runNextLine();
 }
 
+void BatchInterpreter::interruptProgram() {
+    if (process_ == nullptr || process_->state() == QProcess::NotRunning)
+        return;
+    // programEnded() says so after the program's last output, and runs the next line.
+    interrupted_ = true;
+    killProcessGroup(*process_);
+}
+
 void BatchInterpreter::stop() {
     if (!running_)
         return;
@@ -176,6 +184,10 @@ void BatchInterpreter::programEnded() {
         return;
     emit output(process_->readAllStandardOutput());
     emit output(process_->readAllStandardError());
+    if (interrupted_) {
+        interrupted_ = false;
+        emit output(QByteArray(kInterruptedNote.data(), kInterruptedNote.size()));
+    }
     process_->disconnect(this);
     process_->deleteLater();
     process_ = nullptr;

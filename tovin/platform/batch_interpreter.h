@@ -36,6 +36,9 @@ public:
     void writeInput(const QByteArray& bytes);
     /// Ends the running program's standard input, as an end of file typed at the console.
     void closeInput();
+    /// Ends the running program, and what it started, as Ctrl+C at a terminal does; the batch
+    /// goes on with its next line, and the console is told.
+    void interruptProgram();
     /// The key that answers "pause".
     void continueAfterPause();
     /// Ends the running program, what it started, and the batch, as closing the console does.
@@ -68,6 +71,7 @@ private:
     bool running_ = false;            // between run() and finished()
     bool pausing_ = false;            // "pause" waits for a key
     bool stopped_ = false;            // stop() was called: run no further line
+    bool interrupted_ = false;        // the running program was ended by interruptProgram()
 };
 
 }  // namespace tovin

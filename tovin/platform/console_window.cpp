@@ -14,6 +14,7 @@
 
 #include "batch_interpreter.h"
 #include "console_output.h"
+#include "console_transcript.h"
 
 namespace tovin {
 namespace {
@@ -106,7 +107,8 @@ void ConsoleWindow::flushOutput() {
 // Positions are set directly: moving a cursor by blocks would lay out every block it passes,
 // which a flood of output cannot afford. Only the last line is ever rewritten, so a flush lays
 // out that line and the new ones, never the whole scrollback.
-void ConsoleWindow::appendText(const QString& text, bool restartOpenLine) {
+void ConsoleWindow::appendText(const QString& text, bool restartOpenLine,
+                               const QTextCharFormat& format) {
     QTextDocument* document = output_->document();
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     const QString head = lineEnd < 0 ? text : text.left(lineEnd);
@@ -127,11 +129,11 @@ void ConsoleWindow::appendText(const QString& text, bool restartOpenLine) {
         cursor.insertText(QString::fromStdU16String(kept));
     } else {
         cursor.setPosition(document->characterCount() - 1);
-        cursor.insertText(head);
+        cursor.insertText(head, format);
     }
     if (lineEnd >= 0) {
         cursor.setPosition(document->characterCount() - 1);
-        cursor.insertText(text.mid(lineEnd));
+        cursor.insertText(text.mid(lineEnd), format);
     }
     dropOldestLines();
     cursor.endEditBlock();
@@ -162,10 +164,18 @@ void ConsoleWindow::dropOldestLines() {
 void ConsoleWindow::sendTypedLine() {
     const QString line = input_->text();
     input_->clear();
-    // The typed line stays in the transcript, as the console echoes it.
+    // The typed line stays in the transcript, as the console echoes it, marked as typed.
     flushOutput();
-    appendText(line + "\n", false);
+    appendText(line, false, typedFormat());
+    appendText("\n", false);
     interpreter_.writeInput(line.toUtf8() + "\n");
+}
+
+QTextCharFormat ConsoleWindow::typedFormat() const {
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(palette().color(QPalette::Link));
+    return format;
 }
 
 bool ConsoleWindow::answerPause(const QKeyEvent& key) {
@@ -175,27 +185,32 @@ bool ConsoleWindow::answerPause(const QKeyEvent& key) {
     return true;
 }
 
-void ConsoleWindow::keyPressEvent(QKeyEvent* event) {
-    if (answerPause(*event))
-        return;
+bool ConsoleWindow::handleKey(const QKeyEvent& key) {
+    if (answerPause(key))
+        return true;
+    if (key.modifiers() != Qt::ControlModifier)
+        return false;
     // Ctrl+D ends the program's input, as an end of file typed at a terminal.
-    if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier) {
+    if (key.key() == Qt::Key_D) {
         interpreter_.closeInput();
-        return;
+        return true;
     }
-    QWidget::keyPressEvent(event);
+    // Ctrl+C ends the program, as in a terminal; with output selected it copies, as in a window.
+    if (key.key() == Qt::Key_C && !output_->textCursor().hasSelection()) {
+        interpreter_.interruptProgram();
+        return true;
+    }
+    return false;
+}
+
+void ConsoleWindow::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(*event))
+        QWidget::keyPressEvent(event);
 }
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (answerPause(*key))
-            return true;
-        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
-            interpreter_.closeInput();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -209,6 +224,7 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
 void ConsoleWindow::batchEnded() {
     batchEnded_ = true;
     flushOutput();
+    keepTranscript(*output_->document());
     close();
 }
 

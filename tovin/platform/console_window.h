@@ -1,12 +1,14 @@
 #pragma once
 // The console of a running batch: shows the program's output as it comes, sends the lines the
-// student types to the program's standard input, answers "pause" with a key, and ends the
-// running program when the student closes it. Its scrollback is bounded in lines, in the
-// length of a line and in characters, and output is shown in batches, so a program that prints
-// without end, with or without line breaks, keeps the IDE and the console responsive and their
-// memory flat.
+// student types to the program's standard input (and shows them marked as typed), answers
+// "pause" with a key, ends the running program on Ctrl+C and, with the rest of the batch, when
+// the student closes it, and keeps its transcript when the batch ends. Its scrollback is
+// bounded in lines, in the length of a line and in characters, and output is shown in batches,
+// so a program that prints without end, with or without line breaks, keeps the IDE and the
+// console responsive and their memory flat.
 
 #include <QByteArray>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWidget>
 #include <string>
@@ -47,7 +49,10 @@ private:
     void createWidgets();
     void receive(const QByteArray& bytes);
     void flushOutput();
-    void appendText(const QString& text, bool restartOpenLine);
+    void appendText(const QString& text, bool restartOpenLine,
+                    const QTextCharFormat& format = QTextCharFormat());
+    QTextCharFormat typedFormat() const;
+    bool handleKey(const QKeyEvent& key);
     void dropOldestLines();
     void sendTypedLine();
     bool answerPause(const QKeyEvent& key);

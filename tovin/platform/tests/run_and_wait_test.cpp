@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "console_output.h"
+#include "console_transcript.h"
 #include "console_window.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
@@ -140,6 +141,44 @@ TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
     EXPECT_LE(blocks, ConsoleWindow::kMostScrollbackLines);
     EXPECT_FALSE(exists("never.txt"));
     EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"run done"});
+}
+
+TEST_F(RunAndWaitTest, ctrlCEndsTheProgramAndTheTranscriptKeepsWhatWasShownAndTyped) {
+    writeFile("loop.bat",
+              "/bin/sh -c \"echo Name?; read name; echo hi $name; while :; do sleep 0.01; done\"\r\n"
+              "pause\r\n");
+    QElapsedTimer sinceCtrlC;
+    qint64 stoppedAfter = -1;
+    whenConsoleShows("Name?", [](ConsoleWindow& console) {
+        auto* input = console.findChild<QLineEdit*>("consoleInput");
+        QTest::keyClicks(input, "Ann");
+        QTest::keyClick(input, Qt::Key_Return);
+    });
+    whenConsoleShows("hi Ann", [&](ConsoleWindow& console) {
+        sinceCtrlC.start();
+        QTest::keyClick(console.findChild<QLineEdit*>("consoleInput"), Qt::Key_C,
+                        Qt::ControlModifier);
+    });
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        stoppedAfter = sinceCtrlC.elapsed();
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    runAndWait("loop.bat", "run done", dialogs_, nullptr);
+    EXPECT_GE(stoppedAfter, 0);
+    EXPECT_LT(stoppedAfter, 500);
+    EXPECT_EQ(visibleConsole(), nullptr);
+
+    const QTextDocument* transcript = lastTranscript();
+    ASSERT_NE(transcript, nullptr);
+    const QString text = transcript->toPlainText();
+    EXPECT_TRUE(text.contains("Name?\nAnn\nhi Ann\n^C\nThe program was stopped with Ctrl+C.\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Press any key to continue . . . "));
+    // The typed line is marked; the program's output is not.
+    const QTextBlock typed = transcript->findBlock(int(text.indexOf("\nAnn\n")) + 1);
+    EXPECT_EQ(typed.text(), "Ann");
+    EXPECT_EQ(typed.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_NE(typed.next().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 }
 
 // Whatever the shape of a flood, the console keeps bounded text, no undo history, and never

@@ -1,0 +1,79 @@
+#pragma once
+// Checking a program against expected output: how a run's output compares with what was
+// expected, line by line, the verdict a student reads, and the cases of a folder that follows
+// the NAME.in / NAME.out convention. Line ends do not count: CR LF and LF are the same.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch_script.h"
+#include "toolchain.h"
+
+namespace tovin {
+
+/// How two outputs compare, line by line (line i of one with line i of the other).
+struct OutputComparison {
+    bool matches = false;
+    /// First line (from 1) that differs; 0 when the outputs match.
+    int firstDifference = 0;
+    /// Lines (from 1) that differ, extra lines of either side included.
+    std::vector<int> differingLines;
+    /// When only white space differs: what it is, in words ("line 3 has a blank at its end");
+    /// empty otherwise.
+    std::string whiteSpaceNote;
+};
+
+/// Compares a program's output with the expected output.
+OutputComparison compareOutput(std::string_view actual, std::string_view expected);
+
+/// The lines of an output as compared: CR LF and lone CR end lines like LF, and a final line
+/// break ends the last line instead of starting an empty one.
+std::vector<std::string> outputLines(std::string_view output);
+
+/// How a checked run ended, as the runner saw it.
+struct CheckedRunResult {
+    bool started = false;
+    std::string startError;   // why it did not start
+    bool timedOut = false;    // stopped at the time limit
+    bool outputCapped = false;  // stopped for printing more than the cap
+    bool crashed = false;     // ended by a signal
+    int exitCode = 0;
+    std::string output;       // standard output
+    std::string errors;       // standard error
+};
+
+/// The verdict line of a run: "Output matches", "Output differs at line 3", "Program did not
+/// finish in 10 s", "Program ended with an exception", ... comparison is none when no expected
+/// output was given.
+std::string checkVerdict(const CheckedRunResult& run, const std::optional<OutputComparison>& comparison,
+                         int timeLimitSeconds, std::size_t outputCapBytes);
+
+/// True when the verdict is a pass: the output matched and the program ended normally.
+bool checkPassed(const CheckedRunResult& run, const std::optional<OutputComparison>& comparison);
+
+/// One input file and the expected output beside it (empty when there is none).
+struct CheckCase {
+    std::string input;
+    std::string expected;
+};
+
+/// The cases of the folder of inputPath that follow its name: for "NAME.in" or "NAME-k.in",
+/// every "NAME.in" and "NAME-k.in" among names (the folder's file names) that has its ".out"
+/// beside it, in order of k. Empty when inputPath does not end in ".in".
+std::vector<CheckCase> casesBeside(std::string_view inputPath, const std::vector<std::string>& names,
+                                   PathFlavour flavour);
+
+/// Program arguments typed as one line, split into words by the batch rules (blanks separate,
+/// double quotes group and vanish); none with reason set when the line cannot be split.
+std::optional<std::vector<std::string>> splitProgramArguments(std::string_view line,
+                                                              std::string& reason);
+
+/// The launcher command that runs state's program with arguments, as Run would run it, or the
+/// refusal of an unsafe path.
+Checked<BatchCommand> checkRunCommand(const ToolchainState& state,
+                                      const std::vector<std::string>& arguments);
+
+}  // namespace tovin

@@ -1,0 +1,126 @@
+#include "output_check.h"
+
+#include <gtest/gtest.h>
+
+namespace tovin {
+namespace {
+
+using Lines = std::vector<int>;
+
+TEST(OutputCheck, comparesLineByLineAndNamesWhiteSpaceAlone) {
+    struct Case {
+        const char* name;
+        std::string actual;
+        std::string expected;
+        Lines differing;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"identical", "Sum: 5\nDone\n", "Sum: 5\nDone\n", {}, ""},
+        {"CR LF versus LF is no difference", "Sum: 5\r\nDone\r\n", "Sum: 5\nDone\n", {}, ""},
+        {"one differing line", "Sum: 5\nDone\n", "Sum: 6\nDone\n", {1}, ""},
+        {"a missing line", "a\nb\n", "a\nb\nc\n", {3}, ""},
+        {"an extra line", "a\nb\nc\n", "a\nb\n", {3}, ""},
+        {"a blank at a line's end", "a\nb\nSum: 5 \n", "a\nb\nSum: 5\n", {3},
+         "line 3 has a blank at its end"},
+        {"a blank missing at a line's end", "Sum: 5\n", "Sum: 5 \n", {1},
+         "line 1 is missing a blank at its end"},
+        {"other spacing", "Sum:  5\n", "Sum: 5\n", {1}, "line 1 has different spacing between words"},
+        {"missing final line break", "a\nb", "a\nb\n", {2}, "missing line break at the end"},
+        {"extra final line break", "a\nb\n", "a\nb", {2}, "extra line break at the end"},
+        {"an extra empty line", "a\n\n", "a\n", {2}, "line 2 is an extra empty line"},
+        {"white space and a real difference: no note", "a \nc\n", "a\nb\n", {1, 2}, ""},
+        {"empty output", "", "Sum: 5\n", {1}, ""},
+        {"both empty", "", "", {}, ""},
+    };
+    for (const auto& c : cases) {
+        const OutputComparison result = compareOutput(c.actual, c.expected);
+        EXPECT_EQ(result.matches, c.differing.empty()) << c.name;
+        EXPECT_EQ(result.differingLines, c.differing) << c.name;
+        EXPECT_EQ(result.firstDifference, c.differing.empty() ? 0 : c.differing.front()) << c.name;
+        EXPECT_EQ(result.whiteSpaceNote, c.note) << c.name;
+    }
+}
+
+TEST(OutputCheck, theVerdictPutsHowTheRunEndedBeforeTheComparison) {
+    CheckedRunResult clean;
+    clean.started = true;
+    const auto matching = compareOutput("x\n", "x\n");
+    const auto differing = compareOutput("x\ny\n", "x\nz\n");
+    CheckedRunResult notStarted;
+    notStarted.startError = "No such file";
+    CheckedRunResult timedOut = clean;
+    timedOut.timedOut = true;
+    CheckedRunResult capped = clean;
+    capped.outputCapped = true;
+    CheckedRunResult threw = clean;
+    threw.exitCode = 1;
+    threw.errors = "Exception in thread \"main\" java.util.NoSuchElementException\n";
+    CheckedRunResult exited = clean;
+    exited.exitCode = 3;
+    struct Case {
+        CheckedRunResult run;
+        std::optional<OutputComparison> comparison;
+        std::string verdict;
+        bool passed;
+    };
+    const Case cases[] = {
+        {clean, matching, "Output matches", true},
+        {clean, differing, "Output differs at line 2", false},
+        {clean, std::nullopt, "Program finished", false},
+        {notStarted, matching, "Program could not be started: No such file", false},
+        {timedOut, matching, "Program did not finish in 10 s", false},
+        {capped, matching, "Program printed more than 4 MB and was stopped", false},
+        {threw, differing, "Program ended with an exception", false},
+        {exited, matching, "Program ended with exit code 3", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkVerdict(c.run, c.comparison, 10, 4 * 1024 * 1024), c.verdict);
+        EXPECT_EQ(checkPassed(c.run, c.comparison), c.passed) << c.verdict;
+    }
+}
+
+TEST(OutputCheck, findsTheCasesOfAFolderByName) {
+    const std::vector<std::string> names = {
+        "Sum.in",   "Sum.out",   "Sum-2.in", "Sum-2.out", "Sum-10.in", "Sum-10.out",
+        "Sum-3.in",  // no .out: not a case
+        "Summary.in", "Summary.out", "Sum-x.in", "Sum-x.out", "Sum.java"};
+    const std::vector<CheckCase> expected = {
+        {"/w/Sum.in", "/w/Sum.out"}, {"/w/Sum-2.in", "/w/Sum-2.out"},
+        {"/w/Sum-10.in", "/w/Sum-10.out"}};
+    for (const char* chosen : {"/w/Sum.in", "/w/Sum-2.in", "/w/Sum-3.in"}) {
+        const auto cases = casesBeside(chosen, names, PathFlavour::Posix);
+        ASSERT_EQ(cases.size(), expected.size()) << chosen;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(cases[i].input, expected[i].input) << chosen;
+            EXPECT_EQ(cases[i].expected, expected[i].expected) << chosen;
+        }
+    }
+    EXPECT_TRUE(casesBeside("/w/input.txt", names, PathFlavour::Posix).empty());
+    EXPECT_EQ(casesBeside("/w/Summary.in", names, PathFlavour::Posix).size(), 1u);
+}
+
+TEST(OutputCheck, argumentsAreSplitByTheBatchWordsAndReachTheLauncherLast) {
+    std::string reason;
+    const auto words = splitProgramArguments(R"(3  "two words" x"y z")", reason);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(*words, (std::vector<std::string>{"3", "two words", "xy z"}));
+    EXPECT_FALSE(splitProgramArguments("a > b", reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(splitProgramArguments("\"open", reason));
+    ASSERT_TRUE(splitProgramArguments("", reason));
+
+    ToolchainState state{"/w/Sum.java", "/jdk/", "/opt/tovin", false, false, PathFlavour::Posix};
+    const auto command = checkRunCommand(state, {"a", "b c"});
+    ASSERT_TRUE(command.ok());
+    EXPECT_EQ(command->program, "/jdk/bin/java");
+    EXPECT_EQ(command->arguments, (std::vector<std::string>{
+                                      "-classpath", "/jdk/lib/classes.zip:/opt/tovin:/w/:.:",
+                                      "Sum", "a", "b c"}));
+    EXPECT_FALSE(command->errorTarget);
+    state.javaFileName = "/w/-Sum.java";
+    EXPECT_FALSE(checkRunCommand(state, {}).ok());
+}
+
+}  // namespace
+}  // namespace tovin

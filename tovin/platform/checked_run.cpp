@@ -1,0 +1,77 @@
+#include "checked_run.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+#include "child_process.h"
+
+namespace tovin {
+
+CheckedRunResult runChecked(const CheckedRunRequest& request) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(request.program));
+    QStringList arguments;
+    for (const std::string& argument : request.arguments)
+        arguments << QString::fromStdString(argument);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QString::fromStdString(request.folder));
+    // No input file is an empty input, so a program that reads ends at once instead of waiting.
+    process.setStandardInputFile(request.inputFile.empty()
+                                     ? QProcess::nullDevice()
+                                     : QString::fromStdString(request.inputFile));
+    startInOwnGroup(process);
+
+    CheckedRunResult result;
+    QEventLoop loop;
+    auto stopWith = [&](bool& reason) {
+        reason = true;
+        killProcessGroup(process);
+    };
+    auto takeOutput = [&] {
+        result.output += process.readAllStandardOutput().toStdString();
+        result.errors += process.readAllStandardError().toStdString();
+        if (!result.outputCapped && result.output.size() + result.errors.size() > request.outputCapBytes)
+            stopWith(result.outputCapped);
+    };
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, takeOutput);
+    QObject::connect(&process, &QProcess::readyReadStandardError, &loop, takeOutput);
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop,
+                     &QEventLoop::quit);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { stopWith(result.timedOut); });
+
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        result.startError = process.errorString().toStdString();
+        return result;
+    }
+    result.started = true;
+    limit.start(request.timeLimitSeconds * 1000);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        killProcessGroup(process);
+        process.waitForFinished(2000);
+    }
+    takeOutput();
+    if (result.outputCapped) {
+        const std::size_t cap = request.outputCapBytes;
+        if (result.output.size() > cap)
+            result.output.resize(cap);
+    }
+    result.crashed = process.exitStatus() == QProcess::CrashExit && !result.timedOut &&
+                     !result.outputCapped;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+}  // namespace tovin
