@@ -26,6 +26,7 @@
 #include "batch_compile.h"
 #include "code_templates.h"
 #include "compile_messages.h"
+#include "console_transcript.h"
 #include "document_rules.h"
 #include "find_replace.h"
 #include "font_size.h"
@@ -39,8 +40,10 @@
 #include "new_program_window.h"
 #include "paths.h"
 #include "printing.h"
+#include "program_checker.h"
 #include "program_kind.h"
 #include "run_and_wait.h"
+#include "run_transcript_window.h"
 #include "search_dialog.h"
 #include "settings.h"
 #include "templates.h"
@@ -117,6 +120,7 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent)
     createToolBar();
     createEditor();
     createSearchDialogs();
+    createChecker();
     OpenDialog.filter = msg::kOpenFilter;
     SaveDialog.filter = msg::kSaveFilter;
     OpenDialogExe.filter = "exe files (.exe)|*.exe";
@@ -130,6 +134,15 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::createChecker() {
+    ProgramChecker::Host host;
+    host.toolchainState = [this] { return toolchainState(); };
+    host.runRefusal = [this] { return currentRunRefusal(); };
+    host.isApplet = [this] { return isApplet; };
+    host.compile = [this] { runGuarded(&TMainForm::CompileButtonClick); };
+    Checker = new ProgramChecker(dialogs, std::move(host), this);
+}
 
 // ---------------------------------------------------------------------------------------
 // Building the window
@@ -219,6 +232,9 @@ void TMainForm::createToolsMenu() {
     ShowDeprecations1 = addItem(ToolsMenu, "ShowDeprecations1", "Show XLint warnings");
     addBlankRow(ToolsMenu);
     CompileAbatch1 = addItem(ToolsMenu, "CompileAbatch1", "Compile A Batch of Files...");
+    N5 = addSeparator(ToolsMenu, "N5");
+    RunWithInput = addItem(ToolsMenu, "RunWithInput", "Run With Input...");
+    LastRunOutput = addItem(ToolsMenu, "LastRunOutput", "Last Run Output");
 }
 
 void TMainForm::createHelpMenu() {
@@ -325,6 +341,8 @@ void TMainForm::connectEvents() {
     onTriggered(NewApplet1, &TMainForm::NewApplet1Click);
     onTriggered(NewConsoleApplication1, &TMainForm::NewConsoleApplication1Click);
     onTriggered(NewClass, &TMainForm::NewClassClick);
+    onTriggered(RunWithInput, &TMainForm::RunWithInputClick);
+    onTriggered(LastRunOutput, &TMainForm::LastRunOutputClick);
     onTriggered(OpenMenuItem, &TMainForm::OpenMenuItemClick);
     onTriggered(SaveMenuItem, &TMainForm::SaveMenuItemClick);
     onTriggered(SaveAsMenuItem, &TMainForm::SaveAsMenuItemClick);
@@ -986,9 +1004,13 @@ bool TMainForm::compiledSinceChange() const {
            compiledSource_->second == editorText();
 }
 
+std::string TMainForm::currentRunRefusal() const {
+    return std::string(
+        runRefusal(toolchainState(), isModified(), compiledSinceChange(), errorListBox->count()));
+}
+
 void TMainForm::RunButtonClick() {
-    const auto refusal =
-        runRefusal(toolchainState(), isModified(), compiledSinceChange(), errorListBox->count());
+    const auto refusal = currentRunRefusal();
     if (!refusal.empty()) {
         dialogs.message(std::string(refusal));
         return;
@@ -1100,6 +1122,20 @@ void TMainForm::compileOneFromBatch(const std::string& path) {
     showFontSize();
     CheckTypeOfFile();
     CompileApplic();
+}
+
+void TMainForm::RunWithInputClick() {
+    Checker->chooseAndCheck();
+}
+
+void TMainForm::LastRunOutputClick() {
+    const QTextDocument* transcript = lastTranscript();
+    if (transcript == nullptr) {
+        dialogs.message("No program has run in the console yet.");
+        return;
+    }
+    auto* window = new RunTranscriptWindow(dialogs, *transcript, this);
+    window->show();
 }
 
 void TMainForm::CheckTypeOfFile() {

@@ -34,6 +34,7 @@ class TChangeCaseDlg;
 class THelpForm;
 class TLinesContForm;
 class TTemplateForm;
+class ProgramChecker;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -93,6 +94,9 @@ public:
     QAction* HideDeprecatnormal1 = nullptr;
     QAction* ShowDeprecations1 = nullptr;
     QAction* CompileAbatch1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* RunWithInput = nullptr;
+    QAction* LastRunOutput = nullptr;
 
     QMenu* HelpMenu = nullptr;
     QAction* HelpTovinDisplay = nullptr;
@@ -119,6 +123,9 @@ public:
     /// The Change Case dialog, created hidden at start-up and kept for the whole run; it
     /// remembers the last choice.
     TChangeCaseDlg* ChangeCaseDlg = nullptr;
+    /// Checks the program against input and expected output (Run With Input); kept for the
+    /// whole run, so it remembers what was asked per file.
+    ProgramChecker* Checker = nullptr;
 
     // ---- Document state shared by every command ----
 
@@ -225,6 +232,8 @@ public:
     void HideDeprecatnormal1Click();
     void ShowDeprecations1Click();
     void CompileAbatch1Click();
+    void RunWithInputClick();
+    void LastRunOutputClick();
     void HelpTovinDisplayClick();
     void AboutDisplayClick();
     void CompileButtonClick();
@@ -272,6 +281,7 @@ private:
     void createToolBar();
     void createEditor();
     void createSearchDialogs();
+    void createChecker();
     void connectEvents();
     void onTriggered(QAction* item, void (TMainForm::*handler)());
     void runGuarded(void (TMainForm::*handler)());
@@ -289,6 +299,8 @@ private:
     /// True while the editor holds, under the same file name, the text of the last compile
     /// that ran to its end.
     bool compiledSinceChange() const;
+    /// The message that stops Run now, or empty.
+    std::string currentRunRefusal() const;
 
     std::unique_ptr<Document> document_;
     /// The file name and editor text of the last compile that ran to its end; set by

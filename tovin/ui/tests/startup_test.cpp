@@ -161,7 +161,8 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                      "ConfigureJava|Configure Java", "CurrentjavaSystem1|Current Java System", "|",
                      "HideDeprecatnormal1|Hide XLint warnings (normal)",
                      "ShowDeprecations1|Show XLint warnings", "|",
-                     "CompileAbatch1|Compile A Batch of Files..."}));
+                     "CompileAbatch1|Compile A Batch of Files...", "N5||-",
+                     "RunWithInput|Run With Input...", "LastRunOutput|Last Run Output"}));
     EXPECT_EQ(rows(form.HelpMenu),
               QStringList({"HelpTovinDisplay|Help on Tovin...", "AboutDisplay|About..."}));
 }
