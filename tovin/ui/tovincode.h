@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "RichEditUtils.h"
 #include "dialogs.h"
 #include "find_replace.h"
 #include "text_files.h"
@@ -172,7 +173,6 @@ public:
 
     // ---- Find and replace ----
     tovin::SearchOptions searchOptions(tovin::SearchDialog* dialog);
-    int findNext(tovin::SearchDialog* dialog, const tovin::SearchOptions& options);
     void findAndSelect(tovin::SearchDialog* dialog);
     bool replaceNext(tovin::SearchDialog* dialog);
 
@@ -289,4 +289,6 @@ private:
     /// for one move raise the event once.
     int reportedAnchor_ = 0;
     int reportedPosition_ = 0;
+    /// Whether the B now down in the editor went down with Ctrl held.
+    tovin::BoldChord boldChord_;
 };
