@@ -14,6 +14,18 @@ std::vector<std::string> batchListEntries(std::string_view listBytes) {
     return entries;
 }
 
+std::vector<std::string> batchListEntries(std::string_view listBytes, PathFlavour flavour) {
+    if (flavour == PathFlavour::Windows)
+        return batchListEntries(listBytes);
+    // Lists made on POSIX systems (ls, find) end their lines with a lone LF.
+    std::vector<std::string> entries;
+    for (auto& line : splitLinesLoaded(listBytes.substr(0, listBytes.find('\x1a')))) {
+        if (!line.empty())
+            entries.push_back(std::move(line));
+    }
+    return entries;
+}
+
 std::string batchQuestionText(std::string_view path) {
     std::string text(msg::kAboutToCompileHead);
     text += path;

@@ -13,6 +13,10 @@ namespace tovin {
 /// lone LF stays inside), empty lines skipped, nothing trimmed.
 std::vector<std::string> batchListEntries(std::string_view listBytes);
 
+/// batchListEntries for a list made on the given system: on POSIX a lone LF ends a line too,
+/// so that a list written by ls or find gives one entry per file.
+std::vector<std::string> batchListEntries(std::string_view listBytes, PathFlavour flavour);
+
 /// The question asked before compiling one listed path.
 std::string batchQuestionText(std::string_view path);
 

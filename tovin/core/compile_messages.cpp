@@ -26,8 +26,13 @@ bool allDigits(std::string_view text) {
 }  // namespace
 
 std::string_view tryHint(std::string_view line) {
-    if (line.find("should be declared abstract") != std::string_view::npos)
-        return msg::kListenerHint;
+    // Old compilers said the class "should be declared abstract"; current ones say it "is not
+    // abstract and does not override abstract method". Both mean a misspelt listener method.
+    for (const std::string_view phrase :
+         {"should be declared abstract", "is not abstract and does not override abstract method"}) {
+        if (line.find(phrase) != std::string_view::npos)
+            return msg::kListenerHint;
+    }
     return {};
 }
 

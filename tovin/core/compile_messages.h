@@ -14,8 +14,8 @@ namespace tovin {
 /// Most lines a run's error file adds to the message list.
 inline constexpr std::size_t kMaxRunErrorItems = 99;
 
-/// The listener hint for a compiler line containing "should be declared abstract" (case
-/// significant), else empty.
+/// The listener hint for a compiler line containing "should be declared abstract" or "is not
+/// abstract and does not override abstract method" (case significant), else empty.
 std::string_view tryHint(std::string_view line);
 
 /// The message list made from the compiler's message file: per line as read (CR or CR LF end

@@ -1,6 +1,7 @@
 #include "java_config.h"
 
 #include "messages.h"
+#include "toolchain.h"
 
 namespace tovin {
 
@@ -52,6 +53,12 @@ JavaConfiguration configureJavaFromLauncher(std::string_view launcherPath, PathF
     JavaConfiguration result;
     if (!isJavaLauncherName(fileNamePart(launcherPath, flavour), flavour)) {
         result.message = msg::kNotJavaExe;
+        return result;
+    }
+    // A folder that no batch line or settings file can hold would be kept and then refused by
+    // every compile; it is refused here, before anything counts as configured.
+    if (!batchLineSafe(launcherPath)) {
+        result.message = unsafeBatchPathMessage({launcherPath});
         return result;
     }
     result.accepted = true;

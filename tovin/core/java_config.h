@@ -26,7 +26,8 @@ struct JavaConfiguration {
 };
 
 /// Configure Java after the file dialog: accept or refuse the chosen path; the report names
-/// the launcher's own folder, not the new Java system folder.
+/// the launcher's own folder, not the new Java system folder. A path that a batch line cannot
+/// hold (a double quote or a line break) is refused with the batch path refusal.
 JavaConfiguration configureJavaFromLauncher(std::string_view launcherPath, PathFlavour flavour);
 
 /// "Current Java System"'s message for the folder in use; empty means not configured.

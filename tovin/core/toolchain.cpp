@@ -75,13 +75,25 @@ std::string javaToolPath(std::string_view javaSystemDir, std::string_view tool,
     return path;
 }
 
-std::string baseClassPath(std::string_view javaSystemDir, std::string_view startDir,
-                          PathFlavour flavour) {
+std::string classesArchivePath(std::string_view javaSystemDir, PathFlavour flavour) {
     std::string path(javaSystemDir);
     path += "lib";
     path += folderSeparator(flavour);
     path += "classes.zip";
-    path += classPathSeparator(flavour);
+    return path;
+}
+
+bool javaSystemHasClassesArchive(std::string_view javaSystemDir, PathFlavour flavour) {
+    return !javaSystemDir.empty() && fileExists(classesArchivePath(javaSystemDir, flavour));
+}
+
+std::string baseClassPath(std::string_view javaSystemDir, std::string_view startDir,
+                          PathFlavour flavour, bool withClassesArchive) {
+    std::string path;
+    if (withClassesArchive) {
+        path = classesArchivePath(javaSystemDir, flavour);
+        path += classPathSeparator(flavour);
+    }
     path += startDir;
     return path;
 }
@@ -93,7 +105,8 @@ std::string compileBatchLine(const ToolchainState& state) {
     line += ' ';
     if (state.xlintOn)
         line += " -Xlint ";
-    std::string classPath = baseClassPath(state.javaSystemDir, state.startDir, state.flavour);
+    std::string classPath =
+        baseClassPath(state.javaSystemDir, state.startDir, state.flavour, state.hasClassesArchive);
     classPath += sep;
     classPath += folderPart(state.javaFileName, state.flavour);
     classPath += sep;
@@ -121,7 +134,8 @@ std::string applicationRunLine(const ToolchainState& state, bool windowed) {
     std::string line;
     appendQuoted(line, javaToolPath(state.javaSystemDir, "java", state.flavour));
     line += ' ';
-    std::string classPath = baseClassPath(state.javaSystemDir, state.startDir, state.flavour);
+    std::string classPath =
+        baseClassPath(state.javaSystemDir, state.startDir, state.flavour, state.hasClassesArchive);
     classPath += sep;
     classPath += folderPart(state.javaFileName, state.flavour);
     classPath += folderSeparator(state.flavour);
@@ -140,7 +154,8 @@ std::string applicationRunLine(const ToolchainState& state, bool windowed) {
 std::string appletRunLine(const ToolchainState& state) {
     const char sep = classPathSeparator(state.flavour);
     const std::string folder = folderPart(state.javaFileName, state.flavour);
-    std::string classPath = baseClassPath(state.javaSystemDir, state.startDir, state.flavour);
+    std::string classPath =
+        baseClassPath(state.javaSystemDir, state.startDir, state.flavour, state.hasClassesArchive);
     classPath += sep;
     classPath += folder;
     classPath += sep;

@@ -37,6 +37,9 @@ struct ToolchainState {
     bool networked = false;     // work files beside the source instead of in startDir
     bool xlintOn = false;       // pass " -Xlint " to the compiler
     PathFlavour flavour = nativeFlavour();
+    // The Java system holds lib\classes.zip (old Java systems did); only then does the class
+    // path name it, because a current javac warns about every missing class path entry.
+    bool hasClassesArchive = true;
 };
 
 /// Either a value or the message that refuses it. Reading the value of a refusal throws
@@ -86,9 +89,16 @@ std::string pathInFolder(std::string_view folder, std::string_view name, PathFla
 std::string javaToolPath(std::string_view javaSystemDir, std::string_view tool,
                          PathFlavour flavour);
 
-/// The head of every class path: javaSystemDir + "lib\classes.zip;" + startDir.
+/// The Java system's class archive: javaSystemDir + "lib\classes.zip" (POSIX "lib/classes.zip").
+std::string classesArchivePath(std::string_view javaSystemDir, PathFlavour flavour);
+
+/// True when the Java system in javaSystemDir holds its class archive as a file.
+bool javaSystemHasClassesArchive(std::string_view javaSystemDir, PathFlavour flavour);
+
+/// The head of every class path: javaSystemDir + "lib\classes.zip;" + startDir, or startDir
+/// alone when the Java system has no such archive.
 std::string baseClassPath(std::string_view javaSystemDir, std::string_view startDir,
-                          PathFlavour flavour);
+                          PathFlavour flavour, bool withClassesArchive = true);
 
 /// The one docomp.bat line without its line end, with " -Xlint " when xlintOn.
 std::string compileBatchLine(const ToolchainState& state);

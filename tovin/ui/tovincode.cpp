@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -80,6 +81,24 @@ QString editorRawText(const QTextEdit& editor) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
+
+/// The editor's lines as the caret display asks for them: the document's blocks, which are
+/// its lines since nothing wraps. Answered from the document's index, not from a copy of the text.
+class DocumentLines : public EditorLines {
+public:
+    explicit DocumentLines(const QTextDocument& document) : document_(document) {}
+    int lineCount() const override { return document_.blockCount(); }
+    int textLength() const override { return document_.characterCount() - 1; }
+    int lineOfEditorPos(int editorPos) const override {
+        return document_.findBlock(editorPos).blockNumber();
+    }
+    int editorPosOfLine(int line) const override {
+        return document_.findBlockByNumber(line).position();
+    }
+
+private:
+    const QTextDocument& document_;
+};
 
 /// The editor's text as the search works on it.
 std::u16string editorSearchText(const QTextEdit& editor) {
@@ -303,7 +322,9 @@ void TMainForm::createEditor() {
     listFont.setStyleHint(QFont::Monospace);
     errorListBox->setFont(listFont);
     errorListBox->setItemDelegate(new FixedRowDelegate(errorListBox));
-    errorListBox->setUniformItemSizes(true);
+    // Every message is shown whole; a long one widens the list and brings its scroll bar.
+    errorListBox->setTextElideMode(Qt::ElideNone);
+    errorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     errorListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     errorListBox->setToolTip(qs(msg::kErrorListHint));
 
@@ -465,10 +486,15 @@ void TMainForm::setEditorText(const std::string& utf8) {
     {
         // Loading is no move of the user's: it raises no selection event.
         const QSignalBlocker blocker(EditWin);
+        // The new text would otherwise take the size and bold set at the old caret.
+        EditWin->setCurrentCharFormat(QTextCharFormat());
         EditWin->setPlainText(qs(utf8));
     }
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
+    // No selection event came, so the toolbar is brought up to the new text here.
+    showCaretPosition();
+    showFontSize();
 }
 
 void TMainForm::loadEditorFromFile(const std::string& path) {
@@ -542,12 +568,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // Editor services
 
 void TMainForm::showCaretPosition() {
-    // The document's block index answers the line query without copying the text; with no
-    // wrapping a block is a line.
-    const int start = EditWin->textCursor().selectionStart();
-    const QTextBlock block = EditWin->document()->findBlock(start);
-    const int line = block.blockNumber();
-    const int column = start - block.position() + 1;
+    int line = 0;
+    int column = 0;
+    GetCaretLineCol(DocumentLines(*EditWin->document()), EditWin->textCursor().selectionStart(),
+                    line, column);
     lineCharLabel->setText(qs(caretPositionText(line, column)));
 }
 
@@ -584,7 +608,8 @@ void TMainForm::editorCursorMoved() {
     runGuarded(&TMainForm::EditWinSelectionChange);
 }
 
-void TMainForm::EditWinKeyDown(int& /*key*/, Qt::KeyboardModifiers shift) {
+void TMainForm::EditWinKeyDown(int& key, Qt::KeyboardModifiers shift) {
+    boldChord_.keyDown(shift.testFlag(Qt::ControlModifier), key);
     readModifierKeys(shift);
 }
 
@@ -594,7 +619,7 @@ void TMainForm::EditWinKeyPress(QChar& key) {
 }
 
 void TMainForm::EditWinKeyUp(int& key, Qt::KeyboardModifiers shift) {
-    if (isBoldToggleKey(shift.testFlag(Qt::ControlModifier), key))
+    if (boldChord_.keyUp(shift.testFlag(Qt::ControlModifier), key))
         setBold(EditWin->currentCharFormat().fontWeight() <= QFont::Normal);
     readModifierKeys(shift);
 }
@@ -609,7 +634,10 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FontSizeComboClick() {
-    EditWin->setFocus();
+    // The entry is chosen while its list still holds the focus; the box's focus-out comes
+    // only when the list has closed, as a popup's, which is no exit. So the exit, which
+    // applies the size and gives the editor the focus, is made here.
+    FontSizeComboExit();
 }
 
 void TMainForm::FontSizeComboExit() {
@@ -724,13 +752,6 @@ SearchOptions TMainForm::searchOptions(SearchDialog* dialog) {
     return {dialog->matchCase(), dialog->wholeWord()};
 }
 
-int TMainForm::findNext(SearchDialog* dialog, const SearchOptions& options) {
-    const QTextCursor cursor = EditWin->textCursor();
-    return tovin::findNext(editorSearchText(*EditWin), cursor.selectionStart(),
-                           cursor.selectionEnd() - cursor.selectionStart(), dialog->findText(),
-                           options);
-}
-
 void TMainForm::selectInEditor(int start, int count) {
     QTextCursor cursor = EditWin->textCursor();
     cursor.setPosition(start);
@@ -739,13 +760,13 @@ void TMainForm::selectInEditor(int start, int count) {
 }
 
 void TMainForm::findAndSelect(SearchDialog* dialog) {
-    const int pos = findNext(dialog, searchOptions(dialog));
-    if (pos < 0) {
+    EditorBuffer buffer = editorBuffer();
+    if (!tovin::findAndSelect(buffer, dialog->findText(), searchOptions(dialog))) {
         dialogs.information(std::string(msg::kNoMatchFound));
         return;
     }
     EditWin->setFocus();
-    selectInEditor(pos, static_cast<int>(dialog->findText().size()));
+    selectInEditor(buffer.selectionStart, buffer.selectionLength);
 }
 
 EditorBuffer TMainForm::editorBuffer() const {
@@ -877,10 +898,10 @@ void TMainForm::PrettyPrint1Click() {
     const ProgramRun run =
         runProgramAndWait(plan.strell.program, plan.strell.arguments, plan.strell.workingFolder);
     dialogs.message(indentCodeReport(run.started, run.exitCode, run.output));
+    errorListBox->clear();
     // strell leaves the file as it was when it fails: the editor already holds it, as saved.
     if (!run.started || run.exitCode != 0)
         return;
-    errorListBox->clear();
     loadEditorFromFile(javaFileName);
     EditWin->setFocus();
     setModified(true);
@@ -934,7 +955,9 @@ void TMainForm::replaceSelectionChars(const std::string& converted) {
 // =======================================================================================
 
 ToolchainState TMainForm::toolchainState() const {
-    return {javaFileName, javaSystemDir, startDir, networked, xlintOn, kFlavour};
+    ToolchainState state{javaFileName, javaSystemDir, startDir, networked, xlintOn, kFlavour};
+    state.hasClassesArchive = javaSystemHasClassesArchive(javaSystemDir, kFlavour);
+    return state;
 }
 
 void TMainForm::showListItems(const std::vector<std::string>& items) {
@@ -980,7 +1003,7 @@ void TMainForm::LoadCompileErrors(const std::string& fileName) {
 
 void TMainForm::ErrorListBoxClick() {
     QTextCursor caret = EditWin->textCursor();
-    caret.clearSelection();
+    caret.setPosition(caret.selectionStart());
     EditWin->setTextCursor(caret);
     const QListWidgetItem* item = errorListBox->currentItem();
     if (item == nullptr || !item->isSelected())
@@ -1099,7 +1122,7 @@ void TMainForm::compileAll() {
         return;
     }
     bool first = true;
-    for (const std::string& path : batchListEntries(readFileBytes(listPath))) {
+    for (const std::string& path : batchListEntries(readFileBytes(listPath), kFlavour)) {
         if (dialogs.confirmYesNo(batchQuestionText(path)) != Answer::Yes)
             break;
         // The first file replaces the document in the editor: its changes are offered for

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "RichEditUtils.h"
 #include "dialogs.h"
 #include "find_replace.h"
 #include "text_files.h"
@@ -181,7 +182,6 @@ public:
 
     // ---- Find and replace ----
     tovin::SearchOptions searchOptions(tovin::SearchDialog* dialog);
-    int findNext(tovin::SearchDialog* dialog, const tovin::SearchOptions& options);
     void findAndSelect(tovin::SearchDialog* dialog);
     bool replaceNext(tovin::SearchDialog* dialog);
 
@@ -311,4 +311,6 @@ private:
     /// for one move raise the event once.
     int reportedAnchor_ = 0;
     int reportedPosition_ = 0;
+    /// Whether the B now down in the editor went down with Ctrl held.
+    tovin::BoldChord boldChord_;
 };

@@ -29,6 +29,37 @@ TEST(BatchList, takesEveryNonEmptyLineExactlyAsWritten) {
         EXPECT_EQ(batchListEntries(c.bytes), c.expected) << c.name;
 }
 
+TEST(BatchList, aLoneLineFeedEndsAnEntryOnlyInThePosixFlavour) {
+    struct Case {
+        const char* name;
+        PathFlavour flavour;
+        std::string bytes;
+        Paths expected;
+    };
+    const Case cases[] = {
+        {"list written on Linux",
+         PathFlavour::Posix,
+         "/w/A.java\n/w/B.java\n",
+         {"/w/A.java", "/w/B.java"}},
+        {"blank LF lines skipped, no final break",
+         PathFlavour::Posix,
+         "\n/w/A.java\n\n/w/B.java",
+         {"/w/A.java", "/w/B.java"}},
+        {"CR LF and lone CR still end lines",
+         PathFlavour::Posix,
+         "/w/A.java\r\n/w/B.java\r/w/C.java",
+         {"/w/A.java", "/w/B.java", "/w/C.java"}},
+        {"nothing trimmed", PathFlavour::Posix, " /w/A.java \n", {" /w/A.java "}},
+        {"byte 26 ends the list", PathFlavour::Posix, "/w/A.java\n\x1a/w/B.java\n", {"/w/A.java"}},
+        {"Windows flavour keeps a lone LF inside",
+         PathFlavour::Windows,
+         "/w/A.java\n/w/B.java\n",
+         {"/w/A.java\n/w/B.java\n"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(batchListEntries(c.bytes, c.flavour), c.expected) << c.name;
+}
+
 TEST(BatchList, questionAndMissingListTextsNameThePath) {
     EXPECT_EQ(batchQuestionText(R"(c:\javastuff\Game.java)"),
               "About to compile c:\\javastuff\\Game.java\r\n\r\n"

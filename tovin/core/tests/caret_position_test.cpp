@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RichEditUtils.h"
 #include "messages.h"
@@ -54,6 +55,30 @@ TEST(CharacterPositions, countEachLineBreakAsCrLf) {
     EXPECT_EQ(editorPosOfCharPos(u"ab\ncd", 60), 5);
 }
 
+TEST(CharacterPositions, aTextsLineIndexFindsEachLineAndItsStart) {
+    struct Case {
+        std::u16string text;
+        int lineCount;
+        std::vector<int> lineOfEachPos;  // for editor positions 0..textLength()
+        std::vector<int> lineStarts;
+    } cases[] = {
+        {u"", 1, {0}, {0}},
+        {u"ab\ncd", 2, {0, 0, 0, 1, 1, 1}, {0, 3}},
+        {u"ab\n", 2, {0, 0, 0, 1}, {0, 3}},
+        {u"\n\n", 3, {0, 1, 2}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const TextLines lines(c.text);
+        const std::string name(c.text.begin(), c.text.end());
+        EXPECT_EQ(lines.lineCount(), c.lineCount) << name;
+        EXPECT_EQ(lines.textLength(), static_cast<int>(c.text.size())) << name;
+        for (int pos = 0; pos <= lines.textLength(); ++pos)
+            EXPECT_EQ(lines.lineOfEditorPos(pos), c.lineOfEachPos[pos]) << name << " @" << pos;
+        for (int line = 0; line < lines.lineCount(); ++line)
+            EXPECT_EQ(lines.editorPosOfLine(line), c.lineStarts[line]) << name << " line " << line;
+    }
+}
+
 TEST(CharacterPositions, lineAndColumnOfACharacterPosition) {
     const std::u16string text = u"ab\ncde\n\nf";  // as saved: ab CR LF cde CR LF CR LF f
     struct Case {
@@ -77,6 +102,50 @@ TEST(EditorKeys, ctrlBTogglesBoldAndCtrlTabTypesNothing) {
     EXPECT_TRUE(discardsTypedChar(true, U'\t'));
     EXPECT_FALSE(discardsTypedChar(false, U'\t'));
     EXPECT_FALSE(discardsTypedChar(true, U'a'));
+}
+
+TEST(EditorKeys, ctrlBTogglesBoldHoweverFastItIsTyped) {
+    struct Event {
+        bool down;
+        bool ctrlHeld;
+        int key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int toggles;
+    };
+    constexpr int kCtrl = 0x01000021;  // the Ctrl key's own code, no letter
+    const Case cases[] = {
+        {"slow: B up while Ctrl is held",
+         {{true, false, kCtrl}, {true, true, 'B'}, {false, true, 'B'}, {false, true, kCtrl}},
+         1},
+        {"quick chord: Ctrl up before B",
+         {{true, false, kCtrl}, {true, true, 'B'}, {false, true, kCtrl}, {false, false, 'B'}},
+         1},
+        {"B alone", {{true, false, 'B'}, {false, false, 'B'}}, 0},
+        {"Ctrl pressed while B is down",
+         {{true, false, 'B'}, {true, false, kCtrl}, {false, true, 'B'}},
+         1},
+        {"a chord is used once",
+         {{true, true, 'B'}, {false, false, 'B'}, {true, false, 'B'}, {false, false, 'B'}},
+         1},
+        {"auto-repeated B down, one up",
+         {{true, true, 'B'}, {true, true, 'B'}, {false, false, 'B'}},
+         1},
+        {"Ctrl+N is no chord", {{true, true, 'N'}, {false, false, 'N'}}, 0},
+    };
+    for (const auto& c : cases) {
+        BoldChord chord;
+        int toggles = 0;
+        for (const Event& e : c.events) {
+            if (e.down)
+                chord.keyDown(e.ctrlHeld, e.key);
+            else if (chord.keyUp(e.ctrlHeld, e.key))
+                ++toggles;
+        }
+        EXPECT_EQ(toggles, c.toggles) << c.name;
+    }
 }
 
 TEST(EditorKeys, caretMovesRemindToOpenAProgramOnlyWhileNoneIsOpen) {

@@ -103,10 +103,23 @@ TEST(ShowRunErrors, aMissingFileLeavesTheListAsItWas) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(TryHint, matchesTheExactPhraseOnly) {
-    EXPECT_EQ(tryHint("A is not abstract and should be declared abstract"), msg::kListenerHint);
-    EXPECT_EQ(tryHint("A Should be declared abstract"), "");
-    EXPECT_EQ(tryHint(""), "");
+TEST(TryHint, matchesTheOldAndTheModernPhraseExactly) {
+    struct Case {
+        const char* line;
+        std::string_view hint;
+    };
+    const Case cases[] = {
+        {"A is not abstract and should be declared abstract", msg::kListenerHint},
+        {"/w/A.java:3: error: A is not abstract and does not override abstract method "
+         "actionPerformed(ActionEvent) in ActionListener",
+         msg::kListenerHint},
+        {"A Should be declared abstract", ""},
+        {"A is Not Abstract and does not override abstract method", ""},
+        {"A is not abstract", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tryHint(c.line), c.hint) << c.line;
 }
 
 TEST(ErrorLineIn, readsOneToFourDigitsBetweenTheFirstTwoColons) {

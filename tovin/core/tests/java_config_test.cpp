@@ -65,6 +65,18 @@ TEST(ConfigureJava, refusesAnyOtherFileName) {
     }
 }
 
+TEST(ConfigureJava, refusesALauncherThatNoBatchLineCanHold) {
+    const char* const launchers[] = {"/opt/j\ndk/bin/java", "/opt/jdk\r/bin/java",
+                                     "/opt/\"jdk\"/bin/java", "C:\\j\r\ndk\\bin\\java.exe"};
+    for (const char* launcher : launchers) {
+        const auto flavour = launcher[0] == 'C' ? kWin : kPosix;
+        const auto result = configureJavaFromLauncher(launcher, flavour);
+        EXPECT_FALSE(result.accepted) << launcher;
+        EXPECT_EQ(result.javaSystemDir, "") << launcher;
+        EXPECT_EQ(result.message, fillPercentS(msg::kUnsafeBatchPath, launcher)) << launcher;
+    }
+}
+
 TEST(ConfigureJava, reportsTheLaunchersFolderInTheFixedWording) {
     EXPECT_EQ(configureJavaFromLauncher(R"(C:\j2sdk1.4.2\bin\java.exe)", kWin).message,
               "This program will now make use of the Java system in the folder:\r\n\r\n"

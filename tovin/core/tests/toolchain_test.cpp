@@ -55,6 +55,40 @@ TEST(ClassPaths, baseClassPathStartsWithTheJavaSystemsClassesArchive) {
               "/usr/lib/jvm/java-17/bin/javac");
 }
 
+TEST(ClassPaths, theClassesArchiveIsNamedOnlyWhenTheJavaSystemHoldsIt) {
+    const auto jdk = std::filesystem::temp_directory_path() /
+                     ("tovin_classes_archive_" + std::to_string(getpid()));
+    std::filesystem::create_directories(jdk / "lib");
+    const std::string dir = jdk.string() + "/";
+    EXPECT_FALSE(javaSystemHasClassesArchive(dir, kPosix));
+    std::filesystem::create_directories(jdk / "lib" / "classes.zip");
+    EXPECT_FALSE(javaSystemHasClassesArchive(dir, kPosix)) << "a folder of that name is no archive";
+    std::filesystem::remove(jdk / "lib" / "classes.zip");
+    writeFileBytes(dir + "lib/classes.zip", "PK");
+    EXPECT_TRUE(javaSystemHasClassesArchive(dir, kPosix));
+    EXPECT_FALSE(javaSystemHasClassesArchive("", kPosix));
+    std::filesystem::remove_all(jdk);
+
+    EXPECT_EQ(classesArchivePath(R"(C:\j2sdk1.4.2\)", kWin), R"(C:\j2sdk1.4.2\lib\classes.zip)");
+    EXPECT_EQ(baseClassPath(R"(C:\j2sdk1.4.2\)", R"(C:\Tovin)", kWin, false), R"(C:\Tovin)");
+    EXPECT_EQ(baseClassPath("/usr/lib/jvm/java-17/", "/opt/tovin", kPosix, false), "/opt/tovin");
+}
+
+TEST(ClassPaths, withoutTheArchiveEveryLineLosesOnlyItsEntry) {
+    auto state = posixState("/home/ann/work/Hello.java");
+    state.hasClassesArchive = false;
+    state.xlintOn = true;
+    EXPECT_EQ(
+        compileBatchLine(state),
+        R"("/usr/lib/jvm/java-17/bin/javac"  -Xlint -classpath "/opt/tovin:/home/ann/work:.:"  "/home/ann/work/Hello.java" 2> "/opt/tovin/comperrs.txt")");
+    EXPECT_EQ(
+        applicationRunLine(state, true),
+        R"("/usr/lib/jvm/java-17/bin/java" -classpath "/opt/tovin:/home/ann/work/:.:" "Hello" 2>runerrs.txt)");
+    EXPECT_EQ(
+        appletRunLine(state),
+        R"("/usr/lib/jvm/java-17/bin/appletviewer" -J-classpath -J"/opt/tovin:/home/ann/work:.:/home/ann/work"  "file:///home/ann/work/Hello.html" 2>runerrs.txt)");
+}
+
 struct LineCase {
     const char* name;
     ToolchainState state;

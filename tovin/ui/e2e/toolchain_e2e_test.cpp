@@ -5,19 +5,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
+#include "../../platform/tests/console_test_support.h"
 #include "toolchain_fixture.h"
 #include "compile_messages.h"
 #include "console_window.h"
 #include "messages.h"
 #include "program_kind.h"
-#include "../../platform/tests/console_test_support.h"
 
 using namespace tovin;
 
@@ -234,7 +237,6 @@ TEST_F(ToolchainEndToEnd, xlintWarningsFillTheListAndBlockRunUntilSwitchedOff) {
     open("Lint.java");
     form->ShowDeprecations1->trigger();
     compile();
-    // The class path's archive of old Java systems is missing here, which -Xlint notes too.
     const std::vector<std::string> items = listItems();
     EXPECT_NE(std::find(items.begin(), items.end(),
                         ".../Lint.java:3: warning: [cast] redundant cast to String"),
@@ -245,6 +247,51 @@ TEST_F(ToolchainEndToEnd, xlintWarningsFillTheListAndBlockRunUntilSwitchedOff) {
     form->HideDeprecatnormal1->trigger();
     compile();
     EXPECT_TRUE(listItems().empty());
+}
+
+TEST_F(ToolchainEndToEnd, aCleanProgramCompiledWithXlintLeavesTheListEmptyAndRuns) {
+    startConfigured();
+    write("Quiet.java",
+          "public class Quiet {\r\n"
+          "    public static void main(String[] args) {\r\n"
+          "        System.out.println(\"quiet\");\r\n"
+          "    }\r\n"
+          "}\r\n");
+    open("Quiet.java");
+    form->ShowDeprecations1->trigger();
+    compile();
+    // This JDK has no lib/classes.zip, so the class path does not name it for javac to warn about.
+    EXPECT_EQ(read("docomp.bat").find("classes.zip"), std::string::npos);
+    EXPECT_NE(read("docomp.bat").find(" -Xlint "), std::string::npos);
+    EXPECT_EQ(read("comperrs.txt"), "");
+    EXPECT_TRUE(listItems().empty()) << listItems().front();
+
+    whenConsoleShows("Press any key to continue . . . ",
+                     [](ConsoleWindow& console) { QTest::keyClick(&console, Qt::Key_Space); });
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});
+    EXPECT_TRUE(listItems().empty());
+}
+
+TEST_F(ToolchainEndToEnd, aMisspeltListenerMethodEarnsTheHint) {
+    startConfigured();
+    write("Clicker.java",
+          "import java.awt.event.*;\r\n"
+          "\r\n"
+          "public class Clicker implements ActionListener {\r\n"
+          "    public void actionPerformd(ActionEvent e) { }\r\n"
+          "}\r\n");
+    open("Clicker.java");
+    compile();
+    const std::vector<std::string> items = listItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(),
+              ".../Clicker.java:3: error: Clicker is not abstract and does not override abstract "
+              "method actionPerformed(ActionEvent) in ActionListener");
+    // javac ends its lines with LF alone, so its whole output is one line read, and the hint
+    // follows all of it.
+    EXPECT_EQ(items.back(), msg::kListenerHint);
+    EXPECT_EQ(std::count(items.begin(), items.end(), std::string(msg::kListenerHint)), 1);
 }
 
 TEST_F(ToolchainEndToEnd, networkedModePutsTheWorkFilesBesideTheSource) {
@@ -310,6 +357,40 @@ TEST_F(ToolchainEndToEnd, aBatchListCompilesEachFileAfterOneQuestionEach) {
     EXPECT_EQ(read("batch/C.java"), "public class C { }\r\n");
     EXPECT_EQ(read("Mine.java"), "public class Mine { }\r\n");
     EXPECT_FALSE(form->isModified());
+}
+
+TEST_F(ToolchainEndToEnd, aBatchListWithLinuxLineEndsCompilesEveryListedFile) {
+    startConfigured();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("batch"))));
+    const std::string a = write("batch/A.java", "public class A { }\n");
+    const std::string b = write("batch/B.java", "public class B { }\n");
+    write("list.txt", a + "\n" + b + "\n");
+    write("Mine.java", "one\r\ntwo\r\nthree\r\n");
+    open("Mine.java");
+    form->EditWin->moveCursor(QTextCursor::End);
+    ASSERT_EQ(form->lineCharLabel->text().toStdString(), "Line: 3  Char: 6");
+
+    dialogs.answers = {Answer::Yes, Answer::Yes, Answer::No, Answer::Yes};
+    dialogs.files.push_back(path("list.txt"));
+    form->CompileAbatch1->trigger();
+
+    const std::string question =
+        "\r\n\r\n           Continue ?  (or   No   to stop the whole batch)";
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   std::string(msg::kBatchIntroQuestion),
+                                   "",
+                                   "About to compile " + a + question,
+                                   "Save changes to Mine.java?",
+                                   "compilation finished",
+                                   "About to compile " + b + question,
+                                   "compilation finished",
+                                   "*******     Batch of files completed.      ********",
+                               }));
+    EXPECT_TRUE(fileExists(path("batch/A.class")));
+    EXPECT_TRUE(fileExists(path("batch/B.class")));
+    EXPECT_EQ(form->javaFileName, b);
+    // The loaded file shows its own caret place, not the one of the document before it.
+    EXPECT_EQ(form->lineCharLabel->text().toStdString(), "Line: 1  Char: 1");
 }
 
 TEST_F(ToolchainEndToEnd, keepingTheOpenDocumentStopsTheBatchBeforeItIsReplaced) {

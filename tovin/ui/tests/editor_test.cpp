@@ -1,4 +1,5 @@
 // The caret display, the reminder, Ctrl+B, tabs, the font-size box, clipboard, undo, print.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -77,6 +78,30 @@ TEST_F(MainFormTest, ctrlBTwiceMakesTheSelectionBoldThenPlainAndSavesNoBold) {
     EXPECT_EQ(read("Hello.java"), "class Hello {}\r\n");
 }
 
+TEST_F(MainFormTest, ctrlBTypedAsAQuickChordTogglesBoldToo) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("class Hello {}");
+    select(0, 5);
+    form.EditWin->setFocus();
+    // Typed quickly, Ctrl comes up before B: B's own key-up no longer carries Ctrl.
+    const auto chord = [&] {
+        QTest::keyPress(form.EditWin, Qt::Key_Control);
+        QTest::keyPress(form.EditWin, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyRelease(form.EditWin, Qt::Key_Control);
+        QTest::keyRelease(form.EditWin, Qt::Key_B);
+    };
+    chord();
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontWeight(), QFont::Bold);
+    chord();
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontWeight(), QFont::Normal);
+    // B alone afterwards types a letter and toggles nothing.
+    select(0, 0);
+    QTest::keyClick(form.EditWin, Qt::Key_B);
+    EXPECT_EQ(form.editorText(), "bclass Hello {}");
+    EXPECT_EQ(form.EditWin->currentCharFormat().fontWeight(), QFont::Normal);
+}
+
 TEST_F(MainFormTest, ctrlTabInsertsNothingAndTabLeavesTheEditor) {
     TMainForm& form = startShown();
     form.javaFileName = "/w/A.java";
@@ -142,6 +167,29 @@ TEST_F(MainFormTest, choosingAListedSizeAppliesIt) {
     EXPECT_EQ(form.EditWin->textCursor().charFormat().fontPointSize(), 36);
     select(1, 1);
     EXPECT_EQ(form.FontSizeCombo->currentText(), "36");
+}
+
+TEST_F(MainFormTest, pickingASizeFromTheListWithTheMouseAppliesIt) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("abc");
+    select(0, 3);
+    form.EditWin->setFocus();
+    QComboBox* box = form.FontSizeCombo;
+    // A click on the box's arrow opens the list; a click on an entry picks it.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a click at once
+    const QModelIndex entry = box->model()->index(box->findText("24"), 0);
+    list->scrollTo(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    QTRY_VERIFY(!list->isVisible());
+    QTRY_VERIFY(form.EditWin->hasFocus());
+    select(0, 3);
+    EXPECT_EQ(form.EditWin->textCursor().charFormat().fontPointSize(), 24);
+    EXPECT_EQ(box->currentText(), "24");
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MainFormTest, cutPasteAndUndoGoThroughTheEditor) {

@@ -2,7 +2,9 @@
 // tool windows, help, about, code templates and Change Case.
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "CrossRefForm.h"
 #include "helpFormrtf.h"
 #include "main_window_fixture.h"
+#include "messages.h"
 #include "templates.h"
 #include "text_views.h"
 
@@ -63,6 +66,22 @@ TEST_F(ToolCommands, indentCodeSavesCopiesIndentsAndReloads) {
     EXPECT_EQ(form->errorListBox->count(), 0);
 }
 
+TEST_F(ToolCommands, indentCodeShowsTheCaretAndSizeOfTheReloadedText) {
+    installStrell();
+    start();
+    openWork("Hello.java", kUnindented);
+    form->EditWin->moveCursor(QTextCursor::End);
+    form->FontSizeCombo->setEditText("24");
+    form->FontSizeComboExit();
+    ASSERT_EQ(form->lineCharLabel->text().toStdString(), "Line: 5  Char: 2");
+    ASSERT_EQ(form->FontSizeCombo->currentText().toStdString(), "24");
+    form->PrettyPrint1->trigger();
+    ASSERT_EQ(form->editorText(), viewText(kIndented).chopped(1).toStdString());
+    EXPECT_EQ(form->EditWin->textCursor().position(), 0);
+    EXPECT_EQ(form->lineCharLabel->text().toStdString(), "Line: 1  Char: 1");
+    EXPECT_EQ(form->FontSizeCombo->currentText().toStdString(), "12");
+}
+
 TEST_F(ToolCommands, indentingTwiceKeepsTheTextOfBeforeTheSecondUse) {
     installStrell();
     start();
@@ -103,13 +122,14 @@ TEST_F(ToolCommands, indentCodeWithoutStrellSaysSoAndLeavesTheDocumentAsSaved) {
     EXPECT_EQ(read("work/safeOriginal.java"), "class Hello { int edited; }\r\n");
     EXPECT_EQ(form->editorText(), "class Hello { int edited; }");
     EXPECT_FALSE(form->isModified());
-    EXPECT_EQ(form->errorListBox->count(), 1);
+    EXPECT_EQ(form->errorListBox->count(), 0) << "the old messages go whatever happens";
 }
 
 TEST_F(ToolCommands, strellsRefusalIsShownInItsOwnWords) {
     installStrell();
     start();
     openWork("Notes.bak", "some text\r\n");
+    form->errorListBox->addItem("an old message");
     form->PrettyPrint1->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const std::string& shown = dialogs.shown[0].text;
@@ -118,6 +138,24 @@ TEST_F(ToolCommands, strellsRefusalIsShownInItsOwnWords) {
     EXPECT_NE(shown.find("Input file can not be a .bak file!"), std::string::npos);
     EXPECT_EQ(read("work/Notes.bak"), "some text\r\n");
     EXPECT_FALSE(form->isModified());
+    EXPECT_EQ(form->errorListBox->count(), 0);
+}
+
+TEST_F(ToolCommands, configureJavaRefusesAFolderWithALineBreakAndKeepsTheOldOne) {
+    const std::string settings = "/opt/old-jdk/\r\nstandalone\r\n\r\n";
+    write("tovin.ini", settings);
+    start();
+    QDir(QString::fromStdString(startDir)).mkpath("j\ndk/bin");
+    const std::string launcher = write("j\ndk/bin/java", "");
+    dialogs.answers.push_back(Answer::Yes);
+    dialogs.files.push_back(launcher);
+    form->ConfigureJava->trigger();
+
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Open);
+    EXPECT_EQ(dialogs.shown[2].text, fillPercentS(msg::kUnsafeBatchPath, launcher));
+    EXPECT_EQ(form->javaSystemDir, "/opt/old-jdk/");
+    EXPECT_EQ(read("tovin.ini"), settings);
 }
 
 TEST_F(ToolCommands, withNoProgramOpenTheFileToolsDoNothing) {

@@ -1,6 +1,8 @@
 // The new-program wizards driven through the File menu, with scripted answers.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 
 #include "main_window_fixture.h"
 #include "messages.h"
@@ -78,6 +80,25 @@ TEST_F(Wizards, acceptingDemoMakesDemoJavaTheNewCurrentFile) {
     EXPECT_TRUE(form->isModified());
     EXPECT_EQ(form->errorListBox->count(), 0);
     EXPECT_EQ(dialogs.unanswered, 0);
+}
+
+TEST_F(Wizards, aNewProgramShowsTheCaretAndSizeAtItsStart) {
+    write("Old.java", "one\r\ntwo\r\nthree\r\n");
+    open("Old.java");
+    form->EditWin->moveCursor(QTextCursor::End);
+    form->FontSizeCombo->setEditText("24");
+    form->FontSizeComboExit();
+    ASSERT_EQ(form->lineCharLabel->text().toStdString(), "Line: 3  Char: 6");
+    form->setModified(false);
+    script("Demo", path("Demo.java"));
+    form->NewConsoleApplication1->trigger();
+    ASSERT_EQ(editorText(), filledTemplate("Demo"));
+    EXPECT_EQ(form->lineCharLabel->text().toStdString(), "Line: 1  Char: 1");
+    EXPECT_EQ(form->FontSizeCombo->currentText().toStdString(), "12");
+    // The size chosen at the old caret does not carry over into the loaded text.
+    QTextCursor probe(form->EditWin->document());
+    probe.setPosition(3);
+    EXPECT_EQ(probe.charFormat().fontPointSize(), 0) << "no size of its own: the editor's 12";
 }
 
 TEST_F(Wizards, everyCommandFillsItsTemplateAndSetsItsProgramKind) {

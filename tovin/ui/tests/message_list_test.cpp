@@ -1,0 +1,53 @@
+// The message list under the editor: how its items are shown, and what a click on one does to
+// the editor's selection.
+#include <QListWidget>
+#include <QScrollBar>
+
+#include "main_form_fixture.h"
+
+namespace {
+
+const std::string kLongMessage =
+    "Exception in thread \"main\" java.lang.NullPointerException: Cannot invoke "
+    "\"String.length()\" because \"<local1>\" is null, and this part is still to be read";
+
+}  // namespace
+
+TEST_F(MainFormTest, aLongMessageIsShownWholeWithAHorizontalScrollBar) {
+    TMainForm& form = startShown();
+    // A short first item must not decide the width of the others.
+    form.showListItems({"short", kLongMessage, "x"});
+    QListWidget* list = form.errorListBox;
+    QApplication::processEvents();
+    const int needed = list->fontMetrics().horizontalAdvance(QString::fromStdString(kLongMessage));
+    ASSERT_GT(needed, list->viewport()->width()) << "the message must be wider than the list";
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(list->visualItemRect(list->item(1)).width(), needed);
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 15);
+}
+
+TEST_F(MainFormTest, aClickOnAMessageCollapsesTheSelectionToItsStart) {
+    TMainForm& form = start();
+    form.javaFileName = "/w/A.java";
+    setText("first line\nsecond line\nthird");
+    form.showListItems({"a message that names no line", ".../A.java:3: error: x"});
+    struct Case {
+        int anchor, position, row;
+        int caret, selectedLength;
+    } cases[] = {
+        {2, 15, 0, 2, 0},   // selected left to right
+        {15, 2, 0, 2, 0},   // selected right to left
+        {6, 6, 0, 6, 0},    // no selection: the caret stays
+        {2, 15, 1, 23, 5},  // a navigable message selects its line
+    };
+    for (const Case& c : cases) {
+        select(c.anchor, c.position);
+        form.errorListBox->setCurrentRow(c.row);
+        emit form.errorListBox->itemClicked(form.errorListBox->item(c.row));
+        const QTextCursor cursor = form.EditWin->textCursor();
+        EXPECT_EQ(cursor.selectionStart(), c.caret) << c.anchor << "-" << c.position;
+        EXPECT_EQ(cursor.selectionEnd() - cursor.selectionStart(), c.selectedLength)
+            << c.anchor << "-" << c.position;
+    }
+}
