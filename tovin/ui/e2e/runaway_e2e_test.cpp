@@ -39,14 +39,6 @@ double residentMegabytes() {
 
 class RunawayProgram : public ToolchainEndToEnd {
 protected:
-    /// Writes, opens and compiles a clean program of class name; false when it did not compile.
-    bool compileProgram(const std::string& name, const std::string& source) {
-        write(name + ".java", source);
-        open(name + ".java");
-        compile();
-        return listItems().empty();
-    }
-
     void typeAtEnd(const QString& text) {
         QTextCursor caret = form->EditWin->textCursor();
         caret.movePosition(QTextCursor::End);

@@ -61,4 +61,13 @@ protected:
         dialogs.clearShown();
         form->RunButton->click();
     }
+
+    /// Writes, opens and compiles a program of class name; false when it did not compile
+    /// cleanly.
+    bool compileProgram(const std::string& name, const std::string& source) {
+        write(name + ".java", source);
+        open(name + ".java");
+        compile();
+        return listItems().empty();
+    }
 };
