@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +62,6 @@ OutputCheckWindow::OutputCheckWindow(QWidget* owner) : QWidget(owner, Qt::Window
     cases_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cases_->setSelectionBehavior(QAbstractItemView::SelectRows);
     cases_->setSelectionMode(QAbstractItemView::SingleSelection);
-    cases_->setMaximumHeight(150);
     actual_ = readOnlyView(this, "checkActual");
     expected_ = readOnlyView(this, "checkExpected");
     errors_ = readOnlyView(this, "checkErrors");
@@ -103,6 +103,11 @@ void OutputCheckWindow::showResults(std::vector<CaseResult> results) {
         cases_->setItem(int(i), 1, new QTableWidgetItem(QString::fromStdString(result.verdict)));
     }
     cases_->setVisible(results_.size() > 1);
+    // As tall as its rows, up to a few; more rows scroll.
+    cases_->setFixedHeight(std::min(
+        160, cases_->horizontalHeader()->sizeHint().height() +
+                 cases_->rowCount() * cases_->verticalHeader()->defaultSectionSize() +
+                 2 * cases_->frameWidth()));
     if (results_.size() > 1)
         verdict_->setText(tr("%1 of %2 cases pass").arg(passed).arg(results_.size()));
     else if (!results_.empty())
