@@ -188,6 +188,11 @@ bool ConsoleWindow::answerPause(const QKeyEvent& key) {
 bool ConsoleWindow::handleKey(const QKeyEvent& key) {
     if (answerPause(key))
         return true;
+    // Ctrl+Shift+C copies the selected output, as terminals do.
+    if (key.key() == Qt::Key_C && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        output_->copy();
+        return true;
+    }
     if (key.modifiers() != Qt::ControlModifier)
         return false;
     // Ctrl+D ends the program's input, as an end of file typed at a terminal.
