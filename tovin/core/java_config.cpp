@@ -52,7 +52,7 @@ std::string javaSystemDirFromLauncher(std::string_view launcherPath, PathFlavour
 JavaConfiguration configureJavaFromLauncher(std::string_view launcherPath, PathFlavour flavour) {
     JavaConfiguration result;
     if (!isJavaLauncherName(fileNamePart(launcherPath, flavour), flavour)) {
-        result.message = msg::kNotJavaExe;
+        result.message = msg::notJavaLauncher(flavour);
         return result;
     }
     // A folder that no batch line or settings file can hold would be kept and then refused by
@@ -66,7 +66,7 @@ JavaConfiguration configureJavaFromLauncher(std::string_view launcherPath, PathF
     // The report names the launcher's own folder, "bin" included.
     result.message = std::string(msg::kJavaConfiguredHead);
     result.message += folderPart(launcherPath, flavour);
-    result.message += msg::kJavaConfiguredTail;
+    result.message += msg::javaConfiguredTail(flavour);
     return result;
 }
 

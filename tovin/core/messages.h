@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "paths.h"
+
 namespace tovin {
 
 /// format with its first "%s" replaced by value (the rest of format unchanged).
@@ -136,6 +138,48 @@ inline constexpr std::string_view kNotAnApplet = "  No html - the program is not
 /// Show Html for Applet: head + page path + middle + the page's lines.
 inline constexpr std::string_view kHtmlFileHead = "The Html file:\r\n   ";
 inline constexpr std::string_view kHtmlFileMiddle = "  contains:\r\n\r\n";
+
+// ---- The same texts in Linux words ----
+// The texts above name what a Windows user sees (java.exe, dir, drive letters); the POSIX
+// flavour, which the Linux build uses, says what is true on Linux instead. The functions below
+// pick a flavour's text.
+
+inline constexpr std::string_view kConfigureJavaQuestionPosix =
+    "Here you can set up the Java system that will be used\r\nto run your programs.\r\n"
+    "A Java system (JDK) is a folder such as  /usr/lib/jvm/java-17-openjdk-amd64\r\n"
+    "Within this folder is a \"bin\" folder, containing the program  java\r\n\r\n"
+    "When the following window appears, you must browse to the file:"
+    "\r\n\r\n"
+    "    /usr/lib/jvm/java-17-openjdk-amd64/bin/java    and click \"Open\"."
+    "\r\n\r\n"
+    "Do you wish to continue?";
+inline constexpr std::string_view kJavaLauncherFilterPosix = "Java launcher (java)|java";
+inline constexpr std::string_view kJavaLauncherDialogTitlePosix =
+    "Selecting the file:   java   in the bin folder of a JDK";
+inline constexpr std::string_view kNotJavaLauncherPosix =
+    "Error - you did not choose the file  java  in the bin folder of a JDK.";
+/// The new Java system is used from the next compile on: no restart to ask for.
+inline constexpr std::string_view kJavaConfiguredTailPosix = "\r\n\r\n   -  configuration completed.";
+inline constexpr std::string_view kBatchIntroQuestionPosix =
+    "This command compiles a batch of files. \r\n\r\n"
+    "A batch is a file containing a list of Java file names.  Example:\r\n"
+    "      /home/ann/javawork/Test.java\r\n"
+    "      /home/ann/javawork/game/Game.java\r\n"
+    "Note that the full paths must be provided\r\n\r\n"
+    "You can make such a file in a terminal.  The command:\r\n\r\n"
+    "        find ~/javawork -name '*.java'  >  list.txt\r\n\r\n"
+    " puts a list of every java file in the folder javawork, and in every folder\r\n"
+    "    inside it, into the file    list.txt   (one full path a line).\r\n"
+    "On the following page, you can select the name of your prepared txt file.\r\n\r\n"
+    "Do you wish to continue?";
+
+std::string_view configureJavaQuestion(PathFlavour flavour);
+std::string_view javaLauncherDialogTitle(PathFlavour flavour);
+/// The launcher dialog's filter: the Windows one shows ".exe" files and the launcher's name.
+std::string javaLauncherFilter(PathFlavour flavour);
+std::string_view notJavaLauncher(PathFlavour flavour);
+std::string_view javaConfiguredTail(PathFlavour flavour);
+std::string_view batchIntroQuestion(PathFlavour flavour);
 
 // ---- Wizards, text tools, help and about, Indent Code ----
 

@@ -201,6 +201,9 @@ Checked<CompilePlan> planCompile(const ToolchainState& state) {
     plan.batchPath = pathInFolder(plan.workingDir, kCompileBatchName, state.flavour);
     plan.classFileName = classFileName(state.javaFileName);
     plan.deleteClassFile = plan.classFileName != state.javaFileName;
+    // On Linux the console names what it runs; the Windows console shows the batch file.
+    if (state.flavour == PathFlavour::Posix)
+        plan.consoleTitle = "javac " + fileNamePart(state.javaFileName, state.flavour);
     return plan;
 }
 
@@ -209,6 +212,8 @@ Checked<RunPlan> planRun(const ToolchainState& state, bool isApplet, bool isGUIA
         return Checked<RunPlan>::refused(std::move(message));
     RunPlan plan;
     plan.workingDir = workingDirOf(state);
+    if (state.flavour == PathFlavour::Posix)
+        plan.consoleTitle = javaClassName(state.javaFileName, state.flavour);
     if (isApplet) {
         plan.batchBytes = appletRunLine(state) + "\r\n";
         plan.showRunErrors = true;

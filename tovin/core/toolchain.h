@@ -132,6 +132,7 @@ struct CompilePlan {
     std::string batchPath;         // working folder + separator + "docomp.bat", for runAndWait
     std::string classFileName;     // the old class file to delete when deleteClassFile
     bool deleteClassFile = false;  // false when the class file name equals the source's name
+    std::string consoleTitle;      // the console's caption; empty: the batch file's name
 };
 
 /// The compile of state's source, or the refusal of a path unsafe in a batch line.
@@ -149,6 +150,7 @@ struct RunPlan {
     std::string_view waitMessage;  // runAndWait's message: "run done" for applications, else empty
     bool showRunErrors = false;    // load runerrs.txt into the list after the wait
     std::string_view doneMessage;  // shown after the errors are loaded: "Applet done." or empty
+    std::string consoleTitle;      // the console's caption; empty: the batch file's name
 };
 
 /// The run of state's program as an applet, a windowed or a console application, or the

@@ -21,11 +21,13 @@ bool isBatchFile(const QString& fileName) {
 }
 
 // Runs the batch in its console; false when the batch cannot be read.
-bool runBatch(const QString& fileName, const QString& folder, QWidget* owner) {
+bool runBatch(const QString& fileName, const QString& folder, QWidget* owner,
+              const QString& title) {
     BatchInterpreter interpreter;
     if (!interpreter.load(QDir(folder).absoluteFilePath(fileName)))
         return false;
-    ConsoleWindow console(interpreter, QDir::toNativeSeparators(fileName), owner);
+    ConsoleWindow console(interpreter, title.isEmpty() ? QDir::toNativeSeparators(fileName) : title,
+                          owner);
     console.show();
     QEventLoop loop;
     QObject::connect(&interpreter, &BatchInterpreter::finished, &loop, &QEventLoop::quit);
@@ -60,12 +62,13 @@ bool runProgram(const QString& fileName, const QString& folder) {
 }  // namespace
 
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
-                QWidget* owner) {
+                QWidget* owner, const std::string& consoleTitle) {
     const QString name = QString::fromStdString(fileName);
     // The started process inherits the IDE's current folder, which the caller has set.
     const QString folder = QDir::currentPath();
     const bool started =
-        isBatchFile(name) ? runBatch(name, folder, owner) : runProgram(name, folder);
+        isBatchFile(name) ? runBatch(name, folder, owner, QString::fromStdString(consoleTitle))
+                          : runProgram(name, folder);
     if (!started) {
         dialogs.message(std::string(msg::kErrorRunning) + fileName);
         return;

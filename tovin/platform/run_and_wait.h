@@ -14,9 +14,10 @@ class Dialogs;
 /// folder: a ".bat" file runs in our interpreter with its console window, anything else as a
 /// program. Handles events until it has ended or the application quits. A failed start shows
 /// "Error running:" followed directly by fileName; otherwise a non-empty message is shown once
-/// the process has ended. owner is the window the console belongs to.
+/// the process has ended. owner is the window the console belongs to; consoleTitle is its
+/// caption (empty: fileName).
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
-                QWidget* owner);
+                QWidget* owner, const std::string& consoleTitle = {});
 
 /// Makes folder the process's current folder, where batch files and their relative names are
 /// looked up. Throws FileError "Cannot change to folder %s" for an empty or missing folder.

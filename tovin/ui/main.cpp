@@ -1,6 +1,8 @@
-// Tovin: the main window, then the windows that live hidden for the whole run, then the
-// event loop, which ends when the main window has closed.
+// Tovin: the main window, then the windows that live hidden for the whole run, then the file
+// named on the command line, if any, then the event loop, which ends when the main window has
+// closed.
 #include <QApplication>
+#include <QFileInfo>
 
 #include "ChangeCaseDlgUnit.h"
 #include "qt_dialogs.h"
@@ -20,5 +22,9 @@ int main(int argc, char** argv) {
     mainForm.TemplateForm = new TTemplateForm(&mainForm);
 
     mainForm.show();
+    // "tovin FILE": the file opens as if chosen in the Open dialog (a file manager's "Open with").
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        mainForm.openStartupFile(QFileInfo(arguments.at(1)).absoluteFilePath().toStdString());
     return QApplication::exec();
 }

@@ -28,6 +28,7 @@
 #include "code_templates.h"
 #include "compile_messages.h"
 #include "console_transcript.h"
+#include "dialog_folders.h"
 #include "document_rules.h"
 #include "find_replace.h"
 #include "font_size.h"
@@ -121,6 +122,7 @@ public:
             form_.SaveDialog.fileName = presetName;
         if (!form_.dialogs.executeSave(form_.SaveDialog))
             return std::nullopt;
+        form_.rememberDialogFolder(form_.SaveDialog.fileName);
         return form_.SaveDialog.fileName;
     }
     bool fileExists(const std::string& path) const override { return tovin::fileExists(path); }
@@ -434,6 +436,7 @@ void TMainForm::FormCreate() {
     userDir = settings.userDir;
     OpenDialog.initialFolder = userDir;
     SaveDialog.initialFolder = userDir;
+    rememberDialogFolder({});
     xlintOn = false;
 }
 
@@ -520,7 +523,11 @@ void TMainForm::OpenMenuItemClick() {
         return;
     if (!dialogs.executeOpen(OpenDialog))
         return;
-    const std::string path = OpenDialog.fileName;
+    rememberDialogFolder(OpenDialog.fileName);
+    openFile(OpenDialog.fileName);
+}
+
+void TMainForm::openFile(const std::string& path) {
     if (!fileExists(path)) {
         dialogs.information(cannotOpenText(path, kFlavour));
         return;
@@ -535,6 +542,19 @@ void TMainForm::OpenMenuItemClick() {
     // The load put the caret at the start without a selection event.
     showCaretPosition();
     CheckTypeOfFile();
+}
+
+void TMainForm::openStartupFile(const std::string& path) {
+    guarded(dialogs, [&] { openFile(path); });
+}
+
+void TMainForm::rememberDialogFolder(const std::string& chosenPath) {
+    if (!chosenPath.empty())
+        lastDialogFolder_ = folderPart(chosenPath, kFlavour);
+    const std::string start =
+        dialogStartFolder(userDir, lastDialogFolder_, QDir::homePath().toStdString(), kFlavour);
+    OpenDialog.initialFolder = start;
+    SaveDialog.initialFolder = start;
 }
 
 void TMainForm::SaveMenuItemClick() {
@@ -989,7 +1009,7 @@ void TMainForm::CompileApplic() {
     makeFolderCurrent(plan->workingDir);
     writeCompileWorkFiles(plan.value(), kFlavour);
     makeFolderCurrent(plan->workingDir);
-    runAndWait(plan->batchPath, {}, dialogs, this);
+    runAndWait(plan->batchPath, {}, dialogs, this, plan->consoleTitle);
     makeFolderCurrent(plan->workingDir);
     LoadCompileErrors(std::string(kCompileErrorsName));
     compiledSource_ = std::move(compiling);
@@ -1060,7 +1080,8 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
     makeFolderCurrent(plan->workingDir);
     writeRunBatch(plan.value(), kFlavour);
     makeFolderCurrent(plan->workingDir);
-    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs, this);
+    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs, this,
+               plan->consoleTitle);
     makeFolderCurrent(plan->workingDir);
     if (plan->showRunErrors)
         ShowRunErrors(std::string(kRunErrorsName));
@@ -1083,12 +1104,11 @@ void TMainForm::ShowDeprecations1Click() {
 }
 
 void TMainForm::ConfigureJavaClick() {
-    if (dialogs.confirmYesNo(std::string(msg::kConfigureJavaQuestion)) != Answer::Yes)
+    if (dialogs.confirmYesNo(std::string(msg::configureJavaQuestion(kFlavour))) != Answer::Yes)
         return;
     OpenDialogExe.fileName.clear();
-    OpenDialogExe.title = msg::kJavaExeDialogTitle;
-    // The launcher has no ".exe" here; the dialog must still show it.
-    OpenDialogExe.filter = std::string(msg::kJavaExeFilter) + ";" + toolFileName("java", kFlavour);
+    OpenDialogExe.title = msg::javaLauncherDialogTitle(kFlavour);
+    OpenDialogExe.filter = msg::javaLauncherFilter(kFlavour);
     if (!dialogs.executeOpen(OpenDialogExe))
         return;
     const JavaConfiguration chosen = configureJavaFromLauncher(OpenDialogExe.fileName, kFlavour);
@@ -1107,7 +1127,7 @@ void TMainForm::CurrentjavaSystem1Click() {
 }
 
 void TMainForm::CompileAbatch1Click() {
-    if (dialogs.confirmYesNo(std::string(msg::kBatchIntroQuestion)) == Answer::Yes)
+    if (dialogs.confirmYesNo(std::string(msg::batchIntroQuestion(kFlavour))) == Answer::Yes)
         compileAll();
 }
 

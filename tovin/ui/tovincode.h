@@ -191,6 +191,14 @@ public:
     void FormResize();
 
     void OpenMenuItemClick();
+    /// Opens path as Open does after its dialog: a missing file is reported, the file loaded,
+    /// its kind checked.
+    void openFile(const std::string& path);
+    /// Opens the file named on the command line; a failure shows in an error box.
+    void openStartupFile(const std::string& path);
+    /// Notes the folder of a path chosen in the Open or Save dialog, where both dialogs start
+    /// next (empty: just work the start folder out again).
+    void rememberDialogFolder(const std::string& chosenPath);
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
     void Print1Click();
@@ -307,6 +315,8 @@ private:
     /// CompileApplic, emptied when a compile starts. A save leaves it alone, so Run never
     /// starts a class older than the text in the editor.
     std::optional<std::pair<std::string, std::string>> compiledSource_;
+    /// Folder of the file last chosen in the Open or Save dialog in this session; empty before.
+    std::string lastDialogFolder_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals
     /// for one move raise the event once.
     int reportedAnchor_ = 0;

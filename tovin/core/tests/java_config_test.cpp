@@ -10,9 +10,9 @@ namespace {
 constexpr auto kWin = PathFlavour::Windows;
 constexpr auto kPosix = PathFlavour::Posix;
 
-std::string configuredMessage(std::string_view launcherFolder) {
+std::string configuredMessage(std::string_view launcherFolder, PathFlavour flavour) {
     return std::string(msg::kJavaConfiguredHead) + std::string(launcherFolder) +
-           std::string(msg::kJavaConfiguredTail);
+           std::string(msg::javaConfiguredTail(flavour));
 }
 
 TEST(ConfigureJava, derivesTheJavaSystemFolderFromTheChosenLauncher) {
@@ -42,7 +42,7 @@ TEST(ConfigureJava, derivesTheJavaSystemFolderFromTheChosenLauncher) {
         const auto result = configureJavaFromLauncher(c.launcher, c.flavour);
         EXPECT_TRUE(result.accepted) << c.launcher;
         EXPECT_EQ(result.javaSystemDir, c.javaSystemDir) << c.launcher;
-        EXPECT_EQ(result.message, configuredMessage(c.reportedFolder)) << c.launcher;
+        EXPECT_EQ(result.message, configuredMessage(c.reportedFolder, c.flavour)) << c.launcher;
     }
 }
 
@@ -61,7 +61,7 @@ TEST(ConfigureJava, refusesAnyOtherFileName) {
         const auto result = configureJavaFromLauncher(c.launcher, c.flavour);
         EXPECT_FALSE(result.accepted) << c.launcher;
         EXPECT_EQ(result.javaSystemDir, "") << c.launcher;
-        EXPECT_EQ(result.message, msg::kNotJavaExe) << c.launcher;
+        EXPECT_EQ(result.message, msg::notJavaLauncher(c.flavour)) << c.launcher;
     }
 }
 
@@ -82,6 +82,49 @@ TEST(ConfigureJava, reportsTheLaunchersFolderInTheFixedWording) {
               "This program will now make use of the Java system in the folder:\r\n\r\n"
               "C:\\j2sdk1.4.2\\bin\r\n\r\n   -  configuration completed.\r\n"
               "Re-run tovin for the change to take effect.");
+}
+
+// The Linux build names the launcher as it is on Linux and asks for no restart, since the new
+// Java system is used from the next compile on.
+TEST(ConfigureJava, eachFlavourWordsTheDialogForItsOwnPlatform) {
+    struct Case {
+        PathFlavour flavour;
+        std::string_view question;
+        std::string_view title;
+        std::string filter;
+        std::string_view refusal;
+        std::string report;
+    };
+    const Case cases[] = {
+        {kWin, msg::kConfigureJavaQuestion, "Selecting the file:   java.exe ",
+         "exe files (.exe)|*.exe;java.exe", "Error - you did not choose the file  java.exe  ",
+         "This program will now make use of the Java system in the folder:\r\n\r\n"
+         "C:\\jdk\\bin\r\n\r\n   -  configuration completed.\r\n"
+         "Re-run tovin for the change to take effect."},
+        {kPosix, msg::kConfigureJavaQuestionPosix,
+         "Selecting the file:   java   in the bin folder of a JDK", "Java launcher (java)|java",
+         "Error - you did not choose the file  java  in the bin folder of a JDK.",
+         "This program will now make use of the Java system in the folder:\r\n\r\n"
+         "/opt/jdk/bin\r\n\r\n   -  configuration completed."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(msg::configureJavaQuestion(c.flavour), c.question);
+        EXPECT_EQ(msg::javaLauncherDialogTitle(c.flavour), c.title);
+        EXPECT_EQ(msg::javaLauncherFilter(c.flavour), c.filter);
+        EXPECT_EQ(msg::notJavaLauncher(c.flavour), c.refusal);
+        const char* launcher = c.flavour == kWin ? R"(C:\jdk\bin\java.exe)" : "/opt/jdk/bin/java";
+        EXPECT_EQ(configureJavaFromLauncher(launcher, c.flavour).message, c.report);
+    }
+    // The Linux texts name no Windows file or command.
+    for (const std::string_view text :
+         {msg::configureJavaQuestion(kPosix), msg::javaLauncherDialogTitle(kPosix),
+          msg::notJavaLauncher(kPosix), msg::batchIntroQuestion(kPosix)}) {
+        for (const char* windowsWord : {".exe", "J2SDK", "\\bin", "dir ", "Dos", "drive"})
+            EXPECT_EQ(text.find(windowsWord), std::string_view::npos) << windowsWord;
+    }
+    EXPECT_NE(msg::batchIntroQuestion(kPosix).find("find ~/javawork -name '*.java'"),
+              std::string_view::npos);
+    EXPECT_EQ(msg::batchIntroQuestion(kWin), msg::kBatchIntroQuestion);
 }
 
 TEST(CurrentJavaSystem, namesTheFolderOrSaysThereIsNone) {

@@ -41,15 +41,14 @@ TEST_F(ToolchainEndToEnd, configureJavaWritesTheSettingsFileAndCurrentJavaSystem
     EXPECT_EQ(form->javaSystemDir, kJdk);
     ASSERT_EQ(dialogs.shown.size(), 5u);
     EXPECT_EQ(dialogs.shown[0].text, "This program has not been informed about a Java System.");
-    EXPECT_EQ(dialogs.shown[1].text, msg::kConfigureJavaQuestion);
+    EXPECT_EQ(dialogs.shown[1].text, msg::kConfigureJavaQuestionPosix);
     EXPECT_EQ(dialogs.shown[2].kind, BoxKind::Open);
-    EXPECT_EQ(dialogs.shown[2].caption, "Selecting the file:   java.exe ");
-    // The launcher here has no ".exe"; the dialog offers it beside the ".exe" files.
-    EXPECT_EQ(dialogs.shown[2].filter, "exe files (.exe)|*.exe;java");
+    EXPECT_EQ(dialogs.shown[2].caption, "Selecting the file:   java   in the bin folder of a JDK");
+    EXPECT_EQ(dialogs.shown[2].filter, "Java launcher (java)|java");
+    // The new Java system is used at once: no restart is asked for.
     EXPECT_EQ(dialogs.shown[3].text,
               "This program will now make use of the Java system in the folder:\r\n\r\n" + kJdk +
-                  "bin\r\n\r\n   -  configuration completed.\r\nRe-run tovin for the change to "
-                  "take effect.");
+                  "bin\r\n\r\n   -  configuration completed.");
     EXPECT_EQ(dialogs.shown[4].text,
               "This program will use the Java system in the folder:\r\n" + kJdk);
     EXPECT_EQ(dialogs.unanswered, 0);
@@ -60,7 +59,8 @@ TEST_F(ToolchainEndToEnd, configureJavaRefusesAnotherFileAndChangesNothing) {
     dialogs.answers.push_back(Answer::Yes);
     dialogs.files.push_back(kJdk + "bin/javac");
     form->ConfigureJava->trigger();
-    EXPECT_EQ(dialogs.texts().back(), "Error - you did not choose the file  java.exe  ");
+    EXPECT_EQ(dialogs.texts().back(),
+              "Error - you did not choose the file  java  in the bin folder of a JDK.");
     EXPECT_TRUE(form->javaSystemDir.empty());
     EXPECT_FALSE(fileExists(path("tovin.ini")));
 }
@@ -334,7 +334,7 @@ TEST_F(ToolchainEndToEnd, aBatchListCompilesEachFileAfterOneQuestionEach) {
     const std::string question =
         "\r\n\r\n           Continue ?  (or   No   to stop the whole batch)";
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
-                                   std::string(msg::kBatchIntroQuestion),
+                                   std::string(msg::kBatchIntroQuestionPosix),
                                    "",  // the list dialog, which opens with no name
                                    "About to compile " + a + question,
                                    "Save changes to Mine.java?",
@@ -377,7 +377,7 @@ TEST_F(ToolchainEndToEnd, aBatchListWithLinuxLineEndsCompilesEveryListedFile) {
     const std::string question =
         "\r\n\r\n           Continue ?  (or   No   to stop the whole batch)";
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
-                                   std::string(msg::kBatchIntroQuestion),
+                                   std::string(msg::kBatchIntroQuestionPosix),
                                    "",
                                    "About to compile " + a + question,
                                    "Save changes to Mine.java?",

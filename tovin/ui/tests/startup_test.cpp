@@ -60,8 +60,10 @@ TEST_P(SettingsFileTest, readsTheThreeLinesTrimmed) {
     EXPECT_EQ(form.javaSystemDir, c.javaSystemDir);
     EXPECT_EQ(form.networked, c.networked);
     EXPECT_EQ(form.userDir, c.userDir);
-    EXPECT_EQ(form.OpenDialog.initialFolder, c.userDir);
-    EXPECT_EQ(form.SaveDialog.initialFolder, c.userDir);
+    // Without a user folder the dialogs start at home, never in the install folder.
+    const std::string startFolder = c.userDir.empty() ? QDir::homePath().toStdString() : c.userDir;
+    EXPECT_EQ(form.OpenDialog.initialFolder, startFolder);
+    EXPECT_EQ(form.SaveDialog.initialFolder, startFolder);
     EXPECT_FALSE(form.xlintOn);
     EXPECT_TRUE(dialogs.shown.empty());
 }

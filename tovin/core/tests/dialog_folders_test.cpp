@@ -1,0 +1,28 @@
+#include "dialog_folders.h"
+
+#include <gtest/gtest.h>
+
+namespace tovin {
+namespace {
+
+TEST(DialogFolders, startInTheUserFolderElseTheLastUsedElseHome) {
+    struct Case {
+        const char* userDir;
+        const char* lastUsed;
+        PathFlavour flavour;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"/home/ann/java", "/tmp/x", PathFlavour::Posix, "/home/ann/java"},
+        {"", "", PathFlavour::Posix, "/home/ann"},
+        {"", "/home/ann/week3", PathFlavour::Posix, "/home/ann/week3"},
+        {R"(C:\work)", "", PathFlavour::Windows, R"(C:\work)"},
+        {"", R"(C:\week3)", PathFlavour::Windows, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialogStartFolder(c.userDir, c.lastUsed, "/home/ann", c.flavour), c.start)
+            << c.userDir << " | " << c.lastUsed;
+}
+
+}  // namespace
+}  // namespace tovin
