@@ -1,10 +1,10 @@
 #include "text_files.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "safe_file_writer.h"
 
 namespace tovin {
 
@@ -31,31 +31,7 @@ std::string readFileBytes(const std::string& path) {
 }
 
 void writeFileBytes(const std::string& path, std::string_view bytes) {
-    // Write through a link to its target, so that the link stays a link.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    const std::string temp = target + ".tovin-tmp";
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        throw FileError("Cannot create file " + path);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                         std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        throw FileError("Cannot write file " + path);
-    }
-    if (existed)
-        ::chmod(temp.c_str(), old.st_mode & 07777);
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw FileError("Cannot create file " + path);
-    }
+    writeFileSafely(path, bytes);
 }
 
 std::vector<std::string> splitLinesReadByLine(std::string_view bytes) {

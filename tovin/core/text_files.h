@@ -22,9 +22,9 @@ bool fileExists(const std::string& path);
 /// The whole file; throws FileError "Cannot open file %s" when it cannot be read.
 std::string readFileBytes(const std::string& path);
 
-/// Replaces the file's content by bytes through a temporary beside it, so that a failed write
-/// leaves the old file whole; keeps the file's permissions. Throws FileError
-/// "Cannot create file %s".
+/// Replaces the file's content by bytes the safe way (see writeFileSafely): a failed write
+/// leaves the old file whole; mode, links and owner stay. Throws FileError
+/// "Cannot create file %s" (read-only files included) or "Cannot write file %s".
 void writeFileBytes(const std::string& path, std::string_view bytes);
 
 /// Lines as read line by line: a line ends at CR or CR LF, a lone LF stays inside the line,
