@@ -26,6 +26,10 @@ inline constexpr std::string_view kSaveFilter = "Java files ( *.java )|*.java";
 
 inline constexpr std::string_view kSaveChangesQuestion = "Save changes to %s?";
 inline constexpr std::string_view kOverwriteQuestion = "%s already exists. OK to overwrite?";
+/// Added under the compiler's messages for a source kept in UTF-16.
+inline constexpr std::string_view kUtf16CompileNote =
+    "Note: %s is stored as UTF-16, which javac does not read unless told to; the messages above "
+    "may come from that.";
 inline constexpr std::string_view kCannotOpenNotFound = "Cannot open! %s not found.";
 /// Save As warning, joined as head + file name part + tail.
 inline constexpr std::string_view kSaveAsWarningHead =

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "safe_file_writer.h"
+#include "unicode_forms.h"
 
 namespace tovin {
 
@@ -127,7 +128,21 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool isUtf16(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
 EditorText decodeForEditor(std::string_view bytes) {
+    for (const bool littleEndian : {true, false}) {
+        const std::string_view mark = littleEndian ? kUtf16LeBom : kUtf16BeBom;
+        if (!bytes.starts_with(mark))
+            continue;
+        // Bytes that are not proper UTF-16 fall through to Latin-1, which keeps every byte.
+        if (auto utf8 = utf16ToUtf8(bytes.substr(mark.size()), littleEndian))
+            return {std::move(*utf8), littleEndian ? TextEncoding::Utf16Le : TextEncoding::Utf16Be};
+    }
+    if (bytes.starts_with(kUtf8Bom) && isValidUtf8(bytes))
+        return {std::string(bytes.substr(kUtf8Bom.size())), TextEncoding::Utf8WithBom};
     if (isValidUtf8(bytes))
         return {std::string(bytes), TextEncoding::Utf8};
     EditorText text{{}, TextEncoding::Latin1};
@@ -145,8 +160,18 @@ EditorText decodeForEditor(std::string_view bytes) {
 }
 
 std::string encodeFromEditor(std::string_view utf8, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8)
-        return std::string(utf8);
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return std::string(utf8);
+        case TextEncoding::Utf8WithBom:
+            return std::string(kUtf8Bom) + std::string(utf8);
+        case TextEncoding::Utf16Le:
+            return std::string(kUtf16LeBom) + utf8ToUtf16(utf8, true);
+        case TextEncoding::Utf16Be:
+            return std::string(kUtf16BeBom) + utf8ToUtf16(utf8, false);
+        case TextEncoding::Latin1:
+            break;
+    }
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {

@@ -39,7 +39,11 @@ std::vector<std::string> splitLinesLoaded(std::string_view bytes);
 std::string joinLinesCrLf(const std::vector<std::string>& lines);
 
 /// How a file's bytes became the editor's text, so that saving restores the same bytes.
-enum class TextEncoding { Utf8, Latin1 };
+/// The marked forms begin with their byte-order mark, which the editor does not show.
+enum class TextEncoding { Utf8, Latin1, Utf8WithBom, Utf16Le, Utf16Be };
+
+/// True for the two UTF-16 forms, which javac and strell do not read as they stand.
+bool isUtf16(TextEncoding encoding);
 
 /// The editor's text (UTF-8) and the encoding the file was read with.
 struct EditorText {
@@ -47,11 +51,13 @@ struct EditorText {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 
-/// Bytes as the editor shows them: valid UTF-8 stays as is, anything else is read as Latin-1.
+/// Bytes as the editor shows them: UTF-16 with its mark and UTF-8 with a mark lose the mark and
+/// are remembered as such; valid UTF-8 stays as is; anything else is read as Latin-1.
 EditorText decodeForEditor(std::string_view bytes);
 
-/// The editor's UTF-8 text as file bytes in the remembered encoding. Text that Latin-1 cannot
-/// hold (a character above U+00FF typed in) is written as UTF-8 rather than lost.
+/// The editor's UTF-8 text as file bytes in the remembered encoding, a mark put back in front.
+/// Text that Latin-1 cannot hold (a character above U+00FF typed in) is written as UTF-8 rather
+/// than lost.
 std::string encodeFromEditor(std::string_view utf8, TextEncoding encoding);
 
 /// True when bytes are well-formed UTF-8.

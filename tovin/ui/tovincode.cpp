@@ -47,6 +47,7 @@
 #include "text_files.h"
 #include "text_views.h"
 #include "toolchain.h"
+#include "unicode_forms.h"
 #include "wait_for_program.h"
 
 using namespace tovin;
@@ -948,6 +949,9 @@ void TMainForm::CompileApplic() {
     runAndWait(plan->batchPath, {}, dialogs, this);
     makeFolderCurrent(plan->workingDir);
     LoadCompileErrors(std::string(kCompileErrorsName));
+    if (const auto note = utf16CompileNote(editorEncoding, javaFileName, errorListBox->count() > 0,
+                                           kFlavour))
+        errorListBox->addItem(qs(*note));
     dialogs.message(std::string(msg::kCompilationFinished));
 }
 
