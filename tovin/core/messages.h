@@ -229,6 +229,13 @@ inline constexpr std::string_view kIndentCodeMenu = "Indent Code";
 inline constexpr std::string_view kSafeOriginalName = "safeOriginal.java";
 inline constexpr std::string_view kStrellProgram = "strell";
 inline constexpr std::string_view kSafeCopyFailed = "copy is false";
+/// Indent Code refuses before saving: filled with the line number, then the file's name.
+inline constexpr std::string_view kIndentRefusedCtrlZ =
+    "Indent Code did not run: line %s of %s holds a Ctrl-Z character (byte 26). strell stops "
+    "reading there, so the text after it would be lost.\r\nRemove it and try again.";
+/// Filled with the file's name.
+inline constexpr std::string_view kIndentRefusedUtf16 =
+    "Indent Code did not run: %s is stored as UTF-16, which strell would damage.";
 inline constexpr std::string_view kIndentCompleted = "Code indenting  completed.";
 /// Shown instead of the completion message when strell did not indent; filled with the reason.
 inline constexpr std::string_view kIndentFailed = "Code indenting failed: %s\r\nThe file is unchanged.";

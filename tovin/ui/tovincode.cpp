@@ -27,6 +27,7 @@
 #include "code_templates.h"
 #include "compile_messages.h"
 #include "document_rules.h"
+#include "editor_freeze.h"
 #include "find_replace.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
@@ -853,15 +854,28 @@ void TMainForm::AboutDisplayClick() {
 void TMainForm::PrettyPrint1Click() {
     if (javaFileName.empty())
         return;
+    const std::string refusal = indentCodeRefusal(
+        fileBytesFromEditor(editorText(), editorEncoding), editorEncoding, javaFileName, kFlavour);
+    if (!refusal.empty()) {
+        dialogs.message(refusal);
+        return;
+    }
     const IndentCodePlan plan = planIndentCode(javaFileName, startDir, kFlavour);
     saveCurrentFile();
     if (!copySafeOriginal(javaFileName, plan.safeCopyPath))
         dialogs.message(std::string(msg::kSafeCopyFailed));
-    const ProgramRun run =
-        runProgramAndWait(plan.strell.program, plan.strell.arguments, plan.strell.workingFolder);
+    const std::string indentedFile = javaFileName;
+    const ProgramRun run = [&] {
+        // The reload below replaces the editor's text, so nothing may be typed meanwhile.
+        const EditorFreeze freeze(*EditWin, {CutMenuItem, PasteMenuItem, ReplaceMenuItem,
+                                             UndoMenuItem}, {ReplaceDialog});
+        return runProgramAndWait(plan.strell.program, plan.strell.arguments,
+                                 plan.strell.workingFolder);
+    }();
     dialogs.message(indentCodeReport(run.started, run.exitCode, run.output));
     // strell leaves the file as it was when it fails: the editor already holds it, as saved.
-    if (!run.started || run.exitCode != 0)
+    // A file opened during the wait is not replaced by the indented one.
+    if (!run.started || run.exitCode != 0 || javaFileName != indentedFile)
         return;
     errorListBox->clear();
     loadEditorFromFile(javaFileName);
