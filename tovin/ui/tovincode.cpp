@@ -429,6 +429,12 @@ bool TMainForm::okToDiscard() {
 void TMainForm::saveCurrentFile() {
     if (javaFileName.empty())
         return;
+    // An unsaved new program gets its name first; without one the command that saves ends.
+    if (isUntitledDocument(javaFileName)) {
+        if (saveAsDialog({}) != Answer::Yes)
+            throw CommandCancelled();
+        return;
+    }
     writeEditorToFile(javaFileName);
     setModified(false);
 }
@@ -854,21 +860,21 @@ void TMainForm::AboutDisplayClick() {
 void TMainForm::PrettyPrint1Click() {
     if (javaFileName.empty())
         return;
-    const std::string refusal = indentCodeRefusal(
-        fileBytesFromEditor(editorText(), editorEncoding), editorEncoding, javaFileName, kFlavour);
+    const std::string refusal = indentCodeRefusal(fileBytesFromEditor(editorText(), editorEncoding),
+                                                  editorEncoding, javaFileName, kFlavour);
     if (!refusal.empty()) {
         dialogs.message(refusal);
         return;
     }
-    const IndentCodePlan plan = planIndentCode(javaFileName, startDir, kFlavour);
     saveCurrentFile();
+    const IndentCodePlan plan = planIndentCode(javaFileName, startDir, kFlavour);
     if (!copySafeOriginal(javaFileName, plan.safeCopyPath))
         dialogs.message(std::string(msg::kSafeCopyFailed));
     const std::string indentedFile = javaFileName;
     const ProgramRun run = [&] {
         // The reload below replaces the editor's text, so nothing may be typed meanwhile.
-        const EditorFreeze freeze(*EditWin, {CutMenuItem, PasteMenuItem, ReplaceMenuItem,
-                                             UndoMenuItem}, {ReplaceDialog});
+        const EditorFreeze freeze(
+            *EditWin, {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem}, {ReplaceDialog});
         return runProgramAndWait(plan.strell.program, plan.strell.arguments,
                                  plan.strell.workingFolder);
     }();
@@ -945,6 +951,8 @@ void TMainForm::CompileButtonClick() {
         dialogs.message(std::string(refusal));
         return;
     }
+    if (isUntitledDocument(javaFileName))
+        saveCurrentFile();
     CompileApplic();
 }
 
@@ -963,8 +971,8 @@ void TMainForm::CompileApplic() {
     runAndWait(plan->batchPath, {}, dialogs, this);
     makeFolderCurrent(plan->workingDir);
     LoadCompileErrors(std::string(kCompileErrorsName));
-    if (const auto note = utf16CompileNote(editorEncoding, javaFileName, errorListBox->count() > 0,
-                                           kFlavour))
+    if (const auto note =
+            utf16CompileNote(editorEncoding, javaFileName, errorListBox->count() > 0, kFlavour))
         errorListBox->addItem(qs(*note));
     dialogs.message(std::string(msg::kCompilationFinished));
 }

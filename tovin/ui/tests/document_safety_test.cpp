@@ -1,7 +1,8 @@
-// The main window keeps the student's text: Indent Code refuses what strell would cut short and
-// freezes the editor while strell runs.
+// The main window keeps the student's text: an unsaved new program stays as "Untitled", and
+// Indent Code refuses what strell would cut short and freezes the editor while strell runs.
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +67,56 @@ TEST_F(DocumentSafety, theEditorTakesNoTypingWhileStrellRuns) {
     EXPECT_FALSE(form->EditWin->isReadOnly());
     EXPECT_TRUE(form->PasteMenuItem->isEnabled());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Code indenting  completed."});
+}
+
+/// Runs the console wizard for class Demo and cancels its Save As.
+void makeUntitledDemo(TMainForm& form, ScriptedDialogs& dialogs) {
+    dialogs.answers.push_back(Answer::Yes);
+    dialogs.inputs.push_back({true, "Demo"});
+    dialogs.files.push_back(std::nullopt);
+    form.NewConsoleApplication1->trigger();
+    dialogs.clearShown();
+}
+
+TEST_F(DocumentSafety, aNewProgramWhoseSaveWasCancelledIsKeptAsUntitled) {
+    write("ConsoleTemplate.jjj", "public class CLASS {\r\n}\r\n");
+    start();
+    makeUntitledDemo(*form, dialogs);
+    EXPECT_EQ(form->windowTitle(), "Tovin : [Untitled]");
+
+    QTextCursor caret = form->EditWin->textCursor();
+    caret.movePosition(QTextCursor::End);
+    form->EditWin->setTextCursor(caret);  // no reminder to open or make a program
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    dialogs.answers.push_back(Answer::Cancel);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Untitled?"});
+
+    form->javaSystemDir = startDir + "/jdk/";
+    dialogs.clearShown();
+    dialogs.files.push_back(std::nullopt);
+    form->CompileButton->click();  // asks for a name first; cancelled, nothing compiles
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Save);
+    EXPECT_FALSE(exists("Untitled"));
+    EXPECT_FALSE(exists("docomp.bat"));
+
+    dialogs.answers.push_back(Answer::Yes);
+    dialogs.files.push_back(path("Demo.java"));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(read("Demo.java"), "public class Demo {\r\n}\r\n");
+}
+
+TEST_F(DocumentSafety, openAsksBeforeDroppingAnUntitledProgram) {
+    write("ConsoleTemplate.jjj", "public class CLASS {\r\n}\r\n");
+    write("Old.java", "class Old {}\r\n");
+    start();
+    makeUntitledDemo(*form, dialogs);
+    dialogs.answers.push_back(Answer::Cancel);
+    form->OpenMenuItem->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Untitled?"});
+    EXPECT_EQ(form->editorText(), "public class Demo {\n}");
 }
 
 }  // namespace
