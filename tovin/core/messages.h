@@ -26,6 +26,12 @@ inline constexpr std::string_view kSaveFilter = "Java files ( *.java )|*.java";
 
 inline constexpr std::string_view kSaveChangesQuestion = "Save changes to %s?";
 inline constexpr std::string_view kOverwriteQuestion = "%s already exists. OK to overwrite?";
+/// Asked before writing over a current file that another program changed; filled with its name.
+inline constexpr std::string_view kChangedOnDiskQuestion =
+    "%s has been changed on disk by another program since Tovin loaded or saved it.\r\n\r\n"
+    "Yes: keep my text and write it over the file\r\n"
+    "No: reload the file from disk (my changes are dropped)\r\n"
+    "Cancel: do nothing";
 /// Added under the compiler's messages for a source kept in UTF-16.
 inline constexpr std::string_view kUtf16CompileNote =
     "Note: %s is stored as UTF-16, which javac does not read unless told to; the messages above "

@@ -465,10 +465,27 @@ void TMainForm::loadEditorFromFile(const std::string& path) {
     const EditorText loaded = editorTextFromFile(readFileBytes(path));
     setEditorText(loaded.utf8);
     editorEncoding = loaded.encoding;
+    knownDiskCopy.remember(path);
 }
 
 void TMainForm::writeEditorToFile(const std::string& path) {
+    if (knownDiskCopy.changeOf(path) == DiskChange::Changed) {
+        switch (dialogs.confirmYesNoCancel(
+            fileQuestionText(path, msg::kChangedOnDiskQuestion, kFlavour))) {
+            case Answer::Yes:
+                break;
+            case Answer::No:
+                // The other program's text is loaded as Open loads a file: not yet compiled.
+                loadEditorFromFile(path);
+                setModified(true);
+                throw CommandCancelled();
+            case Answer::Cancel:
+            case Answer::Other:
+                throw CommandCancelled();
+        }
+    }
     writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
+    knownDiskCopy.remember(path);
 }
 
 bool TMainForm::isModified() const {

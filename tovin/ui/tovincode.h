@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs.h"
+#include "disk_copy.h"
 #include "find_replace.h"
 #include "text_files.h"
 #include "toolchain.h"
@@ -142,6 +143,9 @@ public:
     bool ctrlDown = false;
     /// How the editor's file was decoded, so that saving gives back the same bytes.
     tovin::TextEncoding editorEncoding = tovin::TextEncoding::Utf8;
+    /// The file the editor last loaded or wrote, as it was on disk then; set by
+    /// loadEditorFromFile and writeEditorToFile.
+    tovin::KnownDiskCopy knownDiskCopy;
 
     // ---- Document operations ----
     void setCurrentFile(const std::string& path);
@@ -165,7 +169,9 @@ public:
     /// Loads a file into the editor by the byte-exact encoding rule; throws FileError when
     /// it cannot be read, leaving the editor unchanged.
     void loadEditorFromFile(const std::string& path);
-    /// Writes the editor to path with CR LF line ends in the file's own encoding.
+    /// Writes the editor to path with CR LF line ends in the file's own encoding. When another
+    /// program changed the file since, asks first: keep mine writes, reload loads the file and
+    /// ends the command, cancel ends it (CommandCancelled).
     void writeEditorToFile(const std::string& path);
     bool isModified() const;
     void setModified(bool modified);

@@ -69,6 +69,51 @@ TEST_F(DocumentSafety, theEditorTakesNoTypingWhileStrellRuns) {
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Code indenting  completed."});
 }
 
+TEST_F(DocumentSafety, saveAsksBeforeWritingOverAFileAnotherProgramChanged) {
+    const std::string question =
+        "Hello.java has been changed on disk by another program since Tovin loaded or saved "
+        "it.\r\n\r\nYes: keep my text and write it over the file\r\nNo: reload the file from "
+        "disk (my changes are dropped)\r\nCancel: do nothing";
+    const std::string theirs = "class Hello { int theirs; }\r\n";
+    struct Case {
+        Answer answer;
+        std::string fileAfter;
+        std::string editorAfter;
+    } cases[] = {
+        {Answer::Yes, "class Hello { int mine; }\r\n", "class Hello { int mine; }"},
+        {Answer::No, theirs, "class Hello { int theirs; }"},
+        {Answer::Cancel, theirs, "class Hello { int mine; }"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        write("Hello.java", "class Hello {}\r\n");
+        open("Hello.java");
+        form->EditWin->selectAll();
+        form->EditWin->insertPlainText("class Hello { int mine; }");  // typed
+        write("Hello.java", theirs);  // another program saves meanwhile
+        dialogs.answers.push_back(c.answer);
+        form->SaveMenuItem->trigger();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{question});
+        EXPECT_EQ(read("Hello.java"), c.fileAfter);
+        EXPECT_EQ(editorText(), c.editorAfter);
+        EXPECT_TRUE(form->isModified() || c.answer == Answer::Yes);
+        form->setModified(false);
+        dialogs.clearShown();
+    }
+}
+
+TEST_F(DocumentSafety, aFileDeletedMeanwhileIsSimplyWrittenAndAnUnchangedOneUnasked) {
+    start();
+    write("Hello.java", "class Hello {}\r\n");
+    open("Hello.java");
+    form->SaveMenuItem->trigger();
+    QFile::remove(QString::fromStdString(path("Hello.java")));
+    form->SaveMenuItem->trigger();
+    EXPECT_EQ(read("Hello.java"), "class Hello {}\r\n");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 /// Runs the console wizard for class Demo and cancels its Save As.
 void makeUntitledDemo(TMainForm& form, ScriptedDialogs& dialogs) {
     dialogs.answers.push_back(Answer::Yes);
