@@ -17,13 +17,17 @@ void appendQuoted(std::string& line, std::string_view text) {
 }
 
 std::string workingDirOf(const ToolchainState& state) {
-    return TovinWorkingDir(state.networked, state.javaFileName, state.startDir, state.flavour);
+    // A read-only install keeps its standalone work files in the user's own folder instead.
+    const std::string& standalone =
+        state.workFilesDir.empty() ? state.startDir : state.workFilesDir;
+    return TovinWorkingDir(state.networked, state.javaFileName, standalone, state.flavour);
 }
 
 // Every piece of a batch line comes from these three paths or from fixed text, so checking
 // them is enough to keep the line's quotes and its end where they belong.
 std::string unsafeStateMessage(const ToolchainState& state) {
-    return unsafeBatchPathMessage({state.javaFileName, state.javaSystemDir, state.startDir});
+    return unsafeBatchPathMessage(
+        {state.javaFileName, state.javaSystemDir, state.startDir, state.workFilesDir});
 }
 
 // A work file's full path. An unnamed working folder (a source path without a folder) would

@@ -37,6 +37,7 @@ struct ToolchainState {
     bool networked = false;     // work files beside the source instead of in startDir
     bool xlintOn = false;       // pass " -Xlint " to the compiler
     PathFlavour flavour = nativeFlavour();
+    std::string workFilesDir = {};  // where standalone work files go; empty = startDir
 };
 
 /// Either a value or the message that refuses it. Reading the value of a refusal throws

@@ -49,6 +49,7 @@
 #include "text_views.h"
 #include "toolchain.h"
 #include "unicode_forms.h"
+#include "user_folder.h"
 #include "wait_for_program.h"
 
 using namespace tovin;
@@ -391,13 +392,19 @@ void TMainForm::FormCreate() {
     javaSystemDir.clear();
 
     QDir::setCurrent(qs(startDir));
-    const Settings settings = readSettingsFile(startDir, kFlavour);
+    const std::string userFolder = userTovinFolderFromEnvironment();
+    filePlaces =
+        writePlaces(startDir, folderWritable(startDir), userFolder,
+                    !userFolder.empty() && fileExists(settingsFilePath(userFolder, kFlavour)));
+    const Settings settings = readSettingsFile(filePlaces.settingsToRead, kFlavour);
     javaSystemDir = settings.javaSystemDir;
     networked = settings.networked;
     userDir = settings.userDir;
     OpenDialog.initialFolder = userDir;
     SaveDialog.initialFolder = userDir;
     xlintOn = false;
+    if (filePlaces.workFiles != startDir)
+        makeUserFolder(filePlaces.workFiles);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -954,7 +961,8 @@ void TMainForm::replaceSelectionChars(const std::string& converted) {
 // =======================================================================================
 
 ToolchainState TMainForm::toolchainState() const {
-    return {javaFileName, javaSystemDir, startDir, networked, xlintOn, kFlavour};
+    return {javaFileName, javaSystemDir,       startDir, networked, xlintOn,
+            kFlavour,     filePlaces.workFiles};
 }
 
 void TMainForm::showListItems(const std::vector<std::string>& items) {
@@ -1057,7 +1065,7 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
 }
 
 void TMainForm::ShowRunErrors(const std::string& fileName) {
-    makeFolderCurrent(TovinWorkingDir(networked, javaFileName, startDir, kFlavour));
+    makeFolderCurrent(TovinWorkingDir(networked, javaFileName, filePlaces.workFiles, kFlavour));
     if (const auto items = loadRunErrors(fileName, kFlavour))
         showListItems(*items);
 }
@@ -1087,7 +1095,7 @@ void TMainForm::ConfigureJavaClick() {
     javaSystemDir = chosen.javaSystemDir;
     dialogs.message(chosen.message);
     makeFolderCurrent(startDir);
-    writeSettingsFile(startDir, {javaSystemDir, networked, userDir}, kFlavour);
+    writeSettingsFile(filePlaces.settingsToWrite, {javaSystemDir, networked, userDir}, kFlavour);
 }
 
 void TMainForm::CurrentjavaSystem1Click() {

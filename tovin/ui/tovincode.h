@@ -11,6 +11,7 @@
 #include "find_replace.h"
 #include "text_files.h"
 #include "toolchain.h"
+#include "user_folder.h"
 
 class QAction;
 class QComboBox;
@@ -137,6 +138,9 @@ public:
     bool networked = false;
     /// Initial folder of the Open and Save dialogs (settings line 3).
     std::string userDir;
+    /// Where "tovin.ini" is read and written and standalone work files go: startDir, or the
+    /// user's own Tovin folder when startDir is not writable. Set once by FormCreate.
+    tovin::WritePlaces filePlaces;
     /// Pass -Xlint to the compiler; lives for one run.
     bool xlintOn = false;
     /// Ctrl was held at the editor's last key-down or key-up event.
