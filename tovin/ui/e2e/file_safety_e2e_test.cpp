@@ -2,6 +2,7 @@
 // run as an unprivileged user, configures Java, compiles and runs with its settings and work
 // files in the user's own Tovin folder. As root the test runs its second half again as the
 // user nobody (setpriv); as anyone else the install folder is simply made read-only.
+// A UTF-16 source keeps its bytes through Compile, and the list says why javac failed on it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include "../../platform/tests/console_test_support.h"
+#include "../tests/main_window_fixture.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
@@ -141,6 +143,30 @@ TEST(ReadOnlyInstall, studentWithoutWriteAccessConfiguresCompilesAndRuns) {
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     EXPECT_FALSE(exists(app + "/tovin.ini"));
     ::chmod(app.c_str(), 0755);
+}
+
+/// The same window in an ordinary, writable start folder.
+class Utf16Source : public StartedMainWindow {};
+
+TEST_F(Utf16Source, keepsItsBytesThroughCompileAndTheListSaysItIsUtf16) {
+    if (!exists(kJdk + "bin/javac"))
+        GTEST_SKIP() << "JDK 17 is not installed at " << kJdk;
+    write("tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    start();
+    std::string bytes = "\xFF\xFE";
+    for (const char c : std::string("public class Wide {\r\n}\r\n")) {
+        bytes += c;
+        bytes += '\0';
+    }
+    write("Wide.java", bytes);
+    open("Wide.java");
+    form->CompileButton->click();
+    EXPECT_EQ(read("Wide.java"), bytes);
+    const int count = form->errorListBox->count();
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(form->errorListBox->item(count - 1)->text().toStdString(),
+              "Note: Wide.java is stored as UTF-16, which javac does not read unless told to; the "
+              "messages above may come from that.");
 }
 
 }  // namespace
