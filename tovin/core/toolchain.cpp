@@ -23,7 +23,7 @@ std::string workingDirOf(const ToolchainState& state) {
     return TovinWorkingDir(state.networked, state.javaFileName, standalone, state.flavour);
 }
 
-// Every piece of a batch line comes from these three paths or from fixed text, so checking
+// Every piece of a batch line comes from these paths or from fixed text, so checking
 // them is enough to keep the line's quotes and its end where they belong.
 std::string unsafeStateMessage(const ToolchainState& state) {
     return unsafeBatchPathMessage(

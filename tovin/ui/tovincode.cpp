@@ -961,8 +961,9 @@ void TMainForm::replaceSelectionChars(const std::string& converted) {
 // =======================================================================================
 
 ToolchainState TMainForm::toolchainState() const {
-    return {javaFileName, javaSystemDir,       startDir, networked, xlintOn,
-            kFlavour,     filePlaces.workFiles};
+    ToolchainState state{javaFileName, javaSystemDir, startDir, networked, xlintOn, kFlavour};
+    state.workFilesDir = filePlaces.workFiles;
+    return state;
 }
 
 void TMainForm::showListItems(const std::vector<std::string>& items) {
