@@ -1,4 +1,5 @@
-// The main window keeps the student's text: an unsaved new program stays as "Untitled", and
+// The main window keeps the student's text: Save refuses a read-only file and asks before
+// writing over one another program changed, an unsaved new program stays as "Untitled", and
 // Indent Code refuses what strell would cut short and freezes the editor while strell runs.
 #include <QAction>
 #include <QFile>
@@ -112,6 +113,17 @@ TEST_F(DocumentSafety, aFileDeletedMeanwhileIsSimplyWrittenAndAnUnchangedOneUnas
     form->SaveMenuItem->trigger();
     EXPECT_EQ(read("Hello.java"), "class Hello {}\r\n");
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(DocumentSafety, aReadOnlySourceIsNotWrittenAndStaysChanged) {
+    start();
+    const std::string source = write("Hello.java", "class Hello {}\r\n");
+    QFile::setPermissions(QString::fromStdString(source), QFile::ReadOwner | QFile::ReadGroup);
+    open("Hello.java");
+    form->SaveMenuItem->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Cannot create file " + source});
+    EXPECT_EQ(read("Hello.java"), "class Hello {}\r\n");
+    EXPECT_TRUE(form->isModified());
 }
 
 /// Runs the console wizard for class Demo and cancels its Save As.
