@@ -41,7 +41,7 @@ std::string indentCodeRefusal(std::string_view fileBytes, TextEncoding encoding,
 
 bool copySafeOriginal(const std::string& source, const std::string& copyPath) {
     try {
-        writeFileBytes(copyPath, readFileBytes(source));
+        writeOwnFileBytes(copyPath, readFileBytes(source));
         return true;
     } catch (const FileError&) {
         return false;

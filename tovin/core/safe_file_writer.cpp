@@ -153,17 +153,23 @@ std::string temporaryNameFor(std::string_view fileName, std::string_view randomP
     return name;
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes) {
-    const std::string target = resolvedTarget(path);
+void writeFileSafely(const std::string& path, std::string_view bytes, AtALink atALink) {
+    const bool throughLinks = atALink == AtALink::WriteThrough;
+    const std::string target = throughLinks ? resolvedTarget(path) : path;
     struct stat old {};
     WriteTargetFacts facts;
-    facts.exists = ::stat(target.c_str(), &old) == 0;
+    // Without following, a link counts as no file: the rename puts a new file in its place.
+    facts.exists =
+        (throughLinks ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0 &&
+        !S_ISLNK(old.st_mode);
     if (facts.exists && !S_ISREG(old.st_mode))
         throw FileError("Cannot create file " + path);
     if (facts.exists) {
         facts.userMayWriteFile = userMayWrite(target, old);
-        facts.hasOtherHardLinks = old.st_nlink > 1;
-        facts.ownedByOtherUser = old.st_uid != ::geteuid();
+        // A file of Tovin's own has no links or owner worth keeping: one planted by someone
+        // else is replaced rather than written into.
+        facts.hasOtherHardLinks = throughLinks && old.st_nlink > 1;
+        facts.ownedByOtherUser = throughLinks && old.st_uid != ::geteuid();
     }
     facts.userMayWriteFolder = ::access(folderOf(target).c_str(), W_OK | X_OK) == 0;
     switch (chooseWriteMethod(facts)) {

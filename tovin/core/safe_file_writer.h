@@ -34,11 +34,18 @@ WriteMethod chooseWriteMethod(const WriteTargetFacts& facts);
 /// randomPart, never longer than 255 bytes and never cut inside a UTF-8 character.
 std::string temporaryNameFor(std::string_view fileName, std::string_view randomPart);
 
-/// Replaces the content of path by bytes. A symbolic link is written through to its target.
+/// What a symbolic link at the file's own name means to the writer.
+enum class AtALink {
+    WriteThrough,  ///< the user's own link to their source: the target gets the text
+    Replace,       ///< a work file's name: a link planted there is replaced, never followed
+};
+
+/// Replaces the content of path by bytes; a symbolic link is treated as atALink says.
 /// Throws FileError "Cannot create file %s" when the file or its temporary cannot be made (a
 /// read-only file included) and "Cannot write file %s" when writing fails (a full disk); a
 /// failed write leaves the old content whole except in place, where it is only attempted after
 /// the space is reserved.
-void writeFileSafely(const std::string& path, std::string_view bytes);
+void writeFileSafely(const std::string& path, std::string_view bytes,
+                     AtALink atALink = AtALink::WriteThrough);
 
 }  // namespace tovin

@@ -35,6 +35,10 @@ void writeFileBytes(const std::string& path, std::string_view bytes) {
     writeFileSafely(path, bytes);
 }
 
+void writeOwnFileBytes(const std::string& path, std::string_view bytes) {
+    writeFileSafely(path, bytes, AtALink::Replace);
+}
+
 std::vector<std::string> splitLinesReadByLine(std::string_view bytes) {
     std::vector<std::string> lines;
     std::string line;

@@ -19,6 +19,10 @@ public:
 /// True when path names an existing regular file.
 bool fileExists(const std::string& path);
 
+/// writeFileBytes for a file of Tovin's own (a work file, the safety copy) in a folder others
+/// may write: a symbolic link planted at its name is replaced by the file, never followed.
+void writeOwnFileBytes(const std::string& path, std::string_view bytes);
+
 /// The whole file; throws FileError "Cannot open file %s" when it cannot be read.
 std::string readFileBytes(const std::string& path);
 

@@ -214,13 +214,13 @@ void writeCompileWorkFiles(const CompilePlan& plan, PathFlavour flavour) {
         std::error_code ignored;
         std::filesystem::remove(plan.classFileName, ignored);
     }
-    writeFileBytes(workFilePath(plan.workingDir, kCompileErrorsName, flavour),
-                   kCompileErrorsPreset);
-    writeFileBytes(workFilePath(plan.workingDir, kCompileBatchName, flavour), plan.batchBytes);
+    writeOwnFileBytes(workFilePath(plan.workingDir, kCompileErrorsName, flavour),
+                      kCompileErrorsPreset);
+    writeOwnFileBytes(workFilePath(plan.workingDir, kCompileBatchName, flavour), plan.batchBytes);
 }
 
 void writeRunBatch(const RunPlan& plan, PathFlavour flavour) {
-    writeFileBytes(workFilePath(plan.workingDir, kRunBatchName, flavour), plan.batchBytes);
+    writeOwnFileBytes(workFilePath(plan.workingDir, kRunBatchName, flavour), plan.batchBytes);
 }
 
 }  // namespace tovin

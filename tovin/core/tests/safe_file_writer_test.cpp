@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "indent_code.h"
 #include "settings.h"
 #include "text_files.h"
 
@@ -168,6 +169,26 @@ TEST_F(SafeWriteTest, aDanglingLinkIsReplacedNotFollowed) {
     writeFileBytes(link, "text");
     EXPECT_TRUE(S_ISREG(statOf(link).st_mode));
     EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+TEST_F(SafeWriteTest, aLinkPlantedAtAWorkFileOrSafetyCopyNameIsReplacedNotFollowed) {
+    const std::string victim = file("Secret.java");
+    writeFileBytes(victim, "private");
+    const std::string source = file("Hello.java");
+    writeFileBytes(source, "class Hello {}");
+    fs::create_symlink(victim, file("comperrs.txt"));
+    fs::create_symlink(victim, file("safeOriginal.java"));
+    fs::create_hard_link(victim, file("docomp.bat"));
+
+    writeOwnFileBytes(file("comperrs.txt"), "empty\r\n");
+    writeOwnFileBytes(file("docomp.bat"), "javac\r\n");
+    EXPECT_TRUE(copySafeOriginal(source, file("safeOriginal.java")));
+
+    EXPECT_EQ(readFileBytes(victim), "private");
+    EXPECT_TRUE(S_ISREG(statOf(file("comperrs.txt")).st_mode));
+    EXPECT_EQ(readFileBytes(file("comperrs.txt")), "empty\r\n");
+    EXPECT_EQ(readFileBytes(file("docomp.bat")), "javac\r\n");
+    EXPECT_EQ(readFileBytes(file("safeOriginal.java")), "class Hello {}");
 }
 
 TEST_F(SafeWriteTest, aFileWithAnotherHardLinkIsWrittenInPlace) {
