@@ -103,7 +103,7 @@ std::optional<std::string> askClassNameIn(NewProgramWindow& window) {
 }
 
 /// Fills the template into the editor and offers Save As; the saved path, or nullopt when the
-/// user kept the new program unsaved (the editor is then detached from the previous file).
+/// user kept the new program unsaved (it is then the "Untitled" document).
 std::optional<std::string> storeNewProgram(NewProgramWindow& window, const std::string& className,
                                            const std::string& templateFile, bool hintFirst) {
     const std::string text = window.loadTemplateText(templateFile);
@@ -113,7 +113,7 @@ std::optional<std::string> storeNewProgram(NewProgramWindow& window, const std::
     const auto saved = window.saveAs(proposedSourceName(className));
     window.setModified();
     if (!saved)
-        window.forgetCurrentFile();
+        window.makeUntitled();
     return saved;
 }
 

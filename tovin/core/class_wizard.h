@@ -85,9 +85,9 @@ public:
     virtual std::optional<std::string> saveAs(const std::string& presetName) = 0;
     /// Sets the editor's modified flag.
     virtual void setModified() = 0;
-    /// Detaches the editor from the current file after an unsaved new program, so that a later
-    /// Save asks for a name instead of writing over the previous program.
-    virtual void forgetCurrentFile() = 0;
+    /// Makes an unsaved new program the "Untitled" document: detached from the previous file,
+    /// Save asks for a name, and nothing drops it without asking.
+    virtual void makeUntitled() = 0;
     /// Sets isApplet.
     virtual void markAsApplet() = 0;
 };

@@ -39,6 +39,10 @@ bool okToDiscard(DocumentHost& host, PathFlavour flavour) {
     return true;
 }
 
+bool isUntitledDocument(std::string_view javaFileName) {
+    return javaFileName == msg::kUntitledName;
+}
+
 bool needsSaveAsForSave(std::string_view javaFileName, PathFlavour flavour) {
     return fileNamePart(javaFileName, flavour) == msg::kUntitledName;
 }

@@ -3,6 +3,7 @@
 // that protects unsaved changes, Save and Save As, and the texts they show.
 // The window implements DocumentHost; the rules drive it in the order the user sees.
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,17 @@ Answer saveDocument(DocumentHost& host, PathFlavour flavour);
 /// Lets the user choose a file and saves under it; asks before overwriting an existing file.
 /// Cancel from the dialog; the overwrite answer when asked; Yes when saved without a question.
 Answer saveAsDialog(DocumentHost& host, std::string_view presetName, PathFlavour flavour);
+
+/// True for the unsaved new program a wizard left: the bare name "Untitled", no folder, which
+/// nothing may write as it stands.
+bool isUntitledDocument(std::string_view javaFileName);
+
+/// Thrown where the user called off a command by cancelling a question it asked; the command
+/// ends there and nothing is reported.
+class CommandCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
 
 /// True when Save must go through the Save As dialog: the name part is exactly "Untitled".
 bool needsSaveAsForSave(std::string_view javaFileName, PathFlavour flavour);

@@ -24,9 +24,24 @@ IndentCodePlan planIndentCode(std::string_view javaFileName, std::string_view st
     return plan;
 }
 
+std::string indentCodeRefusal(std::string_view fileBytes, TextEncoding encoding,
+                              std::string_view javaFileName, PathFlavour flavour) {
+    const std::string name = fileNamePart(javaFileName, flavour);
+    if (isUtf16(encoding))
+        return fillPercentS(msg::kIndentRefusedUtf16, name);
+    const std::size_t stop = fileBytes.find('\x1a');
+    if (stop == std::string_view::npos)
+        return {};
+    // Only line ends (or more Ctrl-Z) after it: strell's early end loses nothing of worth.
+    if (fileBytes.find_first_not_of("\r\n\x1a", stop) == std::string_view::npos)
+        return {};
+    const std::size_t line = splitLinesLoaded(fileBytes.substr(0, stop + 1)).size();
+    return fillPercentS(fillPercentS(msg::kIndentRefusedCtrlZ, std::to_string(line)), name);
+}
+
 bool copySafeOriginal(const std::string& source, const std::string& copyPath) {
     try {
-        writeFileBytes(copyPath, readFileBytes(source));
+        writeOwnFileBytes(copyPath, readFileBytes(source));
         return true;
     } catch (const FileError&) {
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "paths.h"
+#include "text_files.h"
 
 namespace tovin {
 
@@ -28,6 +29,12 @@ struct IndentCodePlan {
 /// C:\\safeOriginal.java; a bare name uses the current folder (empty working folder).
 IndentCodePlan planIndentCode(std::string_view javaFileName, std::string_view startDir,
                               PathFlavour flavour);
+
+/// Why Indent Code must not hand the file to strell, or empty when it may: a Ctrl-Z (byte 26)
+/// with text after it, which strell would drop (the message names its line, counted as loaded),
+/// or a UTF-16 file, whose bytes strell would break apart.
+std::string indentCodeRefusal(std::string_view fileBytes, TextEncoding encoding,
+                              std::string_view javaFileName, PathFlavour flavour);
 
 /// Copies source over copyPath, replacing an older copy; false when it fails (the caller says
 /// "copy is false" and goes on). A failed copy never leaves a truncated file.

@@ -28,6 +28,16 @@ inline constexpr std::string_view kSaveFilter = "Java files ( *.java )|*.java";
 
 inline constexpr std::string_view kSaveChangesQuestion = "Save changes to %s?";
 inline constexpr std::string_view kOverwriteQuestion = "%s already exists. OK to overwrite?";
+/// Asked before writing over a current file that another program changed; filled with its name.
+inline constexpr std::string_view kChangedOnDiskQuestion =
+    "%s has been changed on disk by another program since Tovin loaded or saved it.\r\n\r\n"
+    "Yes: keep my text and write it over the file\r\n"
+    "No: reload the file from disk (my changes are dropped)\r\n"
+    "Cancel: do nothing";
+/// Added under the compiler's messages for a source kept in UTF-16.
+inline constexpr std::string_view kUtf16CompileNote =
+    "Note: %s is stored as UTF-16, which javac does not read unless told to; the messages above "
+    "may come from that.";
 inline constexpr std::string_view kCannotOpenNotFound = "Cannot open! %s not found.";
 /// Save As warning, joined as head + file name part + tail.
 inline constexpr std::string_view kSaveAsWarningHead =
@@ -273,6 +283,13 @@ inline constexpr std::string_view kIndentCodeMenu = "Indent Code";
 inline constexpr std::string_view kSafeOriginalName = "safeOriginal.java";
 inline constexpr std::string_view kStrellProgram = "strell";
 inline constexpr std::string_view kSafeCopyFailed = "copy is false";
+/// Indent Code refuses before saving: filled with the line number, then the file's name.
+inline constexpr std::string_view kIndentRefusedCtrlZ =
+    "Indent Code did not run: line %s of %s holds a Ctrl-Z character (byte 26). strell stops "
+    "reading there, so the text after it would be lost.\r\nRemove it and try again.";
+/// Filled with the file's name.
+inline constexpr std::string_view kIndentRefusedUtf16 =
+    "Indent Code did not run: %s is stored as UTF-16, which strell would damage.";
 inline constexpr std::string_view kIndentCompleted = "Code indenting  completed.";
 /// Shown instead of the completion message when strell did not indent; filled with the reason.
 inline constexpr std::string_view kIndentFailed = "Code indenting failed: %s\r\nThe file is unchanged.";

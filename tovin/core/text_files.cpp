@@ -1,10 +1,11 @@
 #include "text_files.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "safe_file_writer.h"
+#include "unicode_forms.h"
 
 namespace tovin {
 
@@ -31,31 +32,11 @@ std::string readFileBytes(const std::string& path) {
 }
 
 void writeFileBytes(const std::string& path, std::string_view bytes) {
-    // Write through a link to its target, so that the link stays a link.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    const std::string temp = target + ".tovin-tmp";
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        throw FileError("Cannot create file " + path);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                         std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        throw FileError("Cannot write file " + path);
-    }
-    if (existed)
-        ::chmod(temp.c_str(), old.st_mode & 07777);
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw FileError("Cannot create file " + path);
-    }
+    writeFileSafely(path, bytes);
+}
+
+void writeOwnFileBytes(const std::string& path, std::string_view bytes) {
+    writeFileSafely(path, bytes, AtALink::Replace);
 }
 
 std::vector<std::string> splitLinesReadByLine(std::string_view bytes) {
@@ -151,7 +132,21 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool isUtf16(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
 EditorText decodeForEditor(std::string_view bytes) {
+    for (const bool littleEndian : {true, false}) {
+        const std::string_view mark = littleEndian ? kUtf16LeBom : kUtf16BeBom;
+        if (!bytes.starts_with(mark))
+            continue;
+        // Bytes that are not proper UTF-16 fall through to Latin-1, which keeps every byte.
+        if (auto utf8 = utf16ToUtf8(bytes.substr(mark.size()), littleEndian))
+            return {std::move(*utf8), littleEndian ? TextEncoding::Utf16Le : TextEncoding::Utf16Be};
+    }
+    if (bytes.starts_with(kUtf8Bom) && isValidUtf8(bytes))
+        return {std::string(bytes.substr(kUtf8Bom.size())), TextEncoding::Utf8WithBom};
     if (isValidUtf8(bytes))
         return {std::string(bytes), TextEncoding::Utf8};
     EditorText text{{}, TextEncoding::Latin1};
@@ -169,8 +164,18 @@ EditorText decodeForEditor(std::string_view bytes) {
 }
 
 std::string encodeFromEditor(std::string_view utf8, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8)
-        return std::string(utf8);
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return std::string(utf8);
+        case TextEncoding::Utf8WithBom:
+            return std::string(kUtf8Bom) + std::string(utf8);
+        case TextEncoding::Utf16Le:
+            return std::string(kUtf16LeBom) + utf8ToUtf16(utf8, true);
+        case TextEncoding::Utf16Be:
+            return std::string(kUtf16BeBom) + utf8ToUtf16(utf8, false);
+        case TextEncoding::Latin1:
+            break;
+    }
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {

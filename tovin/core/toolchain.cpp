@@ -17,14 +17,18 @@ void appendQuoted(std::string& line, std::string_view text) {
 }
 
 std::string workingDirOf(const ToolchainState& state) {
-    return TovinWorkingDir(state.networked, state.javaFileName, state.startDir, state.flavour);
+    // A read-only install keeps its standalone work files in the user's own folder instead.
+    const std::string& standalone =
+        state.workFilesDir.empty() ? state.startDir : state.workFilesDir;
+    return TovinWorkingDir(state.networked, state.javaFileName, standalone, state.flavour);
 }
 
-// Every piece of a batch line comes from these three paths or from fixed text, so checking
-// them is enough to keep the line's quotes and its end where they belong. The class name is
-// the launcher's last word: one starting with "-" would be taken for an option.
+// Every piece of a batch line comes from these paths or from fixed text, so checking them is
+// enough to keep the line's quotes and its end where they belong. The class name is the
+// launcher's last word: one starting with "-" would be taken for an option.
 std::string unsafeStateMessage(const ToolchainState& state) {
-    auto message = unsafeBatchPathMessage({state.javaFileName, state.javaSystemDir, state.startDir});
+    auto message = unsafeBatchPathMessage(
+        {state.javaFileName, state.javaSystemDir, state.startDir, state.workFilesDir});
     if (message.empty() && fileNamePart(state.javaFileName, state.flavour).starts_with('-'))
         message = fillPercentS(msg::kDashFileName, state.javaFileName);
     return message;
@@ -235,13 +239,13 @@ void writeCompileWorkFiles(const CompilePlan& plan, PathFlavour flavour) {
         std::error_code ignored;
         std::filesystem::remove(plan.classFileName, ignored);
     }
-    writeFileBytes(workFilePath(plan.workingDir, kCompileErrorsName, flavour),
-                   kCompileErrorsPreset);
-    writeFileBytes(workFilePath(plan.workingDir, kCompileBatchName, flavour), plan.batchBytes);
+    writeOwnFileBytes(workFilePath(plan.workingDir, kCompileErrorsName, flavour),
+                      kCompileErrorsPreset);
+    writeOwnFileBytes(workFilePath(plan.workingDir, kCompileBatchName, flavour), plan.batchBytes);
 }
 
 void writeRunBatch(const RunPlan& plan, PathFlavour flavour) {
-    writeFileBytes(workFilePath(plan.workingDir, kRunBatchName, flavour), plan.batchBytes);
+    writeOwnFileBytes(workFilePath(plan.workingDir, kRunBatchName, flavour), plan.batchBytes);
 }
 
 }  // namespace tovin

@@ -37,6 +37,7 @@ struct ToolchainState {
     bool networked = false;     // work files beside the source instead of in startDir
     bool xlintOn = false;       // pass " -Xlint " to the compiler
     PathFlavour flavour = nativeFlavour();
+    std::string workFilesDir = {};  // where standalone work files go; empty = startDir
     // The Java system holds lib\classes.zip (old Java systems did); only then does the class
     // path name it, because a current javac warns about every missing class path entry.
     bool hasClassesArchive = true;

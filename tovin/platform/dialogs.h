@@ -74,6 +74,8 @@ bool guarded(Dialogs& dialogs, Handler&& handler) {
     try {
         handler();
         return true;
+    } catch (const CommandCancelled&) {
+        // The user said no to a question of the command: nothing to report.
     } catch (const std::exception& failure) {
         dialogs.error(failure.what());
     } catch (...) {

@@ -53,8 +53,8 @@ void MainFormNewProgram::setModified() {
     form_.setModified(true);
 }
 
-void MainFormNewProgram::forgetCurrentFile() {
-    form_.setCurrentFile({});
+void MainFormNewProgram::makeUntitled() {
+    form_.setCurrentFile(std::string(msg::kUntitledName));
 }
 
 void MainFormNewProgram::markAsApplet() {

@@ -19,7 +19,7 @@ public:
     void showNewProgram(const std::string& text) override;
     std::optional<std::string> saveAs(const std::string& presetName) override;
     void setModified() override;
-    void forgetCurrentFile() override;
+    void makeUntitled() override;
     void markAsApplet() override;
 
 private:

@@ -80,8 +80,10 @@ bool ProgramChecker::check(const CheckRequest& request) {
             return false;
         }
     }
+    // The program works where Run would run it.
+    const std::string& standalone = state.workFilesDir.empty() ? state.startDir : state.workFilesDir;
     const std::string folder =
-        TovinWorkingDir(state.networked, state.javaFileName, state.startDir, state.flavour);
+        TovinWorkingDir(state.networked, state.javaFileName, standalone, state.flavour);
     std::vector<CaseResult> results;
     for (const CheckCase& files : cases)
         results.push_back(runCase(command.value(), files, folder, request.timeLimitSeconds));

@@ -30,6 +30,7 @@
 #include "console_transcript.h"
 #include "dialog_folders.h"
 #include "document_rules.h"
+#include "editor_freeze.h"
 #include "find_replace.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
@@ -52,6 +53,8 @@
 #include "text_files.h"
 #include "text_views.h"
 #include "toolchain.h"
+#include "unicode_forms.h"
+#include "user_folder.h"
 #include "wait_for_program.h"
 
 using namespace tovin;
@@ -430,7 +433,11 @@ void TMainForm::FormCreate() {
     javaSystemDir.clear();
 
     QDir::setCurrent(qs(startDir));
-    const Settings settings = readSettingsFile(startDir, kFlavour);
+    const std::string userFolder = userTovinFolderFromEnvironment();
+    filePlaces =
+        writePlaces(startDir, folderWritable(startDir), userFolder,
+                    !userFolder.empty() && fileExists(settingsFilePath(userFolder, kFlavour)));
+    const Settings settings = readSettingsFile(filePlaces.settingsToRead, kFlavour);
     javaSystemDir = settings.javaSystemDir;
     networked = settings.networked;
     userDir = settings.userDir;
@@ -438,6 +445,8 @@ void TMainForm::FormCreate() {
     SaveDialog.initialFolder = userDir;
     rememberDialogFolder({});
     xlintOn = false;
+    if (filePlaces.workFiles != startDir)
+        makeUserFolder(filePlaces.workFiles);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -469,6 +478,12 @@ bool TMainForm::okToDiscard() {
 void TMainForm::saveCurrentFile() {
     if (javaFileName.empty())
         return;
+    // An unsaved new program gets its name first; without one the command that saves ends.
+    if (isUntitledDocument(javaFileName)) {
+        if (saveAsDialog({}) != Answer::Yes)
+            throw CommandCancelled();
+        return;
+    }
     writeEditorToFile(javaFileName);
     setModified(false);
 }
@@ -504,10 +519,27 @@ void TMainForm::loadEditorFromFile(const std::string& path) {
     const EditorText loaded = editorTextFromFile(readFileBytes(path));
     setEditorText(loaded.utf8);
     editorEncoding = loaded.encoding;
+    knownDiskCopy.remember(path);
 }
 
 void TMainForm::writeEditorToFile(const std::string& path) {
+    if (knownDiskCopy.changeOf(path) == DiskChange::Changed) {
+        switch (dialogs.confirmYesNoCancel(
+            fileQuestionText(path, msg::kChangedOnDiskQuestion, kFlavour))) {
+            case Answer::Yes:
+                break;
+            case Answer::No:
+                // The other program's text is loaded as Open loads a file: not yet compiled.
+                loadEditorFromFile(path);
+                setModified(true);
+                throw CommandCancelled();
+            case Answer::Cancel:
+            case Answer::Other:
+                throw CommandCancelled();
+        }
+    }
     writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
+    knownDiskCopy.remember(path);
 }
 
 bool TMainForm::isModified() const {
@@ -911,16 +943,29 @@ void TMainForm::AboutDisplayClick() {
 void TMainForm::PrettyPrint1Click() {
     if (javaFileName.empty())
         return;
-    const IndentCodePlan plan = planIndentCode(javaFileName, startDir, kFlavour);
+    const std::string refusal = indentCodeRefusal(fileBytesFromEditor(editorText(), editorEncoding),
+                                                  editorEncoding, javaFileName, kFlavour);
+    if (!refusal.empty()) {
+        dialogs.message(refusal);
+        return;
+    }
     saveCurrentFile();
+    const IndentCodePlan plan = planIndentCode(javaFileName, startDir, kFlavour);
     if (!copySafeOriginal(javaFileName, plan.safeCopyPath))
         dialogs.message(std::string(msg::kSafeCopyFailed));
-    const ProgramRun run =
-        runProgramAndWait(plan.strell.program, plan.strell.arguments, plan.strell.workingFolder);
+    const std::string indentedFile = javaFileName;
+    const ProgramRun run = [&] {
+        // The reload below replaces the editor's text, so nothing may be typed meanwhile.
+        const EditorFreeze freeze(
+            *EditWin, {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem}, {ReplaceDialog});
+        return runProgramAndWait(plan.strell.program, plan.strell.arguments,
+                                 plan.strell.workingFolder);
+    }();
     dialogs.message(indentCodeReport(run.started, run.exitCode, run.output));
     errorListBox->clear();
     // strell leaves the file as it was when it fails: the editor already holds it, as saved.
-    if (!run.started || run.exitCode != 0)
+    // A file opened during the wait is not replaced by the indented one.
+    if (!run.started || run.exitCode != 0 || javaFileName != indentedFile)
         return;
     loadEditorFromFile(javaFileName);
     EditWin->setFocus();
@@ -977,6 +1022,7 @@ void TMainForm::replaceSelectionChars(const std::string& converted) {
 ToolchainState TMainForm::toolchainState() const {
     ToolchainState state{javaFileName, javaSystemDir, startDir, networked, xlintOn, kFlavour};
     state.hasClassesArchive = javaSystemHasClassesArchive(javaSystemDir, kFlavour);
+    state.workFilesDir = filePlaces.workFiles;
     return state;
 }
 
@@ -991,6 +1037,8 @@ void TMainForm::CompileButtonClick() {
         dialogs.message(std::string(refusal));
         return;
     }
+    if (isUntitledDocument(javaFileName))
+        saveCurrentFile();
     CompileApplic();
 }
 
@@ -1013,6 +1061,9 @@ void TMainForm::CompileApplic() {
     makeFolderCurrent(plan->workingDir);
     LoadCompileErrors(std::string(kCompileErrorsName));
     compiledSource_ = std::move(compiling);
+    if (const auto note =
+            utf16CompileNote(editorEncoding, javaFileName, errorListBox->count() > 0, kFlavour))
+        errorListBox->addItem(qs(*note));
     dialogs.message(std::string(msg::kCompilationFinished));
 }
 
@@ -1090,7 +1141,7 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
 }
 
 void TMainForm::ShowRunErrors(const std::string& fileName) {
-    makeFolderCurrent(TovinWorkingDir(networked, javaFileName, startDir, kFlavour));
+    makeFolderCurrent(TovinWorkingDir(networked, javaFileName, filePlaces.workFiles, kFlavour));
     if (const auto items = loadRunErrors(fileName, kFlavour))
         showListItems(*items);
 }
@@ -1119,7 +1170,7 @@ void TMainForm::ConfigureJavaClick() {
     javaSystemDir = chosen.javaSystemDir;
     dialogs.message(chosen.message);
     makeFolderCurrent(startDir);
-    writeSettingsFile(startDir, {javaSystemDir, networked, userDir}, kFlavour);
+    writeSettingsFile(filePlaces.settingsToWrite, {javaSystemDir, networked, userDir}, kFlavour);
 }
 
 void TMainForm::CurrentjavaSystem1Click() {

@@ -10,9 +10,11 @@
 
 #include "RichEditUtils.h"
 #include "dialogs.h"
+#include "disk_copy.h"
 #include "find_replace.h"
 #include "text_files.h"
 #include "toolchain.h"
+#include "user_folder.h"
 
 class QAction;
 class QComboBox;
@@ -146,12 +148,18 @@ public:
     bool networked = false;
     /// Initial folder of the Open and Save dialogs (settings line 3).
     std::string userDir;
+    /// Where "tovin.ini" is read and written and standalone work files go: startDir, or the
+    /// user's own Tovin folder when startDir is not writable. Set once by FormCreate.
+    tovin::WritePlaces filePlaces;
     /// Pass -Xlint to the compiler; lives for one run.
     bool xlintOn = false;
     /// Ctrl was held at the editor's last key-down or key-up event.
     bool ctrlDown = false;
     /// How the editor's file was decoded, so that saving gives back the same bytes.
     tovin::TextEncoding editorEncoding = tovin::TextEncoding::Utf8;
+    /// The file the editor last loaded or wrote, as it was on disk then; set by
+    /// loadEditorFromFile and writeEditorToFile.
+    tovin::KnownDiskCopy knownDiskCopy;
 
     // ---- Document operations ----
     void setCurrentFile(const std::string& path);
@@ -175,7 +183,9 @@ public:
     /// Loads a file into the editor by the byte-exact encoding rule; throws FileError when
     /// it cannot be read, leaving the editor unchanged.
     void loadEditorFromFile(const std::string& path);
-    /// Writes the editor to path with CR LF line ends in the file's own encoding.
+    /// Writes the editor to path with CR LF line ends in the file's own encoding. When another
+    /// program changed the file since, asks first: keep mine writes, reload loads the file and
+    /// ends the command, cancel ends it (CommandCancelled).
     void writeEditorToFile(const std::string& path);
     bool isModified() const;
     void setModified(bool modified);

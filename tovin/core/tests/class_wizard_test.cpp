@@ -203,7 +203,7 @@ public:
         return savedPath;
     }
     void setModified() override { log.push_back("modified"); }
-    void forgetCurrentFile() override { log.push_back("forget"); }
+    void makeUntitled() override { log.push_back("untitled"); }
     void markAsApplet() override { log.push_back("applet"); }
 };
 
@@ -243,11 +243,11 @@ TEST(GetClassname, aMissingTemplateFailsBeforeTheEditorIsEmptied) {
     EXPECT_EQ(window.log, (Log{"confirm intro", "input Demo"}));
 }
 
-TEST(GetClassname, anUnsavedNewProgramIsDetachedFromThePreviousFile) {
+TEST(GetClassname, anUnsavedNewProgramBecomesTheUntitledDocument) {
     ScriptedNewProgramWindow window;
     window.names = {std::string("Demo")};
     getClassname(window, "ClassOnly.jjj", "/opt/tovin", PathFlavour::Posix);
-    EXPECT_EQ(window.log.back(), "forget");
+    EXPECT_EQ(window.log.back(), "untitled");
     EXPECT_EQ(window.log[window.log.size() - 2], "modified");
 }
 
@@ -282,7 +282,7 @@ TEST_F(NewAppletPageFiles, anUnsavedAppletGetsNoPageAndNoMessage) {
     ScriptedNewProgramWindow window;
     window.names = {std::string("Clock")};
     makeApplet(window, "AppletTemplate.jjj", folder.string(), PathFlavour::Posix);
-    EXPECT_EQ(window.log.back(), "forget");
+    EXPECT_EQ(window.log.back(), "untitled");
     EXPECT_TRUE(fs::is_empty(folder));
 }
 

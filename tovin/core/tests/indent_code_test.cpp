@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messages.h"
 #include "text_files.h"
 
 namespace tovin {
@@ -46,6 +47,34 @@ TEST(IndentCodePlan, aPathWithBlanksAndQuotesStaysOneArgument) {
     const IndentCodePlan plan = planIndentCode(name, "/opt/tovin", PathFlavour::Posix);
     EXPECT_EQ(plan.strell.arguments, std::vector<std::string>{name});
     EXPECT_EQ(plan.strell.workingFolder, "/home/ann/my \"work\" $(x)");
+}
+
+TEST(IndentCodeRefusal, aCtrlZWithTextAfterItOrUtf16IsRefusedNamingTheLine) {
+    const std::string ctrlZ = "Indent Code did not run: line %s of A.java holds a Ctrl-Z character "
+                              "(byte 26). strell stops reading there, so the text after it would "
+                              "be lost.\r\nRemove it and try again.";
+    const auto onLine = [&ctrlZ](const std::string& line) {
+        return fillPercentS(ctrlZ, line);
+    };
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+        std::string refusal;
+    } cases[] = {
+        {"class A {}\r\n", TextEncoding::Utf8, ""},
+        {"", TextEncoding::Utf8, ""},
+        {"class A {}\r\n\x1a", TextEncoding::Utf8, ""},
+        {"class A {}\x1a\r\n", TextEncoding::Latin1, ""},
+        {"\x1a" "class A {}\r\n", TextEncoding::Utf8, onLine("1")},
+        {"a\r\nb\nc\rd\x1a" "e\r\n", TextEncoding::Utf8, onLine("4")},
+        {"a\r\n\x1a\r\n}\r\n", TextEncoding::Latin1, onLine("2")},
+        {"a\r\n", TextEncoding::Utf16Le,
+         "Indent Code did not run: A.java is stored as UTF-16, which strell would damage."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(indentCodeRefusal(c.bytes, c.encoding, "/w/A.java", PathFlavour::Posix),
+                  c.refusal)
+            << c.bytes;
 }
 
 TEST(IndentCodeMessages, completedOnlyWhenStrellRanCleanly) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document_rules.h"
+
 namespace tovin {
 namespace {
 
@@ -68,6 +70,64 @@ TEST(EditorEncoding, roundTripChangesNoByte) {
 TEST(EditorEncoding, latin1TextWithATypedEuroSignIsSavedWithoutLoss) {
     EXPECT_EQ(encodeFromEditor("caf\xc3\xa9 \xe2\x82\xac", TextEncoding::Latin1),
               "caf\xc3\xa9 \xe2\x82\xac");
+}
+
+/// text in UTF-16 with its mark, the given end first.
+std::string utf16WithMark(std::u16string_view text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+TEST(EditorEncoding, markedFormsComeBackByteForByteAndShowWithoutTheirMark) {
+    const std::u16string java = u"class A {\r\n  // caf\u00e9 \U0001F600\r\n}\r\n";
+    const std::string shown = "class A {\n  // caf\xc3\xa9 \xf0\x9f\x98\x80\n}";
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {utf16WithMark(java, true), TextEncoding::Utf16Le},
+        {utf16WithMark(java, false), TextEncoding::Utf16Be},
+        {"\xEF\xBB\xBF"
+         "class A {\r\n  // caf\xc3\xa9 \xf0\x9f\x98\x80\r\n}\r\n",
+         TextEncoding::Utf8WithBom},
+    };
+    for (const auto& c : cases) {
+        const EditorText text = editorTextFromFile(c.bytes);
+        EXPECT_EQ(text.encoding, c.encoding);
+        EXPECT_EQ(text.utf8, shown);
+        EXPECT_EQ(fileBytesFromEditor(text.utf8, text.encoding), c.bytes);
+    }
+    // Line ends are the only bytes a save changes.
+    const EditorText lf = editorTextFromFile(utf16WithMark(u"a\nb", true));
+    EXPECT_EQ(fileBytesFromEditor(lf.utf8, lf.encoding), utf16WithMark(u"a\r\nb\r\n", true));
+}
+
+TEST(EditorEncoding, bytesThatOnlyLookMarkedKeepTheirLatin1RoundTrip) {
+    const std::string samples[] = {
+        "\xFF\xFE"
+        "a",  // odd count after the mark
+        "\xFF\xFE"
+        "\x00\xDC",  // lone low surrogate
+        "\xFE\xFF"
+        "\xD8\x00",  // high surrogate at the end
+        "\xEF\xBB\xBF"
+        "caf\xe9",                       // UTF-8 mark before Latin-1 text
+        std::string("\xFF\xFE\0\0", 4),  // looks like UTF-32: read as UTF-16, still exact
+    };
+    for (const auto& bytes : samples) {
+        const EditorText text = decodeForEditor(bytes);
+        EXPECT_EQ(encodeFromEditor(text.utf8, text.encoding), bytes);
+    }
+    EXPECT_EQ(decodeForEditor("\xFF\xFE"
+                              "a")
+                  .encoding,
+              TextEncoding::Latin1);
 }
 
 TEST(FileBytes, writeReplacesContentAndReadGivesItBack) {

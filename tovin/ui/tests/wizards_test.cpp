@@ -204,7 +204,7 @@ TEST_F(Wizards, unsavedChangesAreOfferedForSavingFirst) {
     EXPECT_EQ(form->javaFileName, path("Fresh.java"));
 }
 
-TEST_F(Wizards, aWizardWithoutASavedFileLeavesNoCurrentFileSoSaveCannotOverwrite) {
+TEST_F(Wizards, aWizardWithoutASavedFileLeavesAnUntitledDocumentSoSaveCannotOverwrite) {
     write("Old.java", "class Old {}\r\n");
     write("Taken.java", "class Taken {}\r\n");
     open("Old.java");
@@ -214,19 +214,23 @@ TEST_F(Wizards, aWizardWithoutASavedFileLeavesNoCurrentFileSoSaveCannotOverwrite
     form->NewConsoleApplication1->trigger();
     EXPECT_EQ(editorText(), filledTemplate("Demo"));
     EXPECT_TRUE(form->isModified());
-    EXPECT_TRUE(form->javaFileName.empty());
-    EXPECT_EQ(form->windowTitle(), "Tovin : []");
-    form->SaveMenuItem->trigger();
+    EXPECT_EQ(form->javaFileName, "Untitled");
+    EXPECT_EQ(form->windowTitle(), "Tovin : [Untitled]");
+    dialogs.clearShown();
+    form->SaveMenuItem->trigger();  // asks for a name; cancelled again
+    EXPECT_EQ(kinds(), std::vector<BoxKind>{BoxKind::Save});
     EXPECT_EQ(read("Old.java"), "class Old {}\r\n");
 
+    dialogs.answers.push_back(Answer::No);  // "Save changes to Untitled?": drop it
     open("Old.java");
     form->setModified(false);
     script("Taken", path("Taken.java"));
     dialogs.answers.push_back(Answer::No);  // do not overwrite Taken.java
     form->NewClass->trigger();
     EXPECT_EQ(dialogs.shown.back().text, "Taken.java already exists. OK to overwrite?");
-    EXPECT_TRUE(form->javaFileName.empty());
+    EXPECT_EQ(form->javaFileName, "Untitled");
     EXPECT_EQ(read("Taken.java"), "class Taken {}\r\n");
+    dialogs.files.push_back(std::nullopt);
     form->SaveMenuItem->trigger();
     EXPECT_EQ(read("Old.java"), "class Old {}\r\n");
 }
@@ -292,10 +296,11 @@ TEST_F(Wizards, noPageIsWrittenUnlessANewJavaSourceWasSaved) {
     script("Clock", std::nullopt);  // Save As cancelled: the old program's page stays
     form->NewApplet1->trigger();
     EXPECT_EQ(read("Old.html"), "the old program's page\r\n");
-    EXPECT_TRUE(form->javaFileName.empty());
+    EXPECT_EQ(form->javaFileName, "Untitled");
     EXPECT_NE(dialogs.shown.back().text, "An HTML file has been created for your applet.");
 
     dialogs.clearShown();
+    dialogs.answers.push_back(Answer::No);  // "Save changes to Untitled?": drop it
     script("Clock", path("ClockSource"));  // saved under a name without ".java"
     form->NewApplet1->trigger();
     EXPECT_EQ(read("ClockSource"), savedTemplate("Clock"));

@@ -1,0 +1,84 @@
+#include "user_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "toolchain.h"
+
+namespace tovin {
+namespace {
+
+TEST(UserTovinFolder, followsXdgConfigHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/home/ann/cfg", "/home/ann", "/home/ann/cfg/tovin"},
+        {"", "/home/ann", "/home/ann/.config/tovin"},
+        {"relative/cfg", "/home/ann", "/home/ann/.config/tovin"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(userTovinFolder(c.xdg, c.home), c.folder) << c.xdg << " " << c.home;
+}
+
+TEST(WritePlaces, aWritableStartFolderKeepsEverythingThere) {
+    struct Case {
+        bool writable;
+        const char* user;
+        bool userHasSettings;
+        WritePlaces places;
+    } cases[] = {
+        {true, "/home/ann/.config/tovin", true, {"/opt/tovin", "/opt/tovin", "/opt/tovin"}},
+        {false,
+         "/home/ann/.config/tovin",
+         false,
+         {"/opt/tovin", "/home/ann/.config/tovin", "/home/ann/.config/tovin"}},
+        {false,
+         "/home/ann/.config/tovin",
+         true,
+         {"/home/ann/.config/tovin", "/home/ann/.config/tovin", "/home/ann/.config/tovin"}},
+        {false, "", false, {"/opt/tovin", "/opt/tovin", "/opt/tovin"}},
+    };
+    for (const auto& c : cases) {
+        const WritePlaces places = writePlaces("/opt/tovin", c.writable, c.user, c.userHasSettings);
+        EXPECT_EQ(places.settingsToRead, c.places.settingsToRead);
+        EXPECT_EQ(places.settingsToWrite, c.places.settingsToWrite);
+        EXPECT_EQ(places.workFiles, c.places.workFiles);
+    }
+}
+
+TEST(MakeUserFolder, makesMissingParentsPrivateAndAcceptsAnExistingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / "tovin_user_folder_test";
+    fs::remove_all(base);
+    const std::string folder = (base / "cfg" / "tovin").string();
+    makeUserFolder(folder);
+    makeUserFolder(folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(folderWritable(folder));
+    fs::remove_all(base);
+}
+
+TEST(WritePlaces, standaloneWorkFilesFollowTheWorkFolderAndNetworkedOnesStayBesideTheSource) {
+    ToolchainState state{
+        "/home/ann/Hello.java",   "/jdk/", "/opt/tovin", false, false, PathFlavour::Posix,
+        "/home/ann/.config/tovin"};
+    const auto standalone = planCompile(state);
+    EXPECT_EQ(standalone->workingDir, "/home/ann/.config/tovin");
+    EXPECT_NE(standalone->batchBytes.find("2> \"/home/ann/.config/tovin/comperrs.txt\""),
+              std::string::npos)
+        << standalone->batchBytes;
+    EXPECT_NE(standalone->batchBytes.find(":/opt/tovin:"), std::string::npos)
+        << "the class path still names the install folder";
+    state.networked = true;
+    EXPECT_EQ(planCompile(state)->workingDir, "/home/ann");
+}
+
+}  // namespace
+}  // namespace tovin

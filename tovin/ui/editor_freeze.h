@@ -1,0 +1,28 @@
+#pragma once
+// Keeps the editor's text still while a command waits for a program that rewrites the file
+// behind it: typing, pasting, undo and replacing are off until the freeze goes out of scope.
+
+#include <QPointer>
+#include <initializer_list>
+#include <vector>
+
+class QAction;
+class QTextEdit;
+class QWidget;
+
+class EditorFreeze {
+public:
+    /// Makes editor read-only and disables the actions and windows that would change its text;
+    /// each gets back its own earlier state at the end.
+    EditorFreeze(QTextEdit& editor, std::initializer_list<QAction*> actions,
+                 std::initializer_list<QWidget*> windows);
+    ~EditorFreeze();
+    EditorFreeze(const EditorFreeze&) = delete;
+    EditorFreeze& operator=(const EditorFreeze&) = delete;
+
+private:
+    QPointer<QTextEdit> editor_;
+    bool wasReadOnly_ = false;
+    std::vector<std::pair<QPointer<QAction>, bool>> actions_;
+    std::vector<std::pair<QPointer<QWidget>, bool>> windows_;
+};
