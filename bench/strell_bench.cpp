@@ -1,6 +1,8 @@
-// Throughput and peak memory of strell on a ~50 MB concatenation of the JDK's java.base
-// sources, beside a getc/putc copy loop and cat; peak memory also on a 500 MB input.
-// Prints figures only.   usage: strell_bench [SRC_ZIP]
+// Throughput of strell on two corpora (a ~50 MB concatenation of the JDK's java.base sources,
+// and one of the /usr/include headers), each beside the floor of a one-pass character engine
+// (a chunked switch loop), a getc/putc copy loop and cat, all in one run; peak memory on 50 MB
+// and 500 MB inputs; start time on a 5-line file beside cat's. Prints figures only.
+//   usage: strell_bench [SRC_ZIP]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,23 +80,36 @@ bool runs_to_the_end(const std::string& text) {
     return strell::reindent(source, sink, messages, {}).end == strell::EngineEnd::end_mark;
 }
 
-/// Concatenates java.base sources (those strell takes to their end) until about 50 MB.
-std::size_t build_input(const fs::path& sources, const fs::path& target) {
+/// The files under folder (sorted) that pass keep.
+template <typename Keep>
+std::vector<fs::path> files_under(const fs::path& folder, Keep keep) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".java") {
-            files.push_back(entry.path());
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(
+             folder, fs::directory_options::skip_permission_denied, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (!error && it->is_regular_file(error) && keep(it->path())) {
+            files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// Concatenates the files that strell takes to their end (exit 0), over and over, until
+/// about 50 MB.
+std::size_t build_input(const std::vector<fs::path>& files, const fs::path& target) {
+    std::vector<std::string> taken;
+    for (const fs::path& file : files) {
+        std::string text = read_all(file);
+        if (!text.empty() && text.find('\x1a') == std::string::npos && runs_to_the_end(text)) {
+            taken.push_back(std::move(text));
+        }
+    }
     std::ofstream out(target, std::ios::binary);
     std::size_t written = 0;
-    while (written < TARGET_BYTES && !files.empty()) {
-        for (const fs::path& file : files) {
-            const std::string text = read_all(file);
-            if (text.find('\x1a') != std::string::npos || !runs_to_the_end(text)) {
-                continue;
-            }
+    while (written < TARGET_BYTES && !taken.empty()) {
+        for (const std::string& text : taken) {
             out << text;
             written += text.size();
             if (written >= TARGET_BYTES) {
@@ -145,13 +160,61 @@ std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folde
 }
 
 void print_rate(const char* what, double mb, const ChildRun& run, const ChildRun& strell) {
-    std::printf("%-22s %8.1f MB/s CPU (%6.3f s), %8.1f MB/s wall (%6.3f s)", what,
+    std::printf("  %-20s %7.1f MB/s CPU (%6.3f s), %7.1f MB/s wall (%6.3f s)", what,
                 mb / run.cpu_seconds, run.cpu_seconds, mb / run.seconds, run.seconds);
     if (&run != &strell) {
-        std::printf("  strell speed / this = %.2f CPU, %.2f wall",
-                    run.cpu_seconds / strell.cpu_seconds, run.seconds / strell.seconds);
+        std::printf("  strell / this: %.2f CPU, %.2f wall", run.cpu_seconds / strell.cpu_seconds,
+                    run.seconds / strell.seconds);
     }
     std::printf("\n");
+}
+
+/// Times strell (each run on a fresh copy, the copy not timed) and the three loops on input.
+void measure_throughput(const char* name, const fs::path& input, double mb, const fs::path& work) {
+    ChildRun strell_best;
+    for (int i = 0; i < REPEATS; ++i) {
+        fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
+        const ChildRun run = run_child({STRELL_EXE, "big.java"}, work);
+        strell_best = i == 0 ? run : faster(strell_best, run);
+    }
+    fs::remove(work / "big.java");
+    fs::remove(work / "big.bak");
+    const ChildRun chunk =
+        best_of({CHUNK_LOOP_EXE, input.string(), "chunk.out"}, work, "/dev/null");
+    const ChildRun copy = best_of({COPY_LOOP_EXE, input.string(), "copy.out"}, work);
+    const ChildRun cat = best_of({"cat", input.string()}, work, (work / "cat.out").string());
+    std::printf("%s: %.1f MB (best of %d runs each), strell exit code %d\n", name, mb, REPEATS,
+                strell_best.exit_code);
+    print_rate("strell", mb, strell_best, strell_best);
+    print_rate("chunked switch loop", mb, chunk, strell_best);
+    print_rate("getc/putc copy loop", mb, copy, strell_best);
+    print_rate("cat", mb, cat, strell_best);
+    for (const char* out : {"chunk.out", "copy.out", "cat.out"}) {
+        fs::remove(work / out);
+    }
+}
+
+/// Wall time of many starts of strell on a 5-line file (fresh copies, not timed) and of cat.
+void measure_start(const fs::path& work) {
+    constexpr int STARTS = 200;
+    const std::string small = "class A {\nint x;\nvoid m() {\nx = 1;\n}\n}\n";
+    double strell_seconds = 0;
+    double cat_seconds = 0;
+    int strell_code = 0;
+    for (int i = 0; i < STARTS; ++i) {
+        std::ofstream(work / "small.java", std::ios::binary) << small;
+        const ChildRun run = run_child({STRELL_EXE, "small.java"}, work);
+        strell_seconds += run.seconds;
+        strell_code = std::max(strell_code, run.exit_code);
+        cat_seconds += run_child({"cat", (work / "small.java").string()}, work).seconds;
+    }
+    std::printf(
+        "start on a 5-line file (%d runs each): strell %.3f ms (exit %d), cat %.3f ms, "
+        "strell / cat time: %.2f\n",
+        STARTS, strell_seconds / STARTS * 1e3, strell_code, cat_seconds / STARTS * 1e3,
+        strell_seconds / cat_seconds);
+    fs::remove(work / "small.java");
+    fs::remove(work / "small.bak");
 }
 
 }  // namespace
@@ -166,41 +229,36 @@ int main(int argc, char** argv) {
         std::cerr << "cannot unpack " << zip << " (install openjdk-17-source)\n";
         return 1;
     }
-    const fs::path input = work / "java_base.java";
-    const double mb = static_cast<double>(build_input(work / "src", input)) / 1e6;
+    const fs::path java_input = work / "java_base.java";
+    const auto is_java = [](const fs::path& p) { return p.extension() == ".java"; };
+    const double java_mb =
+        static_cast<double>(build_input(files_under(work / "src", is_java), java_input)) / 1e6;
     fs::remove_all(work / "src");
+    const fs::path headers_input = work / "headers.h";
+    const auto any_file = [](const fs::path&) { return true; };
+    const double headers_mb =
+        static_cast<double>(build_input(files_under("/usr/include", any_file), headers_input)) /
+        1e6;
 
-    // strell rewrites its input, so each run gets a fresh copy; the copy is not timed.
-    ChildRun strell_best;
-    for (int i = 0; i < REPEATS; ++i) {
-        fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
-        const ChildRun run = run_child({STRELL_EXE, "big.java"}, work);
-        strell_best = i == 0 ? run : faster(strell_best, run);
-    }
-    const ChildRun copy = best_of({COPY_LOOP_EXE, input.string(), "copy.out"}, work);
-    const ChildRun cat = best_of({"cat", input.string()}, work, (work / "cat.out").string());
+    measure_throughput("java.base sources", java_input, java_mb, work);
+    measure_throughput("/usr/include headers", headers_input, headers_mb, work);
+    fs::remove(headers_input);
+    measure_start(work);
 
-    std::printf("input: %.1f MB of java.base sources (best of %d runs each)\n", mb, REPEATS);
-    std::printf("strell exit code: %d\n", strell_best.exit_code);
-    print_rate("strell", mb, strell_best, strell_best);
-    print_rate("getc/putc copy loop", mb, copy, strell_best);
-    print_rate("cat", mb, cat, strell_best);
-    fs::remove(work / "copy.out");
-    fs::remove(work / "cat.out");
-
-    const auto [peak_50, code_50] = peak_memory_on(input, work);
-    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", mb, peak_50, code_50);
+    const auto [peak_50, code_50] = peak_memory_on(java_input, work);
+    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", java_mb, peak_50, code_50);
     // Ten copies make the 500 MB input; it lives only for this measurement.
     {
         std::ofstream big(work / "big500.java", std::ios::binary);
-        const std::string text = read_all(input);
+        const std::string text = read_all(java_input);
         for (int i = 0; i < 10; ++i) {
             big << text;
         }
     }
-    fs::remove(input);
+    fs::remove(java_input);
     const auto [peak_500, code_500] = peak_memory_on(work / "big500.java", work);
-    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", mb * 10, peak_500, code_500);
+    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", java_mb * 10, peak_500,
+                code_500);
     fs::remove_all(work);
     return 0;
 }
