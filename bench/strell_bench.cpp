@@ -2,7 +2,7 @@
 // and one of the /usr/include headers), each beside the floor of a one-pass character engine
 // (a chunked switch loop), a getc/putc copy loop and cat, all in one run; peak memory on 50 MB
 // and 500 MB inputs; start time on a 5-line file beside cat's. Prints figures only.
-//   usage: strell_bench [SRC_ZIP]
+//   usage: strell_bench [SRC_ZIP [STRELL]]   (STRELL: another build to measure, e.g. an older one)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine.hpp"
 #include "reindent.hpp"
 
 namespace {
@@ -27,6 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t TARGET_BYTES = 50U * 1024 * 1024;
 constexpr int REPEATS = 3;
+
+// The strell program measured.
+std::string strell_exe = STRELL_EXE;
 
 struct ChildRun {
     int exit_code = -1;
@@ -72,12 +77,24 @@ std::string read_all(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// True when strell re-indents text to its end (no literal beyond the limit).
-bool runs_to_the_end(const std::string& text) {
+/// True when strell takes text to its end and leaves its engine as it found it: no brace,
+/// parenthesis, if or one-statement indent still open. A header with unbalanced braces (in
+/// the branches of an #if, say) would otherwise indent every file after it deeper, and the
+/// output of the concatenation would grow to many times the input.
+bool stands_alone(const std::string& text) {
     std::string output, console;
     strell::MemorySource source(text);
     strell::StringSink sink(output), messages(console);
-    return strell::reindent(source, sink, messages, {}).end == strell::EngineEnd::end_mark;
+    const auto state = std::make_unique<strell::State>(source, sink, messages, strell::Options{});
+    if (strell::run_engine(*state) != strell::EngineEnd::end_mark) {
+        return false;
+    }
+    const strell::Engine& e = state->engine;
+    const bool frames_closed = std::all_of(e.frames.begin(), e.frames.end(), [](const auto& f) {
+        return f.pending_count == 0 && !f.pending_owned;
+    });
+    return e.indent_level == 0 && e.brace_depth == 0 && e.paren_depth == 0 && e.if_count == 0 &&
+           !e.if_open && e.pending_frame == 0 && frames_closed;
 }
 
 /// The files under folder (sorted) that pass keep.
@@ -96,16 +113,18 @@ std::vector<fs::path> files_under(const fs::path& folder, Keep keep) {
     return files;
 }
 
-/// Concatenates the files that strell takes to their end (exit 0), over and over, until
-/// about 50 MB.
+/// Concatenates the files that strell takes to their end (exit 0) and that stand alone, over
+/// and over, until about 50 MB.
 std::size_t build_input(const std::vector<fs::path>& files, const fs::path& target) {
     std::vector<std::string> taken;
     for (const fs::path& file : files) {
         std::string text = read_all(file);
-        if (!text.empty() && text.find('\x1a') == std::string::npos && runs_to_the_end(text)) {
+        if (!text.empty() && text.find('\x1a') == std::string::npos && stands_alone(text)) {
             taken.push_back(std::move(text));
         }
     }
+    std::printf("%s: %zu of %zu files taken\n", target.filename().c_str(), taken.size(),
+                files.size());
     std::ofstream out(target, std::ios::binary);
     std::size_t written = 0;
     while (written < TARGET_BYTES && !taken.empty()) {
@@ -144,7 +163,7 @@ ChildRun best_of(const std::vector<std::string>& argv, const fs::path& folder,
 std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folder) {
     fs::copy_file(input, folder / "big.java", fs::copy_options::overwrite_existing);
     const std::string command =
-        "cd '" + folder.string() + "' && " PEAK_MEMORY_EXE " " STRELL_EXE " big.java";
+        "cd '" + folder.string() + "' && " PEAK_MEMORY_EXE " '" + strell_exe + "' big.java";
     std::FILE* pipe = popen(command.c_str(), "r");
     long kib = -1;
     int code = -1;
@@ -174,7 +193,7 @@ void measure_throughput(const char* name, const fs::path& input, double mb, cons
     ChildRun strell_best;
     for (int i = 0; i < REPEATS; ++i) {
         fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
-        const ChildRun run = run_child({STRELL_EXE, "big.java"}, work);
+        const ChildRun run = run_child({strell_exe, "big.java"}, work);
         strell_best = i == 0 ? run : faster(strell_best, run);
     }
     fs::remove(work / "big.java");
@@ -203,7 +222,7 @@ void measure_start(const fs::path& work) {
     int strell_code = 0;
     for (int i = 0; i < STARTS; ++i) {
         std::ofstream(work / "small.java", std::ios::binary) << small;
-        const ChildRun run = run_child({STRELL_EXE, "small.java"}, work);
+        const ChildRun run = run_child({strell_exe, "small.java"}, work);
         strell_seconds += run.seconds;
         strell_code = std::max(strell_code, run.exit_code);
         cat_seconds += run_child({"cat", (work / "small.java").string()}, work).seconds;
@@ -221,6 +240,10 @@ void measure_start(const fs::path& work) {
 
 int main(int argc, char** argv) {
     const std::string zip = argc > 1 ? argv[1] : "/usr/lib/jvm/openjdk-17/lib/src.zip";
+    if (argc > 2) {
+        strell_exe = fs::absolute(argv[2]).string();
+    }
+    std::printf("strell measured: %s\n", strell_exe.c_str());
     const fs::path work = fs::temp_directory_path() / ("strell-bench-" + std::to_string(getpid()));
     fs::create_directories(work / "src");
     const std::string unzip =
