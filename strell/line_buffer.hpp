@@ -45,6 +45,10 @@ public:
     }
     /// Appends n characters in one step.
     void append(const unsigned char* text, std::size_t n) {
+        // An empty run may come without any bytes behind it (a null pointer).
+        if (n == 0) {
+            return;
+        }
         if (leading_) {
             for (; n > 0 && *text == ' '; ++text, --n) {
                 ++lead_blanks_;
