@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t TARGET_BYTES = 50U * 1024 * 1024;
-constexpr int REPEATS = 3;
+constexpr int REPEATS = 5;
 
 // The strell program measured.
 std::string strell_exe = STRELL_EXE;
@@ -148,16 +148,6 @@ ChildRun faster(const ChildRun& a, const ChildRun& b) {
     return best;
 }
 
-/// Best times of a few runs of argv (the first one also warms the page cache).
-ChildRun best_of(const std::vector<std::string>& argv, const fs::path& folder,
-                 const std::string& stdout_path = "/dev/null") {
-    ChildRun best = run_child(argv, folder, stdout_path);
-    for (int i = 1; i < REPEATS; ++i) {
-        best = faster(best, run_child(argv, folder, stdout_path));
-    }
-    return best;
-}
-
 /// Peak memory in KiB and exit code of strell on a copy of input in folder, measured by
 /// the small launcher (a fork of this larger process would count its own memory too).
 std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folder) {
@@ -189,26 +179,30 @@ void print_rate(const char* what, double mb, const ChildRun& run, const ChildRun
 }
 
 /// Times strell (each run on a fresh copy, the copy not timed) and the three loops on input.
+/// The programs take turns in every round, so that on a shared machine each of them meets
+/// the same load; the best of the rounds counts.
 void measure_throughput(const char* name, const fs::path& input, double mb, const fs::path& work) {
-    ChildRun strell_best;
+    ChildRun strell_best, chunk, copy, cat;
     for (int i = 0; i < REPEATS; ++i) {
         fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
-        const ChildRun run = run_child({strell_exe, "big.java"}, work);
-        strell_best = i == 0 ? run : faster(strell_best, run);
+        const ChildRun runs[] = {
+            run_child({strell_exe, "big.java"}, work),
+            run_child({CHUNK_LOOP_EXE, input.string(), "chunk.out"}, work),
+            run_child({COPY_LOOP_EXE, input.string(), "copy.out"}, work),
+            run_child({"cat", input.string()}, work, (work / "cat.out").string()),
+        };
+        strell_best = i == 0 ? runs[0] : faster(strell_best, runs[0]);
+        chunk = i == 0 ? runs[1] : faster(chunk, runs[1]);
+        copy = i == 0 ? runs[2] : faster(copy, runs[2]);
+        cat = i == 0 ? runs[3] : faster(cat, runs[3]);
     }
-    fs::remove(work / "big.java");
-    fs::remove(work / "big.bak");
-    const ChildRun chunk =
-        best_of({CHUNK_LOOP_EXE, input.string(), "chunk.out"}, work, "/dev/null");
-    const ChildRun copy = best_of({COPY_LOOP_EXE, input.string(), "copy.out"}, work);
-    const ChildRun cat = best_of({"cat", input.string()}, work, (work / "cat.out").string());
-    std::printf("%s: %.1f MB (best of %d runs each), strell exit code %d\n", name, mb, REPEATS,
+    std::printf("%s: %.1f MB (best of %d rounds), strell exit code %d\n", name, mb, REPEATS,
                 strell_best.exit_code);
     print_rate("strell", mb, strell_best, strell_best);
     print_rate("chunked switch loop", mb, chunk, strell_best);
     print_rate("getc/putc copy loop", mb, copy, strell_best);
     print_rate("cat", mb, cat, strell_best);
-    for (const char* out : {"chunk.out", "copy.out", "cat.out"}) {
+    for (const char* out : {"big.java", "big.bak", "chunk.out", "copy.out", "cat.out"}) {
         fs::remove(work / out);
     }
 }
