@@ -1,6 +1,8 @@
-// Throughput and peak memory of strell on a ~50 MB concatenation of the JDK's java.base
-// sources, beside a getc/putc copy loop and cat; peak memory also on a 500 MB input.
-// Prints figures only.   usage: strell_bench [SRC_ZIP]
+// Throughput of strell on two corpora (a ~50 MB concatenation of the JDK's java.base sources,
+// and one of the /usr/include headers), each beside the floor of a one-pass character engine
+// (a chunked switch loop), a getc/putc copy loop and cat, all in one run; peak memory on 50 MB
+// and 500 MB inputs; start time on a 5-line file beside cat's. Prints figures only.
+//   usage: strell_bench [SRC_ZIP [STRELL]]   (STRELL: another build to measure, e.g. an older one)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine.hpp"
 #include "reindent.hpp"
 
 namespace {
@@ -24,7 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t TARGET_BYTES = 50U * 1024 * 1024;
-constexpr int REPEATS = 3;
+constexpr int REPEATS = 5;
+
+// The strell program measured.
+std::string strell_exe = STRELL_EXE;
 
 struct ChildRun {
     int exit_code = -1;
@@ -70,31 +77,58 @@ std::string read_all(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// True when strell re-indents text to its end (no literal beyond the limit).
-bool runs_to_the_end(const std::string& text) {
+/// True when strell takes text to its end and leaves its engine as it found it: no brace,
+/// parenthesis, if or one-statement indent still open. A header with unbalanced braces (in
+/// the branches of an #if, say) would otherwise indent every file after it deeper, and the
+/// output of the concatenation would grow to many times the input.
+bool stands_alone(const std::string& text) {
     std::string output, console;
     strell::MemorySource source(text);
     strell::StringSink sink(output), messages(console);
-    return strell::reindent(source, sink, messages, {}).end == strell::EngineEnd::end_mark;
+    const auto state = std::make_unique<strell::State>(source, sink, messages, strell::Options{});
+    if (strell::run_engine(*state) != strell::EngineEnd::end_mark) {
+        return false;
+    }
+    const strell::Engine& e = state->engine;
+    const bool frames_closed = std::all_of(e.frames.begin(), e.frames.end(), [](const auto& f) {
+        return f.pending_count == 0 && !f.pending_owned;
+    });
+    return e.indent_level == 0 && e.brace_depth == 0 && e.paren_depth == 0 && e.if_count == 0 &&
+           !e.if_open && e.pending_frame == 0 && frames_closed;
 }
 
-/// Concatenates java.base sources (those strell takes to their end) until about 50 MB.
-std::size_t build_input(const fs::path& sources, const fs::path& target) {
+/// The files under folder (sorted) that pass keep.
+template <typename Keep>
+std::vector<fs::path> files_under(const fs::path& folder, Keep keep) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".java") {
-            files.push_back(entry.path());
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(
+             folder, fs::directory_options::skip_permission_denied, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (!error && it->is_regular_file(error) && keep(it->path())) {
+            files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// Concatenates the files that strell takes to their end (exit 0) and that stand alone, over
+/// and over, until about 50 MB.
+std::size_t build_input(const std::vector<fs::path>& files, const fs::path& target) {
+    std::vector<std::string> taken;
+    for (const fs::path& file : files) {
+        std::string text = read_all(file);
+        if (!text.empty() && text.find('\x1a') == std::string::npos && stands_alone(text)) {
+            taken.push_back(std::move(text));
+        }
+    }
+    std::printf("%s: %zu of %zu files taken\n", target.filename().c_str(), taken.size(),
+                files.size());
     std::ofstream out(target, std::ios::binary);
     std::size_t written = 0;
-    while (written < TARGET_BYTES && !files.empty()) {
-        for (const fs::path& file : files) {
-            const std::string text = read_all(file);
-            if (text.find('\x1a') != std::string::npos || !runs_to_the_end(text)) {
-                continue;
-            }
+    while (written < TARGET_BYTES && !taken.empty()) {
+        for (const std::string& text : taken) {
             out << text;
             written += text.size();
             if (written >= TARGET_BYTES) {
@@ -114,22 +148,12 @@ ChildRun faster(const ChildRun& a, const ChildRun& b) {
     return best;
 }
 
-/// Best times of a few runs of argv (the first one also warms the page cache).
-ChildRun best_of(const std::vector<std::string>& argv, const fs::path& folder,
-                 const std::string& stdout_path = "/dev/null") {
-    ChildRun best = run_child(argv, folder, stdout_path);
-    for (int i = 1; i < REPEATS; ++i) {
-        best = faster(best, run_child(argv, folder, stdout_path));
-    }
-    return best;
-}
-
 /// Peak memory in KiB and exit code of strell on a copy of input in folder, measured by
 /// the small launcher (a fork of this larger process would count its own memory too).
 std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folder) {
     fs::copy_file(input, folder / "big.java", fs::copy_options::overwrite_existing);
     const std::string command =
-        "cd '" + folder.string() + "' && " PEAK_MEMORY_EXE " " STRELL_EXE " big.java";
+        "cd '" + folder.string() + "' && " PEAK_MEMORY_EXE " '" + strell_exe + "' big.java";
     std::FILE* pipe = popen(command.c_str(), "r");
     long kib = -1;
     int code = -1;
@@ -145,19 +169,75 @@ std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folde
 }
 
 void print_rate(const char* what, double mb, const ChildRun& run, const ChildRun& strell) {
-    std::printf("%-22s %8.1f MB/s CPU (%6.3f s), %8.1f MB/s wall (%6.3f s)", what,
+    std::printf("  %-20s %7.1f MB/s CPU (%6.3f s), %7.1f MB/s wall (%6.3f s)", what,
                 mb / run.cpu_seconds, run.cpu_seconds, mb / run.seconds, run.seconds);
     if (&run != &strell) {
-        std::printf("  strell speed / this = %.2f CPU, %.2f wall",
-                    run.cpu_seconds / strell.cpu_seconds, run.seconds / strell.seconds);
+        std::printf("  strell / this: %.2f CPU, %.2f wall", run.cpu_seconds / strell.cpu_seconds,
+                    run.seconds / strell.seconds);
     }
     std::printf("\n");
+}
+
+/// Times strell (each run on a fresh copy, the copy not timed) and the three loops on input.
+/// The programs take turns in every round, so that on a shared machine each of them meets
+/// the same load; the best of the rounds counts.
+void measure_throughput(const char* name, const fs::path& input, double mb, const fs::path& work) {
+    ChildRun strell_best, chunk, copy, cat;
+    for (int i = 0; i < REPEATS; ++i) {
+        fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
+        const ChildRun runs[] = {
+            run_child({strell_exe, "big.java"}, work),
+            run_child({CHUNK_LOOP_EXE, input.string(), "chunk.out"}, work),
+            run_child({COPY_LOOP_EXE, input.string(), "copy.out"}, work),
+            run_child({"cat", input.string()}, work, (work / "cat.out").string()),
+        };
+        strell_best = i == 0 ? runs[0] : faster(strell_best, runs[0]);
+        chunk = i == 0 ? runs[1] : faster(chunk, runs[1]);
+        copy = i == 0 ? runs[2] : faster(copy, runs[2]);
+        cat = i == 0 ? runs[3] : faster(cat, runs[3]);
+    }
+    std::printf("%s: %.1f MB (best of %d rounds), strell exit code %d\n", name, mb, REPEATS,
+                strell_best.exit_code);
+    print_rate("strell", mb, strell_best, strell_best);
+    print_rate("chunked switch loop", mb, chunk, strell_best);
+    print_rate("getc/putc copy loop", mb, copy, strell_best);
+    print_rate("cat", mb, cat, strell_best);
+    for (const char* out : {"big.java", "big.bak", "chunk.out", "copy.out", "cat.out"}) {
+        fs::remove(work / out);
+    }
+}
+
+/// Wall time of many starts of strell on a 5-line file (fresh copies, not timed) and of cat.
+void measure_start(const fs::path& work) {
+    constexpr int STARTS = 200;
+    const std::string small = "class A {\nint x;\nvoid m() {\nx = 1;\n}\n}\n";
+    double strell_seconds = 0;
+    double cat_seconds = 0;
+    int strell_code = 0;
+    for (int i = 0; i < STARTS; ++i) {
+        std::ofstream(work / "small.java", std::ios::binary) << small;
+        const ChildRun run = run_child({strell_exe, "small.java"}, work);
+        strell_seconds += run.seconds;
+        strell_code = std::max(strell_code, run.exit_code);
+        cat_seconds += run_child({"cat", (work / "small.java").string()}, work).seconds;
+    }
+    std::printf(
+        "start on a 5-line file (%d runs each): strell %.3f ms (exit %d), cat %.3f ms, "
+        "strell / cat time: %.2f\n",
+        STARTS, strell_seconds / STARTS * 1e3, strell_code, cat_seconds / STARTS * 1e3,
+        strell_seconds / cat_seconds);
+    fs::remove(work / "small.java");
+    fs::remove(work / "small.bak");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string zip = argc > 1 ? argv[1] : "/usr/lib/jvm/openjdk-17/lib/src.zip";
+    if (argc > 2) {
+        strell_exe = fs::absolute(argv[2]).string();
+    }
+    std::printf("strell measured: %s\n", strell_exe.c_str());
     const fs::path work = fs::temp_directory_path() / ("strell-bench-" + std::to_string(getpid()));
     fs::create_directories(work / "src");
     const std::string unzip =
@@ -166,41 +246,36 @@ int main(int argc, char** argv) {
         std::cerr << "cannot unpack " << zip << " (install openjdk-17-source)\n";
         return 1;
     }
-    const fs::path input = work / "java_base.java";
-    const double mb = static_cast<double>(build_input(work / "src", input)) / 1e6;
+    const fs::path java_input = work / "java_base.java";
+    const auto is_java = [](const fs::path& p) { return p.extension() == ".java"; };
+    const double java_mb =
+        static_cast<double>(build_input(files_under(work / "src", is_java), java_input)) / 1e6;
     fs::remove_all(work / "src");
+    const fs::path headers_input = work / "headers.h";
+    const auto any_file = [](const fs::path&) { return true; };
+    const double headers_mb =
+        static_cast<double>(build_input(files_under("/usr/include", any_file), headers_input)) /
+        1e6;
 
-    // strell rewrites its input, so each run gets a fresh copy; the copy is not timed.
-    ChildRun strell_best;
-    for (int i = 0; i < REPEATS; ++i) {
-        fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
-        const ChildRun run = run_child({STRELL_EXE, "big.java"}, work);
-        strell_best = i == 0 ? run : faster(strell_best, run);
-    }
-    const ChildRun copy = best_of({COPY_LOOP_EXE, input.string(), "copy.out"}, work);
-    const ChildRun cat = best_of({"cat", input.string()}, work, (work / "cat.out").string());
+    measure_throughput("java.base sources", java_input, java_mb, work);
+    measure_throughput("/usr/include headers", headers_input, headers_mb, work);
+    fs::remove(headers_input);
+    measure_start(work);
 
-    std::printf("input: %.1f MB of java.base sources (best of %d runs each)\n", mb, REPEATS);
-    std::printf("strell exit code: %d\n", strell_best.exit_code);
-    print_rate("strell", mb, strell_best, strell_best);
-    print_rate("getc/putc copy loop", mb, copy, strell_best);
-    print_rate("cat", mb, cat, strell_best);
-    fs::remove(work / "copy.out");
-    fs::remove(work / "cat.out");
-
-    const auto [peak_50, code_50] = peak_memory_on(input, work);
-    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", mb, peak_50, code_50);
+    const auto [peak_50, code_50] = peak_memory_on(java_input, work);
+    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", java_mb, peak_50, code_50);
     // Ten copies make the 500 MB input; it lives only for this measurement.
     {
         std::ofstream big(work / "big500.java", std::ios::binary);
-        const std::string text = read_all(input);
+        const std::string text = read_all(java_input);
         for (int i = 0; i < 10; ++i) {
             big << text;
         }
     }
-    fs::remove(input);
+    fs::remove(java_input);
     const auto [peak_500, code_500] = peak_memory_on(work / "big500.java", work);
-    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", mb * 10, peak_500, code_500);
+    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", java_mb * 10, peak_500,
+                code_500);
     fs::remove_all(work);
     return 0;
 }

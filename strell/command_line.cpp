@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "reindent.hpp"
+#include "temp_file.hpp"
 
 namespace strell {
 namespace {
@@ -54,14 +55,20 @@ bool has_t_in_first_two(std::string_view text) {
 
 /// Closes the temporary file and the input after the engine ran; false when a failure
 /// means the temporary file cannot be trusted.
-bool close_files(std::FILE* in, std::FILE* out) {
-    const bool out_closed = std::fclose(out) == 0;
+bool close_files(std::FILE* in, TempFile& out) {
+    const bool out_closed = out.close();
     std::fclose(in);
     return out_closed;
 }
 
-/// Puts the new text in place of the source and keeps the old one as its backup.
-Outcome replace_source(const std::string& source, ByteSink& console) {
+/// Puts the new text in place of the source and keeps the old one as its backup; refuses
+/// when "KD.$$$" is no longer the file this run wrote (another run in the same folder).
+Outcome replace_source(const std::string& source, const TempFile& temp, ByteSink& console) {
+    if (!temp.still_ours()) {
+        write_text(console,
+                   "KD.$$$ was replaced by another program; " + source + " is left unchanged\n");
+        return Outcome::rename_failed;
+    }
     const std::string backup = backup_name(source);
     std::error_code error;
     const auto permissions = std::filesystem::status(source, error).permissions();
@@ -89,10 +96,10 @@ Outcome replace_source(const std::string& source, ByteSink& console) {
 
 /// Re-indents the open input into the open temporary file, closes both, and on success puts
 /// the new text in place of the source.
-Outcome reindent_file(const std::string& source, std::FILE* in, std::FILE* out,
-                      const Options& options, ByteSink& console) {
+Outcome reindent_file(const std::string& source, std::FILE* in, TempFile& out,
+                      const Options& options, ByteSink& console, const RunHooks& hooks) {
     FileSource input(in);
-    FileSink output(out);
+    FileSink output(out.stream());
     const ReindentResult result = reindent(input, output, console, options);
     const bool closed = close_files(in, out);
     if (result.read_failed) {
@@ -108,7 +115,10 @@ Outcome reindent_file(const std::string& source, std::FILE* in, std::FILE* out,
         write_text(console, "Could not write KD.$$$, the temp output file\n");
         return Outcome::io_failed;
     }
-    return replace_source(source, console);
+    if (hooks.before_renames) {
+        hooks.before_renames();
+    }
+    return replace_source(source, out, console);
 }
 
 }  // namespace
@@ -202,7 +212,7 @@ bool read_options(std::span<const std::string> args, Options& options) {
     return true;
 }
 
-Outcome run_command(std::span<const std::string> args, ByteSink& console) {
+Outcome run_command(std::span<const std::string> args, ByteSink& console, const RunHooks& hooks) {
     write_text(console, BANNER);
     if (args.size() < 2 || args.size() > 4) {
         print_usage(console, args.empty() ? std::string_view() : std::string_view(args[0]));
@@ -218,24 +228,27 @@ Outcome run_command(std::span<const std::string> args, ByteSink& console) {
         write_text(console, "File not found: " + source + "\n");
         return Outcome::input_not_found;
     }
-    std::FILE* out = nullptr;
+    TempFile out(TEMP_NAME);
+    bool created = false;
     if (!is_temp_file(source)) {
         std::remove(TEMP_NAME);
-        out = std::fopen(TEMP_NAME, "wb");
+        if (hooks.after_old_temp_deleted) {
+            hooks.after_old_temp_deleted();
+        }
+        created = out.create();
     }
-    if (out == nullptr) {
+    if (!created) {
         std::fclose(in);
         write_text(console, "Could not create KD.$$$, the temp output file\n");
         return Outcome::temp_not_created;
     }
     Options options;
     if (!read_options(args.subspan(1), options)) {
-        std::fclose(out);
-        std::fclose(in);
+        close_files(in, out);
         write_text(console, "Indent option value out of range, valid from 1 to 8.");
         return Outcome::indent_out_of_range;
     }
-    return reindent_file(source, in, out, options, console);
+    return reindent_file(source, in, out, options, console, hooks);
 }
 
 }  // namespace strell

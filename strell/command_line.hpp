@@ -1,6 +1,7 @@
 // The command line: arguments, options, the three files, the final renames, the outcome.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +44,15 @@ long long leading_integer(std::string_view text);
 /// name); false when the indent is outside 1 to 8.
 bool read_options(std::span<const std::string> args, Options& options);
 
+/// Moments at which a test can act as a second run in the same folder would; the program
+/// leaves them empty.
+struct RunHooks {
+    std::function<void()> after_old_temp_deleted;  // before "KD.$$$" is created anew
+    std::function<void()> before_renames;          // "KD.$$$" written and closed
+};
+
 /// Runs strell: args[0] is the program name; messages go to console.
-Outcome run_command(std::span<const std::string> args, ByteSink& console);
+Outcome run_command(std::span<const std::string> args, ByteSink& console,
+                    const RunHooks& hooks = {});
 
 }  // namespace strell

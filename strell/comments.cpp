@@ -3,9 +3,17 @@
 #include "line_writer.hpp"
 
 namespace strell {
+namespace {
+
+// The characters of a comment line that are only appended, taken in one step.
+constexpr StopSet LINE_COMMENT_STOPS = stop_at("\n");
+constexpr StopSet BLOCK_COMMENT_STOPS = stop_at("*\n");
+
+}  // namespace
 
 void line_comment(State& s) {
     for (;;) {
+        s.line_buf.append(take_run(s.reader, LINE_COMMENT_STOPS));
         const unsigned char c = read_char(s.reader);
         if (c == '\n' || c == END_MARK) {
             break;
@@ -19,6 +27,12 @@ void line_comment(State& s) {
 void block_comment(State& s) {
     const bool was_at_line_start = s.at_line_start;
     for (;;) {
+        const auto plain = take_run(s.reader, BLOCK_COMMENT_STOPS);
+        if (!plain.empty()) {
+            // As after each of these characters one by one.
+            s.line_buf.append(plain);
+            s.at_line_start = true;
+        }
         unsigned char c = read_char(s.reader);
         if (c == END_MARK) {
             break;

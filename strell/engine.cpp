@@ -11,6 +11,33 @@ namespace {
 
 using Char = unsigned char;
 
+// Where a run of characters that a rule copies one by one can be taken in one step instead.
+// Ordinary code characters: the default rule of the main loop (commas included).
+constexpr StopSet ORDINARY_STOPS = stop_at(" \t\n\"'#()/:;?\\{}");
+// Blanks and tabs after the first of a run.
+constexpr StopSet BLANK_STOPS = stop_at_all_but(" \t");
+// The plain characters of a literal of either quote.
+constexpr StopSet DOUBLE_QUOTED_STOPS = stop_at("\"\\\n");
+constexpr StopSet SINGLE_QUOTED_STOPS = stop_at("'\\\n");
+// The rest of a preprocessor line.
+constexpr StopSet LINE_STOPS = stop_at("\n");
+
+/// Copies a run of ordinary characters as their rule would, one by one: appended, and the
+/// last one but a comma becomes last_code_ch.
+void ordinary_run(State& s) {
+    const auto run = take_run(s.reader, ORDINARY_STOPS);
+    if (run.empty()) {
+        return;
+    }
+    s.line_buf.append(run);
+    for (std::size_t i = run.size(); i-- > 0;) {
+        if (run[i] != ',') {
+            s.engine.last_code_ch = run[i];
+            break;
+        }
+    }
+}
+
 /// One more level until the statement's ";" (or the block it opens) ends it.
 void one_statement_indent(State& s) {
     ++s.engine.indent_level;
@@ -44,8 +71,14 @@ void blank_rule(State& s, Char c) {
         restore_if_state(s);
         s.line_buf.append(c);
         flush_line(s);
-    } else if (!(s.at_line_start && s.line_buf.empty())) {
+        return;
+    }
+    // More blanks cannot make the content begin with "else", so the blanks that follow this
+    // one are dropped or kept with it.
+    const auto more = take_run(s.reader, BLANK_STOPS);
+    if (!(s.at_line_start && s.line_buf.empty())) {
         s.line_buf.append(c);
+        s.line_buf.append(more);
     }
 }
 
@@ -70,7 +103,12 @@ void line_end_rule(State& s) {
 /// Copies a string or character literal; false when it outgrew the line buffer.
 bool literal_rule(State& s, Char quote) {
     s.line_buf.append(quote);
+    const StopSet& plain_end = quote == '"' ? DOUBLE_QUOTED_STOPS : SINGLE_QUOTED_STOPS;
     for (;;) {
+        // Plain characters in one step, as far as the limit lets each of them in.
+        if (s.line_buf.size() <= LITERAL_LIMIT) {
+            s.line_buf.append(take_run(s.reader, plain_end, LITERAL_LIMIT + 1 - s.line_buf.size()));
+        }
         const Char d = read_char(s.reader);
         if (d == quote) {
             break;
@@ -101,6 +139,7 @@ bool literal_rule(State& s, Char quote) {
 void preprocessor_rule(State& s) {
     s.line_buf.append('#');
     for (;;) {
+        s.line_buf.append(take_run(s.reader, LINE_STOPS));
         const Char c = read_char(s.reader);
         if (c == END_MARK) {
             break;
@@ -467,8 +506,9 @@ bool handle_char(State& s, Char c, EngineEnd& end) {
 
 EngineEnd run_engine(State& s) {
     EngineEnd end = EngineEnd::end_mark;
-    while (handle_char(s, read_char(s.reader), end)) {
-    }
+    do {
+        ordinary_run(s);
+    } while (handle_char(s, read_char(s.reader), end));
     return end;
 }
 

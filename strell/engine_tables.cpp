@@ -1,6 +1,15 @@
 #include "engine_tables.hpp"
 
 namespace strell {
+namespace {
+
+/// The row of the tables for a brace depth: after surplus "}" the depth is below 0, and the
+/// if state there lives in row 0, so an else lines up with its if as it does at depth 0.
+std::size_t row_of(std::int64_t depth) {
+    return depth < 0 ? 0 : static_cast<std::size_t>(depth);
+}
+
+}  // namespace
 
 Frame& current_frame(Engine& e) {
     const auto index = static_cast<std::size_t>(e.pending_frame);
@@ -15,10 +24,10 @@ Frame& current_frame(Engine& e) {
 }
 
 IfSlot if_slot(const Engine& e) {
-    if (e.brace_depth < 0 || e.if_count < 0) {
+    if (e.if_count < 0) {
         return {};
     }
-    const auto row = static_cast<std::size_t>(e.brace_depth);
+    const std::size_t row = row_of(e.brace_depth);
     const auto slot = static_cast<std::size_t>(e.if_count);
     if (row >= e.if_state.size() || slot >= e.if_state[row].size()) {
         return {};
@@ -27,10 +36,10 @@ IfSlot if_slot(const Engine& e) {
 }
 
 void store_if_slot(Engine& e, const IfSlot& slot) {
-    if (e.brace_depth < 0 || static_cast<std::size_t>(e.brace_depth) >= MAX_BRACE_ROWS) {
+    const std::size_t row = row_of(e.brace_depth);
+    if (row >= MAX_BRACE_ROWS) {
         return;
     }
-    const auto row = static_cast<std::size_t>(e.brace_depth);
     const auto index = static_cast<std::size_t>(e.if_count);
     if (row >= e.if_state.size()) {
         e.if_state.resize(row + 1);
@@ -47,17 +56,15 @@ void store_if_slot(Engine& e, const IfSlot& slot) {
 }
 
 SavedIf saved_if_at(const Engine& e, std::int64_t depth) {
-    if (depth < 0 || static_cast<std::size_t>(depth) >= e.saved_if.size()) {
-        return {};
-    }
-    return e.saved_if[static_cast<std::size_t>(depth)];
+    const std::size_t row = row_of(depth);
+    return row < e.saved_if.size() ? e.saved_if[row] : SavedIf{};
 }
 
 void save_if_at(Engine& e, std::int64_t depth, const SavedIf& saved) {
-    if (depth < 0 || static_cast<std::size_t>(depth) >= MAX_BRACE_ROWS) {
+    const std::size_t index = row_of(depth);
+    if (index >= MAX_BRACE_ROWS) {
         return;
     }
-    const auto index = static_cast<std::size_t>(depth);
     if (index >= e.saved_if.size()) {
         e.saved_if.resize(index + 1);
     }

@@ -8,7 +8,8 @@ namespace strell {
 /// The current frame of one-statement indents (a scratch frame beyond the bound).
 Frame& current_frame(Engine& e);
 
-/// The if state slot of row brace_depth, slot if_count; the zero slot outside the table.
+/// The if state slot of row brace_depth (row 0 below depth 0), slot if_count; the zero slot
+/// outside the table.
 IfSlot if_slot(const Engine& e);
 
 /// Stores slot at row brace_depth, slot if_count; dropped outside the bounds.

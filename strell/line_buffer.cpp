@@ -68,20 +68,6 @@ bool LineBuffer::write_to(ByteSink& sink, std::size_t skip) {
     return std::fseek(spill_file_, 0, SEEK_SET) == 0;
 }
 
-bool starts_with_keyword(const LineBuffer& line_buf, KeywordList list) {
-    if (line_buf.empty()) {
-        return false;
-    }
-    const std::string_view text = line_buf.after_blanks();
-    for (const std::string_view word : list) {
-        if (text.starts_with(word) &&
-            (text.size() == word.size() || text[word.size()] < 'a' || text[word.size()] > 'z')) {
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 /// Passes bytes on up to the first zero byte, as a C string would end there.

@@ -3,9 +3,11 @@
 // line of any length is kept whole while memory stays fixed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -41,11 +43,31 @@ public:
             spill(c);
         }
     }
-    /// Appends every character of text.
-    void append(std::string_view text) {
-        for (const char c : text) {
-            append(static_cast<unsigned char>(c));
+    /// Appends n characters in one step.
+    void append(const unsigned char* text, std::size_t n) {
+        // An empty run may come without any bytes behind it (a null pointer).
+        if (n == 0) {
+            return;
         }
+        if (leading_) {
+            for (; n > 0 && *text == ' '; ++text, --n) {
+                ++lead_blanks_;
+            }
+            if (n == 0) {
+                return;
+            }
+            leading_ = false;
+        }
+        const std::size_t fits = std::min(n, held_.size() - stored_);
+        std::memcpy(held_.data() + stored_, text, fits);
+        stored_ += fits;
+        for (std::size_t i = fits; i < n; ++i) {
+            spill(text[i]);
+        }
+    }
+    void append(std::basic_string_view<unsigned char> text) { append(text.data(), text.size()); }
+    void append(std::string_view text) {
+        append(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
 
     /// line_len: the number of characters in the buffer.
@@ -96,7 +118,20 @@ inline constexpr std::string_view ELSE_WORD = "else";
 
 /// True when the content, after its leading blanks (not tabs), starts with one of the words
 /// followed by anything but a lower-case letter or the end of the content.
-bool starts_with_keyword(const LineBuffer& line_buf, KeywordList list);
+inline bool starts_with_keyword(const LineBuffer& line_buf, KeywordList list) {
+    // Asked at every blank: the first letter settles nearly every call.
+    const std::string_view text = line_buf.after_blanks();
+    if (text.empty()) {
+        return false;
+    }
+    for (const std::string_view word : list) {
+        if (text[0] == word[0] && text.starts_with(word) &&
+            (text.size() == word.size() || text[word.size()] < 'a' || text[word.size()] > 'z')) {
+            return true;
+        }
+    }
+    return false;
+}
 
 /// False while a literal may take one more character; else prints the collected line and the
 /// limit message to console and returns true.

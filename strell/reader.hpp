@@ -2,8 +2,11 @@
 // of pushback, and the bookkeeping of the last non-blank character.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <string_view>
 
 #include "io.hpp"
 
@@ -81,6 +84,65 @@ inline void push_back(Reader& r, unsigned char c) {
 /// Consumes a character that was peeked at.
 inline void drop_pushback(Reader& r) {
     r.pushback = -1;
+}
+
+/// The bytes at which take_run stops. CR and the end mark are in every set, as they need
+/// read_char's own handling.
+using StopSet = std::array<bool, 256>;
+
+/// A stop set of the given characters (and CR and the end mark).
+constexpr StopSet stop_at(std::string_view chars) {
+    StopSet set{};
+    for (const char c : chars) {
+        set[static_cast<unsigned char>(c)] = true;
+    }
+    set['\r'] = true;
+    set[END_MARK] = true;
+    return set;
+}
+
+/// A stop set of every byte but the given characters.
+constexpr StopSet stop_at_all_but(std::string_view chars) {
+    StopSet set{};
+    set.fill(true);
+    for (const char c : chars) {
+        set[static_cast<unsigned char>(c)] = false;
+    }
+    set['\r'] = true;
+    set[END_MARK] = true;
+    return set;
+}
+
+/// Takes in one step the bytes read ahead up to the first byte of stop (at most limit of
+/// them), leaving last_read and prev_nonblank as read_char would after returning each one.
+/// Empty while the pushback slot is full. The bytes stay valid until the next read_char.
+inline std::basic_string_view<unsigned char> take_run(
+    Reader& r, const StopSet& stop, std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+    if (r.pushback >= 0) {
+        return {};
+    }
+    const unsigned char* const begin = r.raw.data() + r.pos;
+    const unsigned char* const end = begin + std::min(r.len - r.pos, limit);
+    const unsigned char* p = begin;
+    while (p != end && !stop[*p]) {
+        ++p;
+    }
+    if (p == begin) {
+        return {};
+    }
+    // prev_nonblank: the last non-blank of last_read and every byte of the run but its last.
+    const unsigned char* q = p - 1;
+    while (q != begin && (q[-1] == ' ' || q[-1] == '\t')) {
+        --q;
+    }
+    if (q != begin) {
+        r.prev_nonblank = q[-1];
+    } else if (r.last_read != ' ' && r.last_read != '\t') {
+        r.prev_nonblank = r.last_read;
+    }
+    r.last_read = p[-1];
+    r.pos += static_cast<std::size_t>(p - begin);
+    return {begin, static_cast<std::size_t>(p - begin)};
 }
 
 /// The next character, left in the pushback slot.

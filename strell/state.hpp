@@ -32,8 +32,8 @@ struct SavedIf {
 };
 
 /// Counters and tables of the indentation engine. The tables grow with the nesting up to
-/// fixed bounds; outside them (beyond the bounds, or at a brace depth below 0 after surplus
-/// "}") a read gives the zero entry and a write is dropped.
+/// fixed bounds; beyond them a read gives the zero entry and a write is dropped. A brace
+/// depth below 0 (after surplus "}") uses the row of depth 0.
 struct Engine {
     std::int64_t indent_level = 0;   // current level; may fall below 0 until the next indent
     std::int64_t paren_depth = 0;    // parentheses opened and not yet closed

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "line_buffer.hpp"
 
@@ -118,6 +120,98 @@ TEST(ReadChar, stopsWithAFailureWhenTheSourceFails) {
     EXPECT_EQ(read_char(reader), 'a');
     EXPECT_EQ(read_char(reader), END_MARK);
     EXPECT_TRUE(reader.read_failed);
+}
+
+/// Hands out its text a few bytes per read, so that runs meet the end of the bytes read ahead.
+class TrickleSource final : public ByteSource {
+public:
+    TrickleSource(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+    std::size_t read(unsigned char* buf, std::size_t cap) override {
+        const std::size_t n = std::min({cap, step_, text_.size() - pos_});
+        std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(pos_), n, buf);
+        pos_ += n;
+        return n;
+    }
+    bool failed() const override { return false; }
+
+private:
+    std::string text_;
+    std::size_t step_;
+    std::size_t pos_ = 0;
+};
+
+/// What a test can see of the reader after a character was taken.
+struct ReaderView {
+    unsigned char c;
+    unsigned char last_read;
+    unsigned char prev_nonblank;
+    bool operator==(const ReaderView&) const = default;
+};
+
+TEST(TakeRun, leavesTheReaderAsReadCharOneByOneWould) {
+    const std::string inputs[] = {
+        "ab  c\td,e*f\n  g",
+        "   x  \t y\n",
+        "x\r\ny \r z\r\n",
+        "\t\t  ",
+        "a*b/ c\x1a tail",
+        "q  ,, ;\n\n  *\n",
+        std::string("\xff \x80\x00z", 6),
+    };
+    const StopSet sets[] = {stop_at(" \t\n;"), stop_at_all_but(" \t"), stop_at("*\n"), stop_at("")};
+    for (const std::string& input : inputs) {
+        // One character at a time: the reference.
+        std::vector<ReaderView> expected;
+        {
+            MemorySource source(input);
+            Reader r(source);
+            for (unsigned char c = 0; c != END_MARK;) {
+                c = read_char(r);
+                expected.push_back({c, r.last_read, r.prev_nonblank});
+            }
+        }
+        for (const StopSet& stop : sets) {
+            for (const std::size_t step : {1, 2, 3, 64}) {
+                TrickleSource source(input, step);
+                Reader r(source);
+                std::size_t taken = 0;
+                for (;;) {
+                    const auto run = take_run(r, stop);
+                    for (std::size_t i = 0; i < run.size(); ++i) {
+                        ASSERT_LT(taken + i, expected.size());
+                        EXPECT_EQ(run[i], expected[taken + i].c) << input;
+                        EXPECT_FALSE(stop[run[i]]);
+                    }
+                    taken += run.size();
+                    if (!run.empty()) {
+                        const ReaderView after{run.back(), r.last_read, r.prev_nonblank};
+                        EXPECT_EQ(after, expected[taken - 1]) << input << " step " << step;
+                    }
+                    const unsigned char c = read_char(r);
+                    ASSERT_LT(taken, expected.size());
+                    EXPECT_EQ((ReaderView{c, r.last_read, r.prev_nonblank}), expected[taken])
+                        << input << " step " << step;
+                    ++taken;
+                    if (c == END_MARK) {
+                        break;
+                    }
+                }
+                EXPECT_EQ(taken, expected.size());
+            }
+        }
+    }
+}
+
+TEST(TakeRun, takesNothingWhileACharacterIsPushedBackAndStopsAtTheLimit) {
+    const std::string input = "abcdef";
+    MemorySource source(input);
+    Reader r(source);
+    EXPECT_EQ(peek(r), 'a');
+    EXPECT_TRUE(take_run(r, stop_at("")).empty());
+    EXPECT_EQ(read_char(r), 'a');
+    const auto run = take_run(r, stop_at(""), 2);
+    EXPECT_EQ(std::string(run.begin(), run.end()), "bc");
+    EXPECT_EQ(read_char(r), 'd');
 }
 
 TEST(StartsWithKeyword, matchesWholeWordsAfterLeadingBlanks) {
