@@ -27,6 +27,7 @@
 #include "code_templates.h"
 #include "compile_messages.h"
 #include "document_rules.h"
+#include "error_marks.h"
 #include "find_replace.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
@@ -199,6 +200,8 @@ void TMainForm::createEditMenu() {
     FindMenuItem = addItem(EditMenu, "FindMenuItem", "&Find...", QKeySequence("Ctrl+F"));
     ReplaceMenuItem = addItem(EditMenu, "ReplaceMenuItem", "R&eplace...", QKeySequence("Ctrl+R"));
     UndoMenuItem = addItem(EditMenu, "UndoMenuItem", "&Undo");
+    RedoMenuItem = addItem(EditMenu, "RedoMenuItem", "&Redo", QKeySequence("Ctrl+Y"));
+    RedoMenuItem->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
 }
 
 void TMainForm::createToolsMenu() {
@@ -269,7 +272,7 @@ void TMainForm::createToolBar() {
 }
 
 void TMainForm::createEditor() {
-    EditWin = new QTextEdit(this);
+    EditWin = new CodeEditor(this);
     EditWin->setObjectName("EditWin");
     // Plain text in and out; bold and sizes are only ever set from the toolbar and keys.
     EditWin->setAcceptRichText(false);
@@ -336,6 +339,7 @@ void TMainForm::connectEvents() {
     onTriggered(FindMenuItem, &TMainForm::FindMenuItemClick);
     onTriggered(ReplaceMenuItem, &TMainForm::ReplaceMenuItemClick);
     onTriggered(UndoMenuItem, &TMainForm::UndoMenuItemClick);
+    onTriggered(RedoMenuItem, &TMainForm::RedoMenuItemClick);
     onTriggered(PrettyPrint1, &TMainForm::PrettyPrint1Click);
     onTriggered(LinesContaining1, &TMainForm::LinesContaining1Click);
     onTriggered(CodeTemplates, &TMainForm::CodeTemplatesClick);
@@ -359,6 +363,8 @@ void TMainForm::connectEvents() {
     FontSizeCombo->installEventFilter(this);
     connect(EditWin, &QTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
     connect(EditWin, &QTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &CodeEditor::errorMarkClicked, this,
+            [this](int line) { guarded(dialogs, [&] { positionToLine(line); }); });
     for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
         connect(dialog, &SearchDialog::findRequested, this, [this](SearchDialog* raised) {
             guarded(dialogs, [&] { FindDialogFind(raised); });
@@ -449,6 +455,7 @@ void TMainForm::setEditorText(const std::string& utf8) {
         const QSignalBlocker blocker(EditWin);
         EditWin->setPlainText(qs(utf8));
     }
+    EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
 }
@@ -536,7 +543,7 @@ void TMainForm::showCaretPosition() {
 void TMainForm::showFontSize() {
     double points = EditWin->currentCharFormat().fontPointSize();
     if (points <= 0)
-        points = EditWin->document()->defaultFont().pointSizeF();
+        points = EditWin->unzoomedPointSize();
     FontSizeCombo->setEditText(qs(fontSizeText(qRound(points))));
 }
 
@@ -632,6 +639,10 @@ void TMainForm::PasteMenuItemClick() {
 
 void TMainForm::UndoMenuItemClick() {
     EditWin->undo();
+}
+
+void TMainForm::RedoMenuItemClick() {
+    EditWin->redo();
 }
 
 void TMainForm::Print1Click() {
@@ -942,6 +953,7 @@ void TMainForm::CompileApplic() {
     }
     // A compile that stops half way leaves no class that Run may trust.
     compiledSource_.reset();
+    EditWin->clearErrorMarks();
     std::pair<std::string, std::string> compiling{javaFileName, editorText()};
     writeEditorToFile(javaFileName);
     setModified(false);
@@ -957,7 +969,10 @@ void TMainForm::CompileApplic() {
 
 void TMainForm::LoadCompileErrors(const std::string& fileName) {
     // Read before the list is cleared: a missing file leaves the old messages.
-    showListItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour));
+    const std::vector<std::string> items =
+        tovin::LoadCompileErrors(fileName, javaFileName, kFlavour);
+    showListItems(items);
+    EditWin->setErrorMarks(errorMarksFrom(items, javaFileName, kFlavour));
 }
 
 void TMainForm::ErrorListBoxClick() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "code_editor.h"
 #include "dialogs.h"
 #include "find_replace.h"
 #include "text_files.h"
@@ -22,7 +23,6 @@ class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QSplitter;
-class QTextEdit;
 class QToolBar;
 
 namespace tovin {
@@ -52,7 +52,8 @@ public:
     QLabel* lineCharLabel = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* FontSizeCombo = nullptr;
-    QTextEdit* EditWin = nullptr;
+    /// The editor: a text edit with line numbers, colours and error marks.
+    CodeEditor* EditWin = nullptr;
     QSplitter* Splitter1 = nullptr;
     QListWidget* errorListBox = nullptr;
 
@@ -80,6 +81,7 @@ public:
     QAction* FindMenuItem = nullptr;
     QAction* ReplaceMenuItem = nullptr;
     QAction* UndoMenuItem = nullptr;
+    QAction* RedoMenuItem = nullptr;
 
     QMenu* ToolsMenu = nullptr;
     QAction* PrettyPrint1 = nullptr;
@@ -195,6 +197,7 @@ public:
     void FindMenuItemClick();
     void ReplaceMenuItemClick();
     void UndoMenuItemClick();
+    void RedoMenuItemClick();
     void FindDialogFind(tovin::SearchDialog* dialog);
     void ReplaceDialogReplace(tovin::SearchDialog* dialog);
 

@@ -152,7 +152,8 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
         rows(form.EditMenu),
         QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",
                      "PasteMenuItem|&Paste     Ctrl + V", "N3||-", "FindMenuItem|&Find...|Ctrl+F",
-                     "ReplaceMenuItem|R&eplace...|Ctrl+R", "UndoMenuItem|&Undo"}));
+                     "ReplaceMenuItem|R&eplace...|Ctrl+R", "UndoMenuItem|&Undo",
+                     "RedoMenuItem|&Redo|Ctrl+Y"}));
     EXPECT_EQ(
         rows(form.ToolsMenu),
         QStringList({"PrettyPrint1|Indent Code", "|", "LinesContaining1|Lines Containing...",
