@@ -1,5 +1,6 @@
 #include "printing.h"
 
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextEdit>
 
@@ -13,6 +14,15 @@ bool printTextView(Dialogs& dialogs, QTextEdit& view, const std::string& jobTitl
 }
 
 bool printTextView(Dialogs& dialogs, QPrinter& printer, QTextEdit& view,
+                   const std::string& jobTitle) {
+    printer.setDocName(QString::fromStdString(jobTitle));
+    if (!dialogs.print(printer))
+        return false;
+    view.print(&printer);
+    return true;
+}
+
+bool printTextView(Dialogs& dialogs, QPrinter& printer, QPlainTextEdit& view,
                    const std::string& jobTitle) {
     printer.setDocName(QString::fromStdString(jobTitle));
     if (!dialogs.print(printer))

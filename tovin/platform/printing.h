@@ -4,6 +4,7 @@
 #include <string>
 
 class QPrinter;
+class QPlainTextEdit;
 class QTextEdit;
 
 namespace tovin {
@@ -16,6 +17,8 @@ bool printTextView(Dialogs& dialogs, QTextEdit& view, const std::string& jobTitl
 
 /// The same on printer, which keeps the user's choice of printer for the next use.
 bool printTextView(Dialogs& dialogs, QPrinter& printer, QTextEdit& view,
+                   const std::string& jobTitle);
+bool printTextView(Dialogs& dialogs, QPrinter& printer, QPlainTextEdit& view,
                    const std::string& jobTitle);
 
 }  // namespace tovin

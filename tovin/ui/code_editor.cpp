@@ -1,9 +1,7 @@
 #include "code_editor.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 #include <algorithm>
@@ -64,15 +62,18 @@ private:
     CodeEditor* editor_;
 };
 
-CodeEditor::CodeEditor(QWidget* parent) : QTextEdit(parent) {
+CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     gutter_ = new EditorGutter(this);
     highlighter_ = new JavaHighlighter(document());
     connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, gutter_, qOverload<>(&QWidget::update));
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, gutter_,
-            qOverload<>(&QWidget::update));
-    connect(this, &QTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
-    connect(this, &QTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy != 0)
+            gutter_->scroll(0, dy);
+        else
+            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
     updateGutterWidth();
 }
 
@@ -101,17 +102,19 @@ void CodeEditor::placeGutter() {
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
-    QTextEdit::resizeEvent(event);
+    QPlainTextEdit::resizeEvent(event);
     placeGutter();
 }
 
 int CodeEditor::lineAtGutterY(int y) const {
-    const QTextBlock block = cursorForPosition(QPoint(0, y)).block();
-    if (!block.isValid())
-        return 0;
-    const QRectF rect = document()->documentLayout()->blockBoundingRect(block).translated(
-        0, -verticalScrollBar()->value());
-    return rect.top() <= y && y < rect.bottom() ? block.blockNumber() + 1 : 0;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
+        if (rect.top() > y)
+            break;
+        if (block.isVisible() && y < rect.bottom())
+            return block.blockNumber() + 1;
+    }
+    return 0;
 }
 
 void CodeEditor::paintGutter(QPaintEvent* event) {
@@ -126,15 +129,10 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
     QFont caretFont = font();
     caretFont.setBold(true);
 
-    const int offset = verticalScrollBar()->value();
-    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    // The top block may be partly hidden; start one earlier so its number is never missed.
-    QTextBlock block = cursorForPosition(QPoint(0, 0)).block();
-    if (block.previous().isValid())
-        block = block.previous();
     paintedLines_.clear();
-    for (; block.isValid(); block = block.next()) {
-        const QRectF rect = layout->blockBoundingRect(block).translated(0, -offset);
+    // Only the blocks in view, as the plain-text layout places them.
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
         if (rect.top() > event->rect().bottom())
             break;
         if (rect.bottom() < event->rect().top() || !block.isVisible())
@@ -299,7 +297,7 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 bool CodeEditor::handleZoomKey(QKeyEvent* event) {
@@ -430,5 +428,5 @@ void CodeEditor::wheelEvent(QWheelEvent* event) {
         event->accept();
         return;
     }
-    QTextEdit::wheelEvent(event);
+    QPlainTextEdit::wheelEvent(event);
 }

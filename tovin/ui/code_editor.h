@@ -1,10 +1,10 @@
 #pragma once
-// The main window's editor: a text edit with a gutter of line numbers and error marks, Java
-// colours, auto-indent, bracket matching and zoom. Everything it adds is display or typing
-// help; the text, its own formats (bold, sizes) and the main window's handlers stay as they
-// are.
+// The main window's editor: a plain-text edit (laid out lazily, a line at a time) with a gutter of
+// line numbers and error marks, Java colours, auto-indent, bracket matching and zoom. Everything it
+// adds is display or typing help; the text, its own formats (bold, sizes) and the main window's
+// handlers stay as they are.
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <map>
 #include <vector>
 
@@ -14,7 +14,7 @@
 class JavaHighlighter;
 class QPaintEvent;
 
-class CodeEditor : public QTextEdit {
+class CodeEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit CodeEditor(QWidget* parent = nullptr);

@@ -73,14 +73,14 @@ public:
 
 /// The editor's text with "\n" between lines and every other character kept (the plain-text
 /// export would turn non-breaking spaces into blanks), so positions are the editor's own.
-QString editorRawText(const QTextEdit& editor) {
+QString editorRawText(const CodeEditor& editor) {
     QString text = editor.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 
 /// The editor's text as the search works on it.
-std::u16string editorSearchText(const QTextEdit& editor) {
+std::u16string editorSearchText(const CodeEditor& editor) {
     return editorRawText(editor).toStdU16String();
 }
 
@@ -274,9 +274,9 @@ void TMainForm::createToolBar() {
 void TMainForm::createEditor() {
     EditWin = new CodeEditor(this);
     EditWin->setObjectName("EditWin");
-    // Plain text in and out; bold and sizes are only ever set from the toolbar and keys.
-    EditWin->setAcceptRichText(false);
-    EditWin->setLineWrapMode(QTextEdit::NoWrap);
+    // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
+    // ever set from the toolbar and keys.
+    EditWin->setLineWrapMode(QPlainTextEdit::NoWrap);
     EditWin->setTabChangesFocus(true);
     QFont editorFont("Courier New", 12);
     editorFont.setStyleHint(QFont::Monospace);
@@ -361,8 +361,8 @@ void TMainForm::connectEvents() {
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
     FontSizeCombo->installEventFilter(this);
-    connect(EditWin, &QTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
-    connect(EditWin, &QTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &QPlainTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
     connect(EditWin, &CodeEditor::errorMarkClicked, this,
             [this](int line) { guarded(dialogs, [&] { positionToLine(line); }); });
     for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
@@ -379,7 +379,7 @@ void TMainForm::connectEvents() {
 
 void TMainForm::FormCreate() {
     clearDocument();
-    // A QTextEdit keeps drawing its selection while another window has the focus, so a match
+    // The editor keeps drawing its selection while another window has the focus, so a match
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);

@@ -1,6 +1,5 @@
 // The editor's own additions, through the real main window: the gutter, colours,
 // auto-indent, bracket matching, error marks, zoom and Redo.
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,12 +21,13 @@ int positionOf(const QString& text, const QString& marker) {
     return at;
 }
 
-/// Centre of line (from 1) in the gutter's coordinates.
+/// A point of the gutter beside line (from 1), found by the gutter's own reading of heights.
 QPoint gutterPointOfLine(CodeEditor& editor, int line) {
-    const QTextBlock block = editor.document()->findBlockByNumber(line - 1);
-    const QRectF rect = editor.document()->documentLayout()->blockBoundingRect(block).translated(
-        0, -editor.verticalScrollBar()->value());
-    return {5, static_cast<int>(rect.center().y())};
+    for (int y = 0; y < editor.gutter()->height(); ++y)
+        if (editor.lineAtGutterY(y) == line)
+            return {5, y + 2};
+    ADD_FAILURE() << "line " << line << " is not in view";
+    return {};
 }
 
 QString numberedLines(int count) {

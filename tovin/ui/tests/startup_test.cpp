@@ -113,7 +113,7 @@ TEST_F(MainFormTest, windowHasItsSizeFontsAndParts) {
               "Errors:  click on a line of the form  . . . \\    to go to the line");
     EXPECT_EQ(form.Splitter1->handleWidth(), 9);
     EXPECT_EQ(form.FontSizeCombo->focusPolicy() & Qt::TabFocus, 0);
-    EXPECT_EQ(form.EditWin->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(form.EditWin->lineWrapMode(), QPlainTextEdit::NoWrap);
     for (const char* name : {"ToolBar1", "CompileButton", "RunButton", "lineLabel", "lineCharLabel",
                              "Label1", "FontSizeCombo", "EditWin", "Splitter1", "errorListBox",
                              "MainMenu1", "FindDialog", "ReplaceDialog"})
