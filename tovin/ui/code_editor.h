@@ -34,6 +34,20 @@ public:
     int zoomSteps() const { return zoomSteps_; }
     /// The size text without a size of its own has in the document, whatever the zoom.
     double unzoomedPointSize() const;
+    /// Shows the editor unzoomed while it lives (for printing), then zooms back.
+    class ZoomPause {
+    public:
+        explicit ZoomPause(CodeEditor& editor) : editor_(editor), steps_(editor.zoomSteps()) {
+            editor_.resetZoom();
+        }
+        ~ZoomPause() { editor_.zoomInSteps(steps_); }
+        ZoomPause(const ZoomPause&) = delete;
+        ZoomPause& operator=(const ZoomPause&) = delete;
+
+    private:
+        CodeEditor& editor_;
+        int steps_;
+    };
 
     // ---- What the display shows, for the window and its tests ----
     QWidget* gutter() const { return gutter_; }

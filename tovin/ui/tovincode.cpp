@@ -646,6 +646,8 @@ void TMainForm::RedoMenuItemClick() {
 }
 
 void TMainForm::Print1Click() {
+    // Zoom is for the screen only: the pages get the text's own sizes.
+    const CodeEditor::ZoomPause unzoomed(*EditWin);
     printTextView(dialogs, *PrintDialog, *EditWin, javaFileName);
 }
 

@@ -280,3 +280,34 @@ TEST_F(MainFormTest, redoTakesBackAnUndoFromTheMenuAndBothKeys) {
     QTest::keyClick(form.EditWin, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form.editorText(), "one");
 }
+
+namespace {
+
+/// Scripted dialogs that note the editor's size of plain text when the print dialog shows.
+class PrintWatcher : public tovin::ScriptedDialogs {
+public:
+    bool print(QPrinter& printer) override {
+        printedPoints = editor->document()->defaultFont().pointSizeF();
+        return ScriptedDialogs::print(printer);
+    }
+    CodeEditor* editor = nullptr;
+    double printedPoints = 0;
+};
+
+}  // namespace
+
+TEST_F(MainFormTest, printingWhileZoomedPrintsTheTextsOwnSizeAndKeepsTheZoom) {
+    write("Hello.java", "class Hello {}\r\n");
+    PrintWatcher watcher;
+    TMainForm form(watcher);
+    watcher.editor = form.EditWin;
+    watcher.files = {path("Hello.java")};
+    form.OpenMenuItem->trigger();
+    form.EditWin->zoomInSteps(4);
+    watcher.printTargets = {path("out.pdf")};
+    form.Print1->trigger();
+    EXPECT_EQ(watcher.printedPoints, 12);
+    EXPECT_EQ(form.EditWin->zoomSteps(), 4);
+    EXPECT_EQ(form.EditWin->font().pointSizeF(), 16);
+    form.setModified(false);
+}
