@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +18,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "CrossRefForm.h"
 #include "java_syntax.h"
+#include "linesContaining.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
@@ -158,6 +161,33 @@ void runInProcess(int runs) {
     std::printf("\"/*\" typed at the top (recolours all): %8.1f ms\n", median(reopenKey));
 }
 
+/// The text tools' windows on a file of about 20 MB: from the command to the listing shown.
+void runTextToolsOnBigFile() {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Big.java").toStdString();
+    const std::string quarter = bigJavaFile();
+    tovin::writeFileBytes(path, quarter + quarter + quarter + quarter);
+    std::printf("file: %.2f MB, %d lines\n", 4 * quarter.size() / 1e6, 400000);
+    tovin::ScriptedDialogs dialogs;
+    QWidget owner;
+
+    auto start = Clock::now();
+    auto* crossReference = new TCReferenceForm(&owner, dialogs, path);
+    crossReference->show();
+    QApplication::processEvents();
+    crossReference->repaint();
+    std::printf("cross-reference shown:     %8.1f ms (goal < 3000)\n", msSince(start));
+
+    auto* lines = new TLinesContForm(&owner, dialogs, path);
+    lines->show();
+    lines->FindText->setText("compute");
+    start = Clock::now();
+    lines->ContainingButtonClick();
+    QApplication::processEvents();
+    lines->repaint();
+    std::printf("lines containing shown:    %8.1f ms\n", msSince(start));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,5 +202,6 @@ int main(int argc, char** argv) {
     std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
                 median(starts), runs);
     runInProcess(runs);
+    runTextToolsOnBigFile();
     return 0;
 }

@@ -13,6 +13,11 @@ bool printTextView(Dialogs& dialogs, QTextEdit& view, const std::string& jobTitl
     return printTextView(dialogs, printer, view, jobTitle);
 }
 
+bool printTextView(Dialogs& dialogs, QPlainTextEdit& view, const std::string& jobTitle) {
+    QPrinter printer(QPrinter::HighResolution);
+    return printTextView(dialogs, printer, view, jobTitle);
+}
+
 bool printTextView(Dialogs& dialogs, QPrinter& printer, QTextEdit& view,
                    const std::string& jobTitle) {
     printer.setDocName(QString::fromStdString(jobTitle));
