@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "main_form_fixture.h"
@@ -211,6 +212,12 @@ TEST_F(MainFormTest, compileMessagesMarkTheirLinesAndAClickOnAMarkSelectsTheLine
     EXPECT_EQ(tinted, (1 << 2) | (1 << 4));
 
     form.EditWin->gutter()->repaint();
+    // Resting the mouse on a mark shows its messages.
+    const QPoint onMark = gutterPointOfLine(*form.EditWin, 4);
+    QHelpEvent hover(QEvent::ToolTip, onMark, form.EditWin->gutter()->mapToGlobal(onMark));
+    QApplication::sendEvent(form.EditWin->gutter(), &hover);
+    EXPECT_EQ(QToolTip::text(),
+              ".../Hello.java:4: warning: something\n.../Hello.java:4: error: cannot find symbol");
     QTest::mouseClick(form.EditWin->gutter(), Qt::LeftButton, {},
                       gutterPointOfLine(*form.EditWin, 2));
     EXPECT_EQ(form.EditWin->textCursor().selectedText(), "  int x = 1");
