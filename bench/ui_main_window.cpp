@@ -1,10 +1,13 @@
-// Times of the main window with the offscreen platform: process start to window shown,
-// opening and showing a 5 MB file of 100,000 lines, and one keystroke and one caret move at
-// the end of that file.
+// Times of the main window with the offscreen platform, colours and gutter on: process start
+// to window shown, opening and showing a 5 MB file of 100,000 lines, laying all of it out
+// (Ctrl+End), one keystroke and one caret move at its end, and keystrokes at the top that
+// re-colour: one inside the open block comment there, and one that opens a comment over the
+// whole file.
 // Usage: bench_ui_main_window [runs]
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +18,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "CrossRefForm.h"
+#include "java_syntax.h"
+#include "linesContaining.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
@@ -63,10 +69,10 @@ double startToShown(const QString& self) {
     return (shown - before) / 1e6;
 }
 
-/// A Java-like text of about 5 MB in 100,000 lines.
+/// A Java-like text of about 5 MB in 100,000 lines, a block comment over its first lines.
 std::string bigJavaFile() {
-    std::string text = "public class Big {\r\n";
-    for (int i = 1; i < 99999; ++i) {
+    std::string text = "/* A big file\r\n * for timing\r\n */\r\npublic class Big {\r\n";
+    for (int i = 4; i < 99999; ++i) {
         text += "    int f" + std::to_string(i) + " = compute(" + std::to_string(i) +
                 ", \"some more text\");\r\n";
     }
@@ -81,7 +87,7 @@ void runInProcess(int runs) {
     tovin::writeFileBytes(path, bytes);
     std::printf("file: %.2f MB, %d lines\n", bytes.size() / 1e6, 100000);
 
-    std::vector<double> open, layout, key, move;
+    std::vector<double> open, ctrlEnd, key, move, commentKey, reopenKey;
     for (int run = 0; run < runs; ++run) {
         tovin::ScriptedDialogs dialogs;
         TMainForm form(dialogs);
@@ -93,14 +99,13 @@ void runInProcess(int runs) {
         QApplication::processEvents();
         form.EditWin->viewport()->repaint();
         open.push_back(msSince(start));
-        // The editor lays out the rest of the text as it goes; the size asks for all of it.
         start = Clock::now();
-        form.EditWin->document()->size();
-        layout.push_back(msSince(start));
-
         form.EditWin->moveCursor(QTextCursor::End);
         form.EditWin->ensureCursorVisible();
         QApplication::processEvents();
+        form.EditWin->viewport()->repaint();
+        ctrlEnd.push_back(msSince(start));
+
         start = Clock::now();
         QTest::keyClick(form.EditWin, Qt::Key_X);
         QApplication::processEvents();
@@ -115,13 +120,72 @@ void runInProcess(int runs) {
         move.push_back(msSince(start));
         if (form.lineCharLabel->text() == before)
             std::printf("caret label did not change\n");
+
+        // Inside the open comment of the first line: the line's end state stays the same.
+        form.EditWin->moveCursor(QTextCursor::Start);
+        form.EditWin->moveCursor(QTextCursor::Right);
+        form.EditWin->moveCursor(QTextCursor::Right);
+        QApplication::processEvents();
+        start = Clock::now();
+        QTest::keyClick(form.EditWin, Qt::Key_Y);
+        QApplication::processEvents();
+        form.EditWin->viewport()->repaint();
+        commentKey.push_back(msSince(start));
+
+        // "/*" typed at the top of the second line opens a comment that now runs to the
+        // first "*/", so every line below changes colour.
+        form.EditWin->moveCursor(QTextCursor::Start);
+        form.EditWin->moveCursor(QTextCursor::Down);
+        form.EditWin->moveCursor(QTextCursor::Down);
+        form.EditWin->moveCursor(QTextCursor::Down);
+        form.EditWin->moveCursor(QTextCursor::Down);
+        QApplication::processEvents();
+        start = Clock::now();
+        QTest::keyClicks(form.EditWin, "/*");
+        QApplication::processEvents();
+        form.EditWin->viewport()->repaint();
+        reopenKey.push_back(msSince(start));
+        if (form.EditWin->shownColourAt(form.EditWin->document()->characterCount() - 3) !=
+            tovin::JavaColour::Comment)
+            std::printf("the comment did not reach the end\n");
         form.setModified(false);
     }
-    std::printf("open and show 5 MB file: %8.1f ms (median of %d; goal < 1500)\n", median(open),
+    std::printf("open and show 5 MB file:   %8.1f ms (median of %d; goal < 500)\n", median(open),
                 runs);
-    std::printf("then laying out all lines: %6.1f ms\n", median(layout));
-    std::printf("keystroke at its end:    %8.2f ms (goal < 20)\n", median(key));
-    std::printf("caret move at its end:   %8.2f ms\n", median(move));
+    // The plain-text layout places lines as they come into view: Ctrl+End is the moment the
+    // whole file counts as laid out.
+    std::printf("Ctrl+End answering:        %8.1f ms (goal < 1000)\n", median(ctrlEnd));
+    std::printf("keystroke at its end:      %8.2f ms (goal < 16)\n", median(key));
+    std::printf("caret move at its end:     %8.2f ms\n", median(move));
+    std::printf("keystroke in the top comment:     %8.2f ms (goal < 50)\n", median(commentKey));
+    std::printf("\"/*\" typed at the top (recolours all): %8.1f ms\n", median(reopenKey));
+}
+
+/// The text tools' windows on a file of about 20 MB: from the command to the listing shown.
+void runTextToolsOnBigFile() {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Big.java").toStdString();
+    const std::string quarter = bigJavaFile();
+    tovin::writeFileBytes(path, quarter + quarter + quarter + quarter);
+    std::printf("file: %.2f MB, %d lines\n", 4 * quarter.size() / 1e6, 400000);
+    tovin::ScriptedDialogs dialogs;
+    QWidget owner;
+
+    auto start = Clock::now();
+    auto* crossReference = new TCReferenceForm(&owner, dialogs, path);
+    crossReference->show();
+    QApplication::processEvents();
+    crossReference->repaint();
+    std::printf("cross-reference shown:     %8.1f ms (goal < 3000)\n", msSince(start));
+
+    auto* lines = new TLinesContForm(&owner, dialogs, path);
+    lines->show();
+    lines->FindText->setText("compute");
+    start = Clock::now();
+    lines->ContainingButtonClick();
+    QApplication::processEvents();
+    lines->repaint();
+    std::printf("lines containing shown:    %8.1f ms\n", msSince(start));
 }
 
 }  // namespace
@@ -135,8 +199,9 @@ int main(int argc, char** argv) {
     std::vector<double> starts;
     for (int run = 0; run < runs; ++run)
         starts.push_back(startToShown(QApplication::applicationFilePath()));
-    std::printf("process start to window shown: %8.1f ms (median of %d; goal < 300)\n",
+    std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
                 median(starts), runs);
     runInProcess(runs);
+    runTextToolsOnBigFile();
     return 0;
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Takes docs/screenshots/tovin-main.png: the main window under Xvfb with a Java file open.
+# Takes docs/screenshots/tovin-main.png: the main window under Xvfb with a Java file open,
+# and docs/screenshots/tovin-editor.png: a small program with a fault, after javac's messages
+# about it reached the list and the editor's marks.
 # Usage: tools/screenshot-main.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,4 +47,27 @@ out=$PWD/docs/screenshots/tovin-main.png
 exe=$PWD/$build/tovin/ui/tovin_screenshot
 # The start folder is a fresh one, as for a first start without settings.
 (cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" "$work/Shapes.java" "$out" 27)
+echo "wrote $out"
+
+cat > "$work/Greeter.java" <<'JAVA'
+/** Greets the user a few times. */
+public class Greeter {
+    private static final int TIMES = 3;
+
+    public static void main(String[] args) {
+        String name = args.length > 0 ? args[0] : "world";
+        for (int i = 1; i <= TIMES; i++) {
+            // Each greeting on a line of its own
+            System.out.println(i + ": Hello, " + name + '!')
+        }
+        char initial = name.charAt(0);
+        System.out.printf("Initial: %c%n", initial);
+    }
+}
+JAVA
+javac=${JAVAC:-/usr/lib/jvm/java-17-openjdk-amd64/bin/javac}
+(cd "$work" && "$javac" Greeter.java 2> comperrs.txt) || true
+out=$PWD/docs/screenshots/tovin-editor.png
+(cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" "$work/Greeter.java" "$out" 9 \
+    "$work/comperrs.txt")
 echo "wrote $out"

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "CrossRef.h"
@@ -67,11 +67,10 @@ void TCReferenceForm::createPanel() {
 void TCReferenceForm::createListing() {
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName("Splitter1");
-    CRefText = new QTextEdit(Splitter1);
+    CRefText = new QPlainTextEdit(Splitter1);
     CRefText->setObjectName("CRefText");
-    CRefText->setAcceptRichText(false);
     CRefText->setReadOnly(true);
-    CRefText->setLineWrapMode(QTextEdit::WidgetWidth);
+    CRefText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     CRefText->setFont(courierFont(10));
     // No scroll bars until the listing is in.
     CRefText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

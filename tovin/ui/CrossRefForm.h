@@ -8,7 +8,7 @@
 class QFrame;
 class QPushButton;
 class QSplitter;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace tovin {
 class Dialogs;
@@ -26,7 +26,8 @@ public:
     QPushButton* CopyCRefButton = nullptr;
     QPushButton* PrintCRefButton = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QTextEdit* CRefText = nullptr;
+    /// Laid out lazily, so that the listing of a large file shows at once.
+    QPlainTextEdit* CRefText = nullptr;
 
     void CRefCloseButtonClick();
     void CopyCRefButtonClick();

@@ -1,9 +1,9 @@
 #include "editor_freeze.h"
 
 #include <QAction>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
-EditorFreeze::EditorFreeze(QTextEdit& editor, std::initializer_list<QAction*> actions,
+EditorFreeze::EditorFreeze(QPlainTextEdit& editor, std::initializer_list<QAction*> actions,
                            std::initializer_list<QWidget*> windows)
     : editor_(&editor), wasReadOnly_(editor.isReadOnly()) {
     editor.setReadOnly(true);

@@ -7,21 +7,21 @@
 #include <vector>
 
 class QAction;
-class QTextEdit;
+class QPlainTextEdit;
 class QWidget;
 
 class EditorFreeze {
 public:
     /// Makes editor read-only and disables the actions and windows that would change its text;
     /// each gets back its own earlier state at the end.
-    EditorFreeze(QTextEdit& editor, std::initializer_list<QAction*> actions,
+    EditorFreeze(QPlainTextEdit& editor, std::initializer_list<QAction*> actions,
                  std::initializer_list<QWidget*> windows);
     ~EditorFreeze();
     EditorFreeze(const EditorFreeze&) = delete;
     EditorFreeze& operator=(const EditorFreeze&) = delete;
 
 private:
-    QPointer<QTextEdit> editor_;
+    QPointer<QPlainTextEdit> editor_;
     bool wasReadOnly_ = false;
     std::vector<std::pair<QPointer<QAction>, bool>> actions_;
     std::vector<std::pair<QPointer<QWidget>, bool>> windows_;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 // The core unit shares this window's name; its path keeps the two headers apart.
@@ -83,11 +83,10 @@ void TLinesContForm::createPanel() {
 void TLinesContForm::createListing() {
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName("Splitter1");
-    FoundText = new QTextEdit(Splitter1);
+    FoundText = new QPlainTextEdit(Splitter1);
     FoundText->setObjectName("FoundText");
-    FoundText->setAcceptRichText(false);
     FoundText->setReadOnly(true);
-    FoundText->setLineWrapMode(QTextEdit::NoWrap);
+    FoundText->setLineWrapMode(QPlainTextEdit::NoWrap);
     FoundText->setFont(courierFont(12));
     FoundText->setPlainText(QString());
     Splitter1->addWidget(FoundText);

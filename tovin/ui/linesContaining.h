@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace tovin {
 class Dialogs;
@@ -32,7 +32,8 @@ public:
     QPushButton* PrintFoundButton = nullptr;
     QPushButton* CloseFoundButton = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QTextEdit* FoundText = nullptr;
+    /// Laid out lazily, so that a listing of a large file shows at once.
+    QPlainTextEdit* FoundText = nullptr;
 
     /// Lists the lines of the file that contain FindText's text (containing) or do not.
     void showLines(bool containing);

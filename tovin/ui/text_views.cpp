@@ -43,6 +43,12 @@ std::string listingText(const QTextEdit& view) {
     return text.toStdString();
 }
 
+std::string listingText(const QPlainTextEdit& view) {
+    QString text = view.toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text.toStdString();
+}
+
 void copySelectionAsText(const QTextEdit& view) {
     putOnClipboard(view.textCursor().selectedText());
 }

@@ -22,6 +22,7 @@ QString selectionWithLineFeeds(QString selected);
 
 /// A text view's content with its line breaks written as CR LF, as the listing was made.
 std::string listingText(const QTextEdit& view);
+std::string listingText(const QPlainTextEdit& view);
 
 /// Copies view's selection to the clipboard as plain text; nothing when nothing is selected.
 void copySelectionAsText(const QTextEdit& view);

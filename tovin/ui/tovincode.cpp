@@ -31,6 +31,7 @@
 #include "dialog_folders.h"
 #include "document_rules.h"
 #include "editor_freeze.h"
+#include "error_marks.h"
 #include "find_replace.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
@@ -80,7 +81,7 @@ public:
 
 /// The editor's text with "\n" between lines and every other character kept (the plain-text
 /// export would turn non-breaking spaces into blanks), so positions are the editor's own.
-QString editorRawText(const QTextEdit& editor) {
+QString editorRawText(const CodeEditor& editor) {
     QString text = editor.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
@@ -105,7 +106,7 @@ private:
 };
 
 /// The editor's text as the search works on it.
-std::u16string editorSearchText(const QTextEdit& editor) {
+std::u16string editorSearchText(const CodeEditor& editor) {
     return editorRawText(editor).toStdU16String();
 }
 
@@ -236,6 +237,8 @@ void TMainForm::createEditMenu() {
     FindMenuItem = addItem(EditMenu, "FindMenuItem", "&Find...", QKeySequence("Ctrl+F"));
     ReplaceMenuItem = addItem(EditMenu, "ReplaceMenuItem", "R&eplace...", QKeySequence("Ctrl+R"));
     UndoMenuItem = addItem(EditMenu, "UndoMenuItem", "&Undo");
+    RedoMenuItem = addItem(EditMenu, "RedoMenuItem", "&Redo", QKeySequence("Ctrl+Y"));
+    RedoMenuItem->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
 }
 
 void TMainForm::createToolsMenu() {
@@ -309,11 +312,11 @@ void TMainForm::createToolBar() {
 }
 
 void TMainForm::createEditor() {
-    EditWin = new QTextEdit(this);
+    EditWin = new CodeEditor(this);
     EditWin->setObjectName("EditWin");
-    // Plain text in and out; bold and sizes are only ever set from the toolbar and keys.
-    EditWin->setAcceptRichText(false);
-    EditWin->setLineWrapMode(QTextEdit::NoWrap);
+    // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
+    // ever set from the toolbar and keys.
+    EditWin->setLineWrapMode(QPlainTextEdit::NoWrap);
     EditWin->setTabChangesFocus(true);
     QFont editorFont("Courier New", 12);
     editorFont.setStyleHint(QFont::Monospace);
@@ -380,6 +383,7 @@ void TMainForm::connectEvents() {
     onTriggered(FindMenuItem, &TMainForm::FindMenuItemClick);
     onTriggered(ReplaceMenuItem, &TMainForm::ReplaceMenuItemClick);
     onTriggered(UndoMenuItem, &TMainForm::UndoMenuItemClick);
+    onTriggered(RedoMenuItem, &TMainForm::RedoMenuItemClick);
     onTriggered(PrettyPrint1, &TMainForm::PrettyPrint1Click);
     onTriggered(LinesContaining1, &TMainForm::LinesContaining1Click);
     onTriggered(CodeTemplates, &TMainForm::CodeTemplatesClick);
@@ -401,8 +405,10 @@ void TMainForm::connectEvents() {
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
     FontSizeCombo->installEventFilter(this);
-    connect(EditWin, &QTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
-    connect(EditWin, &QTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &QPlainTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
+    connect(EditWin, &CodeEditor::errorMarkClicked, this,
+            [this](int line) { guarded(dialogs, [&] { positionToLine(line); }); });
     for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
         connect(dialog, &SearchDialog::findRequested, this, [this](SearchDialog* raised) {
             guarded(dialogs, [&] { FindDialogFind(raised); });
@@ -417,7 +423,7 @@ void TMainForm::connectEvents() {
 
 void TMainForm::FormCreate() {
     clearDocument();
-    // A QTextEdit keeps drawing its selection while another window has the focus, so a match
+    // The editor keeps drawing its selection while another window has the focus, so a match
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
@@ -508,6 +514,7 @@ void TMainForm::setEditorText(const std::string& utf8) {
         EditWin->setCurrentCharFormat(QTextCharFormat());
         EditWin->setPlainText(qs(utf8));
     }
+    EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
     // No selection event came, so the toolbar is brought up to the new text here.
@@ -630,7 +637,7 @@ void TMainForm::showCaretPosition() {
 void TMainForm::showFontSize() {
     double points = EditWin->currentCharFormat().fontPointSize();
     if (points <= 0)
-        points = EditWin->document()->defaultFont().pointSizeF();
+        points = EditWin->unzoomedPointSize();
     FontSizeCombo->setEditText(qs(fontSizeText(qRound(points))));
 }
 
@@ -732,7 +739,13 @@ void TMainForm::UndoMenuItemClick() {
     EditWin->undo();
 }
 
+void TMainForm::RedoMenuItemClick() {
+    EditWin->redo();
+}
+
 void TMainForm::Print1Click() {
+    // Zoom is for the screen only: the pages get the text's own sizes.
+    const CodeEditor::ZoomPause unzoomed(*EditWin);
     printTextView(dialogs, *PrintDialog, *EditWin, javaFileName);
 }
 
@@ -957,7 +970,8 @@ void TMainForm::PrettyPrint1Click() {
     const ProgramRun run = [&] {
         // The reload below replaces the editor's text, so nothing may be typed meanwhile.
         const EditorFreeze freeze(
-            *EditWin, {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem}, {ReplaceDialog});
+            *EditWin, {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem, RedoMenuItem},
+            {ReplaceDialog});
         return runProgramAndWait(plan.strell.program, plan.strell.arguments,
                                  plan.strell.workingFolder);
     }();
@@ -1051,6 +1065,7 @@ void TMainForm::CompileApplic() {
     }
     // A compile that stops half way leaves no class that Run may trust.
     compiledSource_.reset();
+    EditWin->clearErrorMarks();
     std::pair<std::string, std::string> compiling{javaFileName, editorText()};
     writeEditorToFile(javaFileName);
     setModified(false);
@@ -1069,7 +1084,10 @@ void TMainForm::CompileApplic() {
 
 void TMainForm::LoadCompileErrors(const std::string& fileName) {
     // Read before the list is cleared: a missing file leaves the old messages.
-    showListItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour));
+    const std::vector<std::string> items =
+        tovin::LoadCompileErrors(fileName, javaFileName, kFlavour);
+    showListItems(items);
+    EditWin->setErrorMarks(errorMarksFrom(items, javaFileName, kFlavour));
 }
 
 void TMainForm::ErrorListBoxClick() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "RichEditUtils.h"
+#include "code_editor.h"
 #include "dialogs.h"
 #include "disk_copy.h"
 #include "find_replace.h"
@@ -25,7 +26,6 @@ class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QSplitter;
-class QTextEdit;
 class QToolBar;
 
 namespace tovin {
@@ -56,7 +56,8 @@ public:
     QLabel* lineCharLabel = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* FontSizeCombo = nullptr;
-    QTextEdit* EditWin = nullptr;
+    /// The editor: a text edit with line numbers, colours and error marks.
+    CodeEditor* EditWin = nullptr;
     QSplitter* Splitter1 = nullptr;
     QListWidget* errorListBox = nullptr;
 
@@ -84,6 +85,7 @@ public:
     QAction* FindMenuItem = nullptr;
     QAction* ReplaceMenuItem = nullptr;
     QAction* UndoMenuItem = nullptr;
+    QAction* RedoMenuItem = nullptr;
 
     QMenu* ToolsMenu = nullptr;
     QAction* PrettyPrint1 = nullptr;
@@ -220,6 +222,7 @@ public:
     void FindMenuItemClick();
     void ReplaceMenuItemClick();
     void UndoMenuItemClick();
+    void RedoMenuItemClick();
     void FindDialogFind(tovin::SearchDialog* dialog);
     void ReplaceDialogReplace(tovin::SearchDialog* dialog);
 

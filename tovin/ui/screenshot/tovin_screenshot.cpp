@@ -1,5 +1,6 @@
-// Takes a picture of the main window with a Java file opened through File > Open.
-// Usage: tovin_screenshot <file.java> <picture.png> [line]
+// Takes a picture of the main window with a Java file opened through File > Open, and
+// optionally the compiler's messages about it loaded into the list (and the editor's marks).
+// Usage: tovin_screenshot <file.java> <picture.png> [line] [messages.txt]
 // Tovin itself reads no arguments; this small program drives it from outside.
 #include <QApplication>
 #include <QScreen>
@@ -31,7 +32,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tovin_screenshot <file.java> <picture.png> [line]\n");
+        std::fprintf(stderr,
+                     "usage: tovin_screenshot <file.java> <picture.png> [line] [messages.txt]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     dialogs.setParentWindow(&form);
     form.show();
     form.OpenMenuItem->trigger();
+    if (argc > 4)
+        form.LoadCompileErrors(argv[4]);
     // Once laid out, the editor can scroll to the caret.
     QTimer::singleShot(300, [&] {
         QTextCursor caret(form.EditWin->document()->findBlockByNumber(std::max(0, line - 1)));

@@ -115,7 +115,7 @@ TEST_F(MainFormTest, windowHasItsSizeFontsAndParts) {
               "Errors:  click on a line of the form  . . . \\    to go to the line");
     EXPECT_EQ(form.Splitter1->handleWidth(), 9);
     EXPECT_EQ(form.FontSizeCombo->focusPolicy() & Qt::TabFocus, 0);
-    EXPECT_EQ(form.EditWin->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(form.EditWin->lineWrapMode(), QPlainTextEdit::NoWrap);
     for (const char* name : {"ToolBar1", "CompileButton", "RunButton", "lineLabel", "lineCharLabel",
                              "Label1", "FontSizeCombo", "EditWin", "Splitter1", "errorListBox",
                              "MainMenu1", "FindDialog", "ReplaceDialog"})
@@ -154,7 +154,8 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
         rows(form.EditMenu),
         QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",
                      "PasteMenuItem|&Paste     Ctrl + V", "N3||-", "FindMenuItem|&Find...|Ctrl+F",
-                     "ReplaceMenuItem|R&eplace...|Ctrl+R", "UndoMenuItem|&Undo"}));
+                     "ReplaceMenuItem|R&eplace...|Ctrl+R", "UndoMenuItem|&Undo",
+                     "RedoMenuItem|&Redo|Ctrl+Y"}));
     EXPECT_EQ(
         rows(form.ToolsMenu),
         QStringList({"PrettyPrint1|Indent Code", "|", "LinesContaining1|Lines Containing...",

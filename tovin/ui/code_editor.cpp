@@ -1,0 +1,432 @@
+#include "code_editor.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QToolTip>
+#include <algorithm>
+
+#include "auto_indent.h"
+#include "brackets.h"
+#include "java_highlighter.h"
+
+namespace {
+
+/// Characters of text the bracket search looks at on each side of the caret: a partner
+/// further away is not shown, and a large file costs no more than a small one.
+constexpr int kBracketWindow = 200000;
+
+const QColor kGutterBackground(0xf0, 0xf0, 0xf0);
+const QColor kNumberColour(0x90, 0x90, 0x90);
+const QColor kCaretNumberColour(0x20, 0x20, 0x20);
+const QColor kErrorColour(0xd0, 0x20, 0x20);
+const QColor kWarningColour(0xe0, 0x90, 0x00);
+const QColor kErrorTint(0xff, 0xe4, 0xe4);
+const QColor kWarningTint(0xff, 0xf4, 0xd6);
+const QColor kBracketPair(0xb4, 0xee, 0xb4);
+const QColor kBracketAlone(0xff, 0x99, 0x99);
+
+std::u16string_view viewOf(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+bool isBracket(QChar c) {
+    return QStringView(u"()[]{}").contains(c);
+}
+
+}  // namespace
+
+/// The strip at the editor's left; all it shows and does is the editor's.
+class EditorGutter : public QWidget {
+public:
+    explicit EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
+        setObjectName("EditWinGutter");
+    }
+    QSize sizeHint() const override { return {editor_->gutterWidth(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { editor_->paintGutter(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        editor_->gutterClicked(static_cast<int>(event->position().y()));
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            editor_->showMarkToolTip(help->pos(), help->globalPos());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    CodeEditor* editor_;
+};
+
+CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
+    gutter_ = new EditorGutter(this);
+    highlighter_ = new JavaHighlighter(document());
+    connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy != 0)
+            gutter_->scroll(0, dy);
+        else
+            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
+    updateGutterWidth();
+}
+
+// ---------------------------------------------------------------------------------------
+// Gutter
+
+int CodeEditor::gutterWidth() const {
+    const QFontMetrics metrics(font());
+    const int markColumn = metrics.height();
+    return 4 + markColumn + metrics.horizontalAdvance(QLatin1Char('9')) * gutterDigits_ + 6;
+}
+
+void CodeEditor::updateGutterWidth() {
+    const int digits =
+        std::max(3, static_cast<int>(QString::number(document()->blockCount()).size()));
+    if (digits == gutterDigits_ && viewportMargins().left() == gutterWidth())
+        return;
+    gutterDigits_ = digits;
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    placeGutter();
+}
+
+void CodeEditor::placeGutter() {
+    const QRect area = contentsRect();
+    gutter_->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    placeGutter();
+}
+
+int CodeEditor::lineAtGutterY(int y) const {
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
+        if (rect.top() > y)
+            break;
+        if (block.isVisible() && y < rect.bottom())
+            return block.blockNumber() + 1;
+    }
+    return 0;
+}
+
+void CodeEditor::paintGutter(QPaintEvent* event) {
+    QPainter painter(gutter_);
+    painter.fillRect(event->rect(), kGutterBackground);
+    const QFontMetrics metrics(font());
+    const int markSize = metrics.height() * 3 / 5;
+    const int numberRight = gutter_->width() - 6;
+    const int caretLine = textCursor().blockNumber() + 1;
+    const std::map<int, tovin::ErrorMark> marks = errorMarks();
+    QFont numberFont = font();
+    QFont caretFont = font();
+    caretFont.setBold(true);
+
+    paintedLines_.clear();
+    // Only the blocks in view, as the plain-text layout places them.
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
+        if (rect.top() > event->rect().bottom())
+            break;
+        if (rect.bottom() < event->rect().top() || !block.isVisible())
+            continue;
+        const int line = block.blockNumber() + 1;
+        paintedLines_.push_back(line);
+        // The number stands on the baseline of the line's first row, whatever its size.
+        const QTextLine firstRow = block.layout()->lineAt(0);
+        const qreal rowTop = rect.top() + (firstRow.isValid() ? firstRow.y() : 0);
+        const qreal rowHeight = firstRow.isValid() ? firstRow.height() : metrics.height();
+        const qreal baseline = rowTop + (firstRow.isValid() ? firstRow.ascent() : metrics.ascent());
+        const QString number = QString::number(line);
+        const bool isCaretLine = line == caretLine;
+        painter.setFont(isCaretLine ? caretFont : numberFont);
+        painter.setPen(isCaretLine ? kCaretNumberColour : kNumberColour);
+        const int width = QFontMetrics(painter.font()).horizontalAdvance(number);
+        painter.drawText(QPointF(numberRight - width, baseline), number);
+        if (const auto mark = marks.find(line); mark != marks.end()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(mark->second.warning ? kWarningColour : kErrorColour);
+            painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
+        }
+    }
+}
+
+void CodeEditor::showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos) {
+    const std::map<int, tovin::ErrorMark> marks = errorMarks();
+    const auto mark = marks.find(lineAtGutterY(gutterPos.y()));
+    if (mark == marks.end()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(globalPos, QString::fromStdString(mark->second.message), gutter_);
+}
+
+void CodeEditor::gutterClicked(int y) {
+    const int line = lineAtGutterY(y);
+    if (line > 0 && errorMarks().contains(line))
+        emit errorMarkClicked(line);
+}
+
+// ---------------------------------------------------------------------------------------
+// Error marks
+
+void CodeEditor::setErrorMarks(const std::vector<tovin::ErrorMark>& marks) {
+    marks_.clear();
+    for (const tovin::ErrorMark& mark : marks) {
+        const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
+        if (block.isValid())
+            marks_.push_back({QTextCursor(block), mark});
+    }
+    refreshExtraSelections();
+    gutter_->update();
+}
+
+void CodeEditor::clearErrorMarks() {
+    if (marks_.empty())
+        return;
+    marks_.clear();
+    refreshExtraSelections();
+    gutter_->update();
+}
+
+std::map<int, tovin::ErrorMark> CodeEditor::errorMarks() const {
+    std::map<int, tovin::ErrorMark> byLine;
+    for (const PlacedMark& placed : marks_) {
+        tovin::ErrorMark mark = placed.mark;
+        mark.line = placed.place.blockNumber() + 1;
+        byLine.try_emplace(mark.line, std::move(mark));
+    }
+    return byLine;
+}
+
+void CodeEditor::refreshExtraSelections() {
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const PlacedMark& placed : marks_) {
+        QTextEdit::ExtraSelection tint;
+        tint.cursor = placed.place;
+        tint.cursor.clearSelection();
+        tint.format.setBackground(placed.mark.warning ? kWarningTint : kErrorTint);
+        tint.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.append(tint);
+    }
+    for (const int position : bracketPositions_) {
+        QTextEdit::ExtraSelection bracket;
+        bracket.cursor = QTextCursor(document());
+        bracket.cursor.setPosition(position);
+        bracket.cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        bracket.format.setBackground(bracketUnmatched_ ? kBracketAlone : kBracketPair);
+        selections.append(bracket);
+    }
+    setExtraSelections(selections);
+}
+
+// ---------------------------------------------------------------------------------------
+// Colours and brackets
+
+tovin::JavaColour CodeEditor::shownColourAt(int position) const {
+    const QTextBlock block = document()->findBlock(position);
+    return highlighter_->shownColourAt(block, position - block.position());
+}
+
+void CodeEditor::matchBrackets() {
+    const bool hadHighlight = !bracketPositions_.empty();
+    bracketPositions_.clear();
+    bracketUnmatched_ = false;
+    const QTextCursor caret = textCursor();
+    const QString caretLine = caret.block().text();
+    const int column = caret.positionInBlock();
+    const bool nextToBracket = (column > 0 && isBracket(caretLine[column - 1])) ||
+                               (column < caretLine.size() && isBracket(caretLine[column]));
+    if (!caret.hasSelection() && nextToBracket) {
+        // A window of whole lines around the caret, starting in the state its first line
+        // starts in.
+        QTextBlock first = caret.block();
+        for (int chars = 0; chars < kBracketWindow && first.previous().isValid();) {
+            first = first.previous();
+            chars += first.length();
+        }
+        QTextBlock last = caret.block();
+        for (int chars = 0; chars < kBracketWindow && last.next().isValid();) {
+            last = last.next();
+            chars += last.length();
+        }
+        QString window;
+        for (QTextBlock block = first;; block = block.next()) {
+            window += block.text();
+            if (block == last)
+                break;
+            window += QLatin1Char('\n');
+        }
+        const int startState = first.previous().isValid() ? first.previous().userState() : -1;
+        const auto match =
+            tovin::matchBracket(viewOf(window), caret.position() - first.position(),
+                                startState < 0 ? tovin::JavaLineState::Code
+                                               : static_cast<tovin::JavaLineState>(startState));
+        if (match) {
+            const int base = first.position();
+            if (match->partner >= 0) {
+                bracketPositions_ = {base + match->bracket, base + match->partner};
+            } else {
+                // Cut off by the window is not the same as unmatched: then nothing is shown.
+                const bool cutOff =
+                    match->opens ? last.next().isValid() : first.previous().isValid();
+                if (!cutOff) {
+                    bracketPositions_ = {base + match->bracket};
+                    bracketUnmatched_ = true;
+                }
+            }
+        }
+    }
+    if (hadHighlight || !bracketPositions_.empty())
+        refreshExtraSelections();
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys: zoom and indentation
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    if (handleZoomKey(event) || handleIndentKey(event)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool CodeEditor::handleZoomKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoomInSteps(1);
+            return true;
+        case Qt::Key_Minus:
+            zoomInSteps(-1);
+            return true;
+        case Qt::Key_0:
+            resetZoom();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CodeEditor::handleIndentKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier &&
+        (event->key() == Qt::Key_BracketRight || event->key() == Qt::Key_BracketLeft)) {
+        shiftSelectedLines(event->key() == Qt::Key_BracketRight);
+        return true;
+    }
+    if (modifiers == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        insertIndentedLine();
+        return true;
+    }
+    if (event->text() == QLatin1String("}") && !textCursor().hasSelection()) {
+        const QTextCursor caret = textCursor();
+        const QString before = caret.block().text().left(caret.positionInBlock());
+        if (tovin::closingBraceOutdent(viewOf(before)) > 0) {
+            typeClosingBrace();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CodeEditor::insertIndentedLine() {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QString before = cursor.block().text().left(cursor.positionInBlock());
+    const std::u16string indent = tovin::newLineIndent(viewOf(before));
+    cursor.insertBlock();
+    cursor.insertText(QString::fromStdU16String(indent));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CodeEditor::typeClosingBrace() {
+    QTextCursor cursor = textCursor();
+    const QString before = cursor.block().text().left(cursor.positionInBlock());
+    const int removed = tovin::closingBraceOutdent(viewOf(before));
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, removed);
+    cursor.insertText(QStringLiteral("}"));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void CodeEditor::shiftSelectedLines(bool inward) {
+    const QTextCursor caret = textCursor();
+    const QTextBlock first = document()->findBlock(caret.selectionStart());
+    QTextBlock last = document()->findBlock(caret.selectionEnd());
+    // A selection that ends at the start of a line does not take that line along.
+    if (caret.hasSelection() && last != first && caret.selectionEnd() == last.position())
+        last = last.previous();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        edit.setPosition(block.position());
+        if (inward && !block.text().isEmpty()) {
+            edit.insertText(QString(tovin::kIndentWidth, QLatin1Char(' ')));
+        } else if (!inward) {
+            edit.setPosition(block.position() + tovin::outdentWidth(viewOf(block.text())),
+                             QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+        }
+        if (block == last)
+            break;
+    }
+    edit.endEditBlock();
+}
+
+// ---------------------------------------------------------------------------------------
+// Zoom
+
+void CodeEditor::zoomInSteps(int steps) {
+    if (zoomSteps_ == 0)
+        unzoomedPoints_ = document()->defaultFont().pointSizeF();
+    const int lowest = 4 - static_cast<int>(unzoomedPoints_);
+    const int target = std::clamp(zoomSteps_ + steps, std::min(lowest, 0), 48);
+    if (target == zoomSteps_)
+        return;
+    zoomSteps_ = target;
+    // The widget's font is the document's default font: text without a size of its own
+    // follows it; the gutter is drawn in it.
+    QFont zoomed = font();
+    zoomed.setPointSizeF(unzoomedPoints_ + zoomSteps_);
+    setFont(zoomed);
+    updateGutterWidth();
+    gutter_->update();
+}
+
+void CodeEditor::resetZoom() {
+    zoomInSteps(-zoomSteps_);
+}
+
+double CodeEditor::unzoomedPointSize() const {
+    return zoomSteps_ == 0 ? document()->defaultFont().pointSizeF() : unzoomedPoints_;
+}
+
+void CodeEditor::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        const int delta = event->angleDelta().y();
+        if (delta != 0)
+            zoomInSteps(delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The main window's editor: a plain-text edit (laid out lazily, a line at a time) with a gutter of
+// line numbers and error marks, Java colours, auto-indent, bracket matching and zoom. Everything it
+// adds is display or typing help; the text, its own formats (bold, sizes) and the main window's
+// handlers stay as they are.
+
+#include <QPlainTextEdit>
+#include <map>
+#include <vector>
+
+#include "error_marks.h"
+#include "java_syntax.h"
+
+class JavaHighlighter;
+class QPaintEvent;
+
+class CodeEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CodeEditor(QWidget* parent = nullptr);
+
+    // ---- Error marks ----
+    /// Shows a mark in the gutter and a tinted line for each of marks, replacing the old ones.
+    void setErrorMarks(const std::vector<tovin::ErrorMark>& marks);
+    void clearErrorMarks();
+    /// The marks shown, by the line (from 1) they are on now: a mark moves with its line as
+    /// lines are added or removed above it.
+    std::map<int, tovin::ErrorMark> errorMarks() const;
+
+    // ---- Zoom: the display only, never the text's own sizes ----
+    void zoomInSteps(int steps);
+    void resetZoom();
+    /// Steps of one point above (or below) the editor's own size.
+    int zoomSteps() const { return zoomSteps_; }
+    /// The size text without a size of its own has in the document, whatever the zoom.
+    double unzoomedPointSize() const;
+    /// Shows the editor unzoomed while it lives (for printing), then zooms back.
+    class ZoomPause {
+    public:
+        explicit ZoomPause(CodeEditor& editor) : editor_(editor), steps_(editor.zoomSteps()) {
+            editor_.resetZoom();
+        }
+        ~ZoomPause() { editor_.zoomInSteps(steps_); }
+        ZoomPause(const ZoomPause&) = delete;
+        ZoomPause& operator=(const ZoomPause&) = delete;
+
+    private:
+        CodeEditor& editor_;
+        int steps_;
+    };
+
+    // ---- What the display shows, for the window and its tests ----
+    QWidget* gutter() const { return gutter_; }
+    int gutterWidth() const;
+    /// Line (from 1) whose number the gutter shows at y (gutter coordinates); 0 for none.
+    int lineAtGutterY(int y) const;
+    /// Lines (from 1) the gutter paints numbers for, top to bottom, as of the last paint.
+    const std::vector<int>& paintedLineNumbers() const { return paintedLines_; }
+    /// The colour class the character at document position is shown in.
+    tovin::JavaColour shownColourAt(int position) const;
+    /// The positions highlighted as a bracket pair (one when unmatched); empty for none.
+    const std::vector<int>& bracketHighlight() const { return bracketPositions_; }
+    /// True when the highlighted bracket has no partner.
+    bool bracketUnmatched() const { return bracketUnmatched_; }
+
+    /// Paints the gutter; called by the gutter widget.
+    void paintGutter(QPaintEvent* event);
+
+signals:
+    /// A click on the gutter's mark of line (from 1).
+    void errorMarkClicked(int line);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class EditorGutter;
+
+    bool handleZoomKey(QKeyEvent* event);
+    bool handleIndentKey(QKeyEvent* event);
+    void insertIndentedLine();
+    void typeClosingBrace();
+    void shiftSelectedLines(bool inward);
+    void updateGutterWidth();
+    void placeGutter();
+    void matchBrackets();
+    void refreshExtraSelections();
+    void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
+    void gutterClicked(int y);
+
+    /// The widget at the left that shows line numbers and marks; a child of this editor.
+    QWidget* gutter_ = nullptr;
+    /// Colours the document; owned by the document's parent (this editor).
+    JavaHighlighter* highlighter_ = nullptr;
+    struct PlacedMark {
+        /// Sits in the marked line and moves with it as the text changes.
+        QTextCursor place;
+        tovin::ErrorMark mark;
+    };
+    /// The marks of the last compile; emptied by clearErrorMarks.
+    std::vector<PlacedMark> marks_;
+    /// Zoom in points over the editor's own size; 0 = as the text is.
+    int zoomSteps_ = 0;
+    /// The editor's own size, taken when the zoom leaves 0.
+    double unzoomedPoints_ = 0;
+    /// The digits the gutter has room for; widened as the text grows.
+    int gutterDigits_ = 0;
+    /// Lines painted last, for tests that check what the gutter shows.
+    std::vector<int> paintedLines_;
+    /// The bracket next to the caret and its partner, as highlighted.
+    std::vector<int> bracketPositions_;
+    bool bracketUnmatched_ = false;
+};

@@ -1,0 +1,64 @@
+#include "java_highlighter.h"
+
+#include <QTextBlock>
+#include <QTextLayout>
+
+using tovin::JavaColour;
+using tovin::JavaLineState;
+
+namespace {
+
+/// The block states the highlighter keeps: the state a line leaves for the next.
+JavaLineState lineStateOf(int blockState) {
+    return blockState < 0 ? JavaLineState::Code : static_cast<JavaLineState>(blockState);
+}
+
+std::u16string_view viewOf(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+QTextCharFormat foreground(const QColor& colour, bool italic = false) {
+    QTextCharFormat format;
+    format.setForeground(colour);
+    // Only colour and slant: weight and size stay the text's own (Ctrl+B, the size box).
+    if (italic)
+        format.setFontItalic(true);
+    return format;
+}
+
+}  // namespace
+
+JavaHighlighter::JavaHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    formats_[static_cast<size_t>(JavaColour::Keyword)] = foreground(QColor(0x00, 0x00, 0xa0));
+    formats_[static_cast<size_t>(JavaColour::PrimitiveType)] = foreground(QColor(0x80, 0x00, 0x80));
+    formats_[static_cast<size_t>(JavaColour::String)] = foreground(QColor(0xa3, 0x15, 0x15));
+    formats_[static_cast<size_t>(JavaColour::Char)] = foreground(QColor(0xb0, 0x50, 0x00));
+    formats_[static_cast<size_t>(JavaColour::Comment)] = foreground(QColor(0x00, 0x80, 0x00), true);
+    formats_[static_cast<size_t>(JavaColour::DocComment)] =
+        foreground(QColor(0x3f, 0x5f, 0xbf), true);
+    formats_[static_cast<size_t>(JavaColour::Number)] = foreground(QColor(0x09, 0x86, 0x58));
+    formats_[static_cast<size_t>(JavaColour::Annotation)] = foreground(QColor(0x80, 0x80, 0x00));
+}
+
+const QTextCharFormat& JavaHighlighter::formatOf(JavaColour colour) const {
+    return formats_[static_cast<size_t>(colour)];
+}
+
+void JavaHighlighter::highlightBlock(const QString& text) {
+    const tovin::ColouredLine line =
+        tovin::colourJavaLine(viewOf(text), lineStateOf(previousBlockState()));
+    for (const tovin::ColourSpan& span : line.spans)
+        setFormat(span.start, span.length, formatOf(span.colour));
+    setCurrentBlockState(static_cast<int>(line.endState));
+}
+
+JavaColour JavaHighlighter::shownColourAt(const QTextBlock& block, int positionInBlock) const {
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (positionInBlock < range.start || positionInBlock >= range.start + range.length)
+            continue;
+        for (size_t colour = 0; colour < formats_.size(); ++colour)
+            if (colour != 0 && range.format == formats_[colour])
+                return static_cast<JavaColour>(colour);
+    }
+    return JavaColour::Plain;
+}
