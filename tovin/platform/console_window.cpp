@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "batch_interpreter.h"
+#include "compile_hints.h"
 #include "console_output.h"
 #include "console_transcript.h"
 
@@ -45,6 +47,10 @@ ConsoleWindow::ConsoleWindow(BatchInterpreter& interpreter, const QString& title
     connect(&flushTimer_, &QTimer::timeout, this, &ConsoleWindow::flushOutput);
     connect(&interpreter_, &BatchInterpreter::output, this, &ConsoleWindow::receive);
     connect(&interpreter_, &BatchInterpreter::finished, this, &ConsoleWindow::batchEnded);
+    connect(&interpreter_, &BatchInterpreter::programStarted, this,
+            &ConsoleWindow::programStarted);
+    connect(&interpreter_, &BatchInterpreter::programFinished, this,
+            &ConsoleWindow::programFinished);
     connect(input_, &QLineEdit::returnPressed, this, &ConsoleWindow::sendTypedLine);
 }
 
@@ -62,6 +68,7 @@ void ConsoleWindow::createWidgets() {
     input_->setFont(fixed);
     input_->setPlaceholderText(tr("Type input for the program here and press Enter"));
     output_->installEventFilter(this);
+    output_->viewport()->installEventFilter(this);
     input_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -156,6 +163,7 @@ void ConsoleWindow::dropOldestLines() {
         firstKept = firstKept.next();
     if (firstKept.position() == 0)
         return;
+    programStart_ = std::max(0, programStart_ - firstKept.position());
     QTextCursor oldest(document);
     oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
     oldest.removeSelectedText();
@@ -216,6 +224,13 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event) {
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event)))
         return true;
+    // A click leaves no selection; a drag that selects text is not a click on a line.
+    if (watched == output_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !output_->textCursor().hasSelection()) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        emit outputLineClicked(output_->cursorForPosition(at).block().text());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -224,6 +239,41 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
     if (!batchEnded_)
         interpreter_.stop();
     event->accept();
+}
+
+void ConsoleWindow::programStarted() {
+    flushOutput();
+    programStart_ = output_->document()->characterCount() - 1;
+}
+
+// The hint goes right after the program's own output, before the batch's next line.
+void ConsoleWindow::programFinished() {
+    flushOutput();
+    const QTextDocument* document = output_->document();
+    const int end = document->characterCount() - 1;
+    if (programStart_ >= end)
+        return;
+    QTextCursor ran(output_->document());
+    ran.setPosition(std::min(programStart_, end));
+    ran.setPosition(end, QTextCursor::KeepAnchor);
+    std::vector<std::string> lines;
+    for (const QString& line : ran.selectedText().split(QChar::ParagraphSeparator))
+        lines.push_back(line.toStdString());
+    const HintedItem hint = lastRunHint(lines);
+    if (hint.text.empty())
+        return;
+    if (!document->lastBlock().text().isEmpty())
+        appendText("\n", false);
+    appendText(QString::fromStdString(hint.text), false, hintFormat());
+    appendText("\n", false);
+}
+
+QTextCharFormat ConsoleWindow::hintFormat() const {
+    QTextCharFormat format;
+    format.setFontItalic(true);
+    // The palette's link colour reads on light and dark themes alike.
+    format.setForeground(palette().color(QPalette::LinkVisited));
+    return format;
 }
 
 void ConsoleWindow::batchEnded() {

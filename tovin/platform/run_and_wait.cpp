@@ -21,11 +21,14 @@ bool isBatchFile(const QString& fileName) {
 }
 
 // Runs the batch in its console; false when the batch cannot be read.
-bool runBatch(const QString& fileName, const QString& folder, QWidget* owner) {
+bool runBatch(const QString& fileName, const QString& folder, QWidget* owner,
+              const std::function<void(const QString&)>& onLineClicked) {
     BatchInterpreter interpreter;
     if (!interpreter.load(QDir(folder).absoluteFilePath(fileName)))
         return false;
     ConsoleWindow console(interpreter, QDir::toNativeSeparators(fileName), owner);
+    if (onLineClicked)
+        QObject::connect(&console, &ConsoleWindow::outputLineClicked, onLineClicked);
     console.show();
     QEventLoop loop;
     QObject::connect(&interpreter, &BatchInterpreter::finished, &loop, &QEventLoop::quit);
@@ -60,12 +63,13 @@ bool runProgram(const QString& fileName, const QString& folder) {
 }  // namespace
 
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
-                QWidget* owner) {
+                QWidget* owner, const std::function<void(const QString&)>& onConsoleLineClicked) {
     const QString name = QString::fromStdString(fileName);
     // The started process inherits the IDE's current folder, which the caller has set.
     const QString folder = QDir::currentPath();
     const bool started =
-        isBatchFile(name) ? runBatch(name, folder, owner) : runProgram(name, folder);
+        isBatchFile(name) ? runBatch(name, folder, owner, onConsoleLineClicked)
+                          : runProgram(name, folder);
     if (!started) {
         dialogs.message(std::string(msg::kErrorRunning) + fileName);
         return;

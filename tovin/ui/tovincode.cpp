@@ -28,6 +28,7 @@
 #include "code_templates.h"
 #include "compile_messages.h"
 #include "console_transcript.h"
+#include "message_hints.h"
 #include "document_rules.h"
 #include "find_replace.h"
 #include "font_size.h"
@@ -140,6 +141,7 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent)
     createEditor();
     createSearchDialogs();
     createChecker();
+    createHints();
     OpenDialog.filter = msg::kOpenFilter;
     SaveDialog.filter = msg::kSaveFilter;
     OpenDialogExe.filter = "exe files (.exe)|*.exe";
@@ -161,6 +163,11 @@ void TMainForm::createChecker() {
     host.isApplet = [this] { return isApplet; };
     host.compile = [this] { runGuarded(&TMainForm::CompileButtonClick); };
     Checker = new ProgramChecker(dialogs, std::move(host), this);
+}
+
+void TMainForm::createHints() {
+    Hints = new MessageHints(*errorListBox, kFlavour, this);
+    ToolsMenu->addAction(Hints->showHintsAction());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -998,7 +1005,8 @@ void TMainForm::CompileApplic() {
 
 void TMainForm::LoadCompileErrors(const std::string& fileName) {
     // Read before the list is cleared: a missing file leaves the old messages.
-    showListItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour));
+    Hints->showCompileItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour),
+                            javaFileName);
 }
 
 void TMainForm::ErrorListBoxClick() {
@@ -1008,7 +1016,9 @@ void TMainForm::ErrorListBoxClick() {
     const QListWidgetItem* item = errorListBox->currentItem();
     if (item == nullptr || !item->isSelected())
         return;
-    const int line = ErrorLineIn(item->text().toStdString(), javaFileName, kFlavour);
+    int line = ErrorLineIn(item->text().toStdString(), javaFileName, kFlavour);
+    if (line < 0)
+        line = Hints->lineOf(*item, javaFileName);
     if (line > 0)
         positionToLine(line);
 }
@@ -1060,7 +1070,8 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
     makeFolderCurrent(plan->workingDir);
     writeRunBatch(plan.value(), kFlavour);
     makeFolderCurrent(plan->workingDir);
-    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs, this);
+    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs, this,
+               [this](const QString& line) { consoleLineClicked(line); });
     makeFolderCurrent(plan->workingDir);
     if (plan->showRunErrors)
         ShowRunErrors(std::string(kRunErrorsName));
@@ -1071,7 +1082,16 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
 void TMainForm::ShowRunErrors(const std::string& fileName) {
     makeFolderCurrent(TovinWorkingDir(networked, javaFileName, startDir, kFlavour));
     if (const auto items = loadRunErrors(fileName, kFlavour))
-        showListItems(*items);
+        Hints->showRunItems(*items);
+}
+
+void TMainForm::consoleLineClicked(const QString& line) {
+    const int n = Hints->traceLineOf(line, javaFileName);
+    if (n <= 0)
+        return;
+    positionToLine(n);
+    raise();
+    activateWindow();
 }
 
 void TMainForm::HideDeprecatnormal1Click() {
