@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -26,6 +26,8 @@ namespace {
 constexpr int kFlushMilliseconds = 50;
 // Beyond this many unshown bytes only what the scrollback can keep is held on to.
 constexpr std::size_t kPendingBoundBytes = 256 * 1024;
+// Lines at the end of a program's output that are searched for an exception to explain.
+constexpr std::size_t kHintScanLines = 1100;
 
 bool isModifierOnly(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -47,8 +49,7 @@ ConsoleWindow::ConsoleWindow(BatchInterpreter& interpreter, const QString& title
     connect(&flushTimer_, &QTimer::timeout, this, &ConsoleWindow::flushOutput);
     connect(&interpreter_, &BatchInterpreter::output, this, &ConsoleWindow::receive);
     connect(&interpreter_, &BatchInterpreter::finished, this, &ConsoleWindow::batchEnded);
-    connect(&interpreter_, &BatchInterpreter::programStarted, this,
-            &ConsoleWindow::programStarted);
+    connect(&interpreter_, &BatchInterpreter::programStarted, this, &ConsoleWindow::programStarted);
     connect(&interpreter_, &BatchInterpreter::programFinished, this,
             &ConsoleWindow::programFinished);
     connect(input_, &QLineEdit::returnPressed, this, &ConsoleWindow::sendTypedLine);
@@ -125,9 +126,10 @@ void ConsoleWindow::appendText(const QString& text, bool restartOpenLine,
     const qsizetype openLength = openLine.length() - 1;
     if (restartOpenLine ||
         openLength + head.size() > kLongestLine + qsizetype(kConsoleCutMark.size())) {
-        const QString whole = restartOpenLine ? QString::fromLatin1(kConsoleCutMark.data(),
-                                                                    kConsoleCutMark.size()) + head
-                                              : openLine.text() + head;
+        const QString whole =
+            restartOpenLine
+                ? QString::fromLatin1(kConsoleCutMark.data(), kConsoleCutMark.size()) + head
+                : openLine.text() + head;
         const std::u16string kept = boundConsoleLine(
             std::u16string_view(reinterpret_cast<const char16_t*>(whole.utf16()), whole.size()),
             kLongestLine);
@@ -156,8 +158,8 @@ void ConsoleWindow::dropOldestLines() {
     if (document->blockCount() <= kMostScrollbackLines &&
         document->characterCount() <= kMostScrollbackCharacters)
         return;
-    QTextBlock firstKept = document->findBlockByNumber(
-        std::max(0, document->blockCount() - kScrollbackLines));
+    QTextBlock firstKept =
+        document->findBlockByNumber(std::max(0, document->blockCount() - kScrollbackLines));
     while (document->characterCount() - firstKept.position() > kScrollbackCharacters &&
            firstKept.next().isValid())
         firstKept = firstKept.next();
@@ -250,15 +252,15 @@ void ConsoleWindow::programStarted() {
 void ConsoleWindow::programFinished() {
     flushOutput();
     const QTextDocument* document = output_->document();
-    const int end = document->characterCount() - 1;
-    if (programStart_ >= end)
-        return;
-    QTextCursor ran(output_->document());
-    ran.setPosition(std::min(programStart_, end));
-    ran.setPosition(end, QTextCursor::KeepAnchor);
+    // Only the end of the output is read, so a flood costs nothing here; the JVM prints at
+    // most 1024 frames of a trace.
     std::vector<std::string> lines;
-    for (const QString& line : ran.selectedText().split(QChar::ParagraphSeparator))
-        lines.push_back(line.toStdString());
+    for (QTextBlock block = document->lastBlock();
+         block.isValid() && block.position() + block.length() > programStart_ &&
+         lines.size() < kHintScanLines;
+         block = block.previous())
+        lines.push_back(block.text().toStdString());
+    std::reverse(lines.begin(), lines.end());
     const HintedItem hint = lastRunHint(lines);
     if (hint.text.empty())
         return;
@@ -272,7 +274,7 @@ QTextCharFormat ConsoleWindow::hintFormat() const {
     QTextCharFormat format;
     format.setFontItalic(true);
     // The palette's link colour reads on light and dark themes alike.
-    format.setForeground(palette().color(QPalette::LinkVisited));
+    format.setForeground(palette().color(QPalette::Link));
     return format;
 }
 

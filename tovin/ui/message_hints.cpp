@@ -33,7 +33,9 @@ void MessageHints::addItem(const std::string& text, bool isHint, int line) {
     font.setItalic(true);
     item->setFont(font);
     // The palette's link colour stands apart from the text on light and dark themes alike.
-    item->setForeground(list_.palette().color(QPalette::LinkVisited));
+    item->setForeground(list_.palette().color(QPalette::Link));
+    // A long hint runs past the list's edge; pointing at it shows the whole.
+    item->setToolTip(item->text().trimmed());
 }
 
 void MessageHints::showCompileItems(const std::vector<std::string>& items,
