@@ -129,8 +129,8 @@ TEST_F(HintsEndToEnd, withHintsOffTheListIsJavacsAndTheChoiceIsRemembered) {
     form.reset();
     start();
     EXPECT_FALSE(showHints()->isChecked());
-    EXPECT_FALSE(tovin::fileExists(path("tovin.ini")) &&
-                 read("tovin.ini").find("Hint") != std::string::npos);
+    EXPECT_EQ(read("tovin.ini"), kJdk + "\r\nstandalone\r\n\r\n")
+        << "the settings file stays as it was";
 }
 
 TEST_F(HintsEndToEnd, aCleanCompileLeavesTheListEmptyAndRunWorks) {
