@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QListWidget>
 
-#include "compile_hints.h"
 #include "user_preferences.h"
 
 MessageHints::MessageHints(QListWidget& list, tovin::PathFlavour flavour, QObject* parent)
@@ -24,41 +23,41 @@ void MessageHints::store(bool on) {
     tovin::writePreference(kShowHintsKey, on);
 }
 
-void MessageHints::addItem(const std::string& text, bool isHint, int line) {
-    auto* item = new QListWidgetItem(QString::fromStdString(text), &list_);
-    if (!isHint)
-        return;
-    item->setData(kHintLineRole, line);
-    QFont font = list_.font();
-    font.setItalic(true);
-    item->setFont(font);
-    // The palette's link colour stands apart from the text on light and dark themes alike.
-    item->setForeground(list_.palette().color(QPalette::Link));
-    // A long hint runs past the list's edge; pointing at it shows the whole.
-    item->setToolTip(item->text().trimmed());
+std::vector<std::string> MessageHints::itemTexts() const {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list_.count(); ++row)
+        texts.push_back(list_.item(row)->text().toStdString());
+    return texts;
 }
 
-void MessageHints::showCompileItems(const std::vector<std::string>& items,
-                                    const std::string& javaFileName) {
-    list_.clear();
-    if (!showing()) {
-        for (const auto& item : items)
-            addItem(item, false, -1);
-        return;
+// items are the list's own in order with hints between them, so a hint's index in items is
+// its row once the hints before it are in.
+void MessageHints::insertHints(const std::vector<tovin::HintedItem>& items) {
+    for (int row = 0; row < int(items.size()); ++row) {
+        const tovin::HintedItem& hint = items[std::size_t(row)];
+        if (!hint.isHint)
+            continue;
+        auto* item = new QListWidgetItem(QString::fromStdString(hint.text));
+        item->setData(kHintLineRole, hint.line);
+        QFont font = list_.font();
+        font.setItalic(true);
+        item->setFont(font);
+        // The palette's link colour stands apart from the text on light and dark themes alike.
+        item->setForeground(list_.palette().color(QPalette::Link));
+        // A long hint runs past the list's edge; pointing at it shows the whole.
+        item->setToolTip(item->text().trimmed());
+        list_.insertItem(row, item);
     }
-    for (const auto& item : tovin::withCompileHints(items, javaFileName, flavour_))
-        addItem(item.text, item.isHint, item.line);
 }
 
-void MessageHints::showRunItems(const std::vector<std::string>& lines) {
-    list_.clear();
-    if (!showing()) {
-        for (const auto& line : lines)
-            addItem(line, false, -1);
-        return;
-    }
-    for (const auto& item : tovin::withRunHints(lines))
-        addItem(item.text, item.isHint, item.line);
+void MessageHints::addCompileHints(const std::string& javaFileName) {
+    if (showing())
+        insertHints(tovin::withCompileHints(itemTexts(), javaFileName, flavour_));
+}
+
+void MessageHints::addRunHints() {
+    if (showing())
+        insertHints(tovin::withRunHints(itemTexts()));
 }
 
 int MessageHints::lineOf(const QListWidgetItem& item, const std::string& javaFileName) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compile_hints.h"
 #include "paths.h"
 
 class QAction;
@@ -28,10 +29,10 @@ public:
     QAction* showHintsAction() const { return showHints_; }
     bool showing() const;
 
-    /// Fills the list with the compiler's items, each message followed by its hint when on.
-    void showCompileItems(const std::vector<std::string>& items, const std::string& javaFileName);
-    /// Fills the list with a run's error lines, each exception followed by its hint when on.
-    void showRunItems(const std::vector<std::string>& lines);
+    /// Adds to the list, which holds the compiler's items, each message's hint when on.
+    void addCompileHints(const std::string& javaFileName);
+    /// Adds to the list, which holds a run's error lines, each exception's hint when on.
+    void addRunHints();
 
     /// The source line item leads to beyond the specified messages: a hint's line, or the line
     /// of a stack-trace frame in javaFileName; -1 for anything else.
@@ -41,7 +42,8 @@ public:
 
 private:
     void store(bool on);
-    void addItem(const std::string& text, bool isHint, int line);
+    std::vector<std::string> itemTexts() const;
+    void insertHints(const std::vector<tovin::HintedItem>& items);
 
     QListWidget& list_;             // the message list the hints go into
     tovin::PathFlavour flavour_;    // how javaFileName's parts are found

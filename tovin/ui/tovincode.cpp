@@ -28,7 +28,6 @@
 #include "code_templates.h"
 #include "compile_messages.h"
 #include "console_transcript.h"
-#include "message_hints.h"
 #include "document_rules.h"
 #include "find_replace.h"
 #include "font_size.h"
@@ -38,6 +37,7 @@
 #include "java_config.h"
 #include "kelStrutils.h"
 #include "linesContaining.h"
+#include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
 #include "paths.h"
@@ -1005,8 +1005,8 @@ void TMainForm::CompileApplic() {
 
 void TMainForm::LoadCompileErrors(const std::string& fileName) {
     // Read before the list is cleared: a missing file leaves the old messages.
-    Hints->showCompileItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour),
-                            javaFileName);
+    showListItems(tovin::LoadCompileErrors(fileName, javaFileName, kFlavour));
+    Hints->addCompileHints(javaFileName);
 }
 
 void TMainForm::ErrorListBoxClick() {
@@ -1081,8 +1081,10 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
 
 void TMainForm::ShowRunErrors(const std::string& fileName) {
     makeFolderCurrent(TovinWorkingDir(networked, javaFileName, startDir, kFlavour));
-    if (const auto items = loadRunErrors(fileName, kFlavour))
-        Hints->showRunItems(*items);
+    if (const auto items = loadRunErrors(fileName, kFlavour)) {
+        showListItems(*items);
+        Hints->addRunHints();
+    }
 }
 
 void TMainForm::consoleLineClicked(const QString& line) {
