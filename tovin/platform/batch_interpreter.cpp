@@ -162,6 +162,7 @@ void BatchInterpreter::startProgram(const BatchCommand& command) {
         reportNotStarted(command, process_->errorString());
         programEnded();
     });
+    emit programStarted();
     process_->start();
 }
 
@@ -188,6 +189,7 @@ void BatchInterpreter::programEnded() {
         interrupted_ = false;
         emit output(QByteArray(kInterruptedNote.data(), kInterruptedNote.size()));
     }
+    emit programFinished();
     process_->disconnect(this);
     process_->deleteLater();
     process_ = nullptr;

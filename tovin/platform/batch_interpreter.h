@@ -51,6 +51,10 @@ signals:
     void output(const QByteArray& bytes);
     /// "pause" waits for a key now.
     void pauseStarted();
+    /// A line's program has started; its output follows.
+    void programStarted();
+    /// A line's program has ended and all its output has been sent.
+    void programFinished();
     /// The batch has ended.
     void finished();
 

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "batch_interpreter.h"
+#include "compile_hints.h"
 #include "console_output.h"
 #include "console_transcript.h"
 
@@ -24,6 +26,8 @@ namespace {
 constexpr int kFlushMilliseconds = 50;
 // Beyond this many unshown bytes only what the scrollback can keep is held on to.
 constexpr std::size_t kPendingBoundBytes = 256 * 1024;
+// Lines at the end of a program's output that are searched for an exception to explain.
+constexpr std::size_t kHintScanLines = 1100;
 
 bool isModifierOnly(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -45,6 +49,9 @@ ConsoleWindow::ConsoleWindow(BatchInterpreter& interpreter, const QString& title
     connect(&flushTimer_, &QTimer::timeout, this, &ConsoleWindow::flushOutput);
     connect(&interpreter_, &BatchInterpreter::output, this, &ConsoleWindow::receive);
     connect(&interpreter_, &BatchInterpreter::finished, this, &ConsoleWindow::batchEnded);
+    connect(&interpreter_, &BatchInterpreter::programStarted, this, &ConsoleWindow::programStarted);
+    connect(&interpreter_, &BatchInterpreter::programFinished, this,
+            &ConsoleWindow::programFinished);
     connect(input_, &QLineEdit::returnPressed, this, &ConsoleWindow::sendTypedLine);
 }
 
@@ -62,6 +69,7 @@ void ConsoleWindow::createWidgets() {
     input_->setFont(fixed);
     input_->setPlaceholderText(tr("Type input for the program here and press Enter"));
     output_->installEventFilter(this);
+    output_->viewport()->installEventFilter(this);
     input_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -118,9 +126,10 @@ void ConsoleWindow::appendText(const QString& text, bool restartOpenLine,
     const qsizetype openLength = openLine.length() - 1;
     if (restartOpenLine ||
         openLength + head.size() > kLongestLine + qsizetype(kConsoleCutMark.size())) {
-        const QString whole = restartOpenLine ? QString::fromLatin1(kConsoleCutMark.data(),
-                                                                    kConsoleCutMark.size()) + head
-                                              : openLine.text() + head;
+        const QString whole =
+            restartOpenLine
+                ? QString::fromLatin1(kConsoleCutMark.data(), kConsoleCutMark.size()) + head
+                : openLine.text() + head;
         const std::u16string kept = boundConsoleLine(
             std::u16string_view(reinterpret_cast<const char16_t*>(whole.utf16()), whole.size()),
             kLongestLine);
@@ -149,13 +158,14 @@ void ConsoleWindow::dropOldestLines() {
     if (document->blockCount() <= kMostScrollbackLines &&
         document->characterCount() <= kMostScrollbackCharacters)
         return;
-    QTextBlock firstKept = document->findBlockByNumber(
-        std::max(0, document->blockCount() - kScrollbackLines));
+    QTextBlock firstKept =
+        document->findBlockByNumber(std::max(0, document->blockCount() - kScrollbackLines));
     while (document->characterCount() - firstKept.position() > kScrollbackCharacters &&
            firstKept.next().isValid())
         firstKept = firstKept.next();
     if (firstKept.position() == 0)
         return;
+    programStart_ = std::max(0, programStart_ - firstKept.position());
     QTextCursor oldest(document);
     oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
     oldest.removeSelectedText();
@@ -216,6 +226,13 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event) {
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event)))
         return true;
+    // A click leaves no selection; a drag that selects text is not a click on a line.
+    if (watched == output_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !output_->textCursor().hasSelection()) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        emit outputLineClicked(output_->cursorForPosition(at).block().text());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -224,6 +241,41 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
     if (!batchEnded_)
         interpreter_.stop();
     event->accept();
+}
+
+void ConsoleWindow::programStarted() {
+    flushOutput();
+    programStart_ = output_->document()->characterCount() - 1;
+}
+
+// The hint goes right after the program's own output, before the batch's next line.
+void ConsoleWindow::programFinished() {
+    flushOutput();
+    const QTextDocument* document = output_->document();
+    // Only the end of the output is read, so a flood costs nothing here; the JVM prints at
+    // most 1024 frames of a trace.
+    std::vector<std::string> lines;
+    for (QTextBlock block = document->lastBlock();
+         block.isValid() && block.position() + block.length() > programStart_ &&
+         lines.size() < kHintScanLines;
+         block = block.previous())
+        lines.push_back(block.text().toStdString());
+    std::reverse(lines.begin(), lines.end());
+    const HintedItem hint = lastRunHint(lines);
+    if (hint.text.empty())
+        return;
+    if (!document->lastBlock().text().isEmpty())
+        appendText("\n", false);
+    appendText(QString::fromStdString(hint.text), false, hintFormat());
+    appendText("\n", false);
+}
+
+QTextCharFormat ConsoleWindow::hintFormat() const {
+    QTextCharFormat format;
+    format.setFontItalic(true);
+    // The palette's link colour reads on light and dark themes alike.
+    format.setForeground(palette().color(QPalette::Link));
+    return format;
 }
 
 void ConsoleWindow::batchEnded() {

@@ -5,7 +5,8 @@
 // the student closes it, and keeps its transcript when the batch ends. Its scrollback is
 // bounded in lines, in the length of a line and in characters, and output is shown in batches,
 // so a program that prints without end, with or without line breaks, keeps the IDE and the
-// console responsive and their memory flat.
+// console responsive and their memory flat. When a program ends with an exception, a hint in
+// plain words follows its stack trace, and a click on an output line is passed on.
 
 #include <QByteArray>
 #include <QTextCharFormat>
@@ -40,6 +41,11 @@ public:
     /// Everything the console shows now.
     QString text() const;
 
+signals:
+    /// The student clicked a line of the output (not a drag that selects text); line is its
+    /// text, so the IDE can go to a stack trace's line in the source.
+    void outputLineClicked(const QString& line);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,6 +63,9 @@ private:
     void sendTypedLine();
     bool answerPause(const QKeyEvent& key);
     void batchEnded();
+    void programStarted();
+    void programFinished();
+    QTextCharFormat hintFormat() const;
 
     BatchInterpreter& interpreter_;
     QPlainTextEdit* output_ = nullptr;  // "consoleOutput": what the batch printed
@@ -65,6 +74,8 @@ private:
     bool restartOpenLine_ = false;      // pending_ lost the start of the line on screen's end
     QTimer flushTimer_;                 // starts when output arrives, shows it in one go
     bool batchEnded_ = false;           // closing now no longer stops anything
+    int programStart_ = 0;              // where the running program's output starts; moves
+                                        // back with the lines the scrollback drops
 };
 
 }  // namespace tovin

@@ -22,12 +22,15 @@ bool isBatchFile(const QString& fileName) {
 
 // Runs the batch in its console; false when the batch cannot be read.
 bool runBatch(const QString& fileName, const QString& folder, QWidget* owner,
-              const QString& title) {
+              const QString& title,
+              const std::function<void(const QString&)>& onLineClicked) {
     BatchInterpreter interpreter;
     if (!interpreter.load(QDir(folder).absoluteFilePath(fileName)))
         return false;
     ConsoleWindow console(interpreter, title.isEmpty() ? QDir::toNativeSeparators(fileName) : title,
                           owner);
+    if (onLineClicked)
+        QObject::connect(&console, &ConsoleWindow::outputLineClicked, onLineClicked);
     console.show();
     QEventLoop loop;
     QObject::connect(&interpreter, &BatchInterpreter::finished, &loop, &QEventLoop::quit);
@@ -62,12 +65,14 @@ bool runProgram(const QString& fileName, const QString& folder) {
 }  // namespace
 
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
-                QWidget* owner, const std::string& consoleTitle) {
+                QWidget* owner, const std::string& consoleTitle,
+                const std::function<void(const QString&)>& onConsoleLineClicked) {
     const QString name = QString::fromStdString(fileName);
     // The started process inherits the IDE's current folder, which the caller has set.
     const QString folder = QDir::currentPath();
     const bool started =
-        isBatchFile(name) ? runBatch(name, folder, owner, QString::fromStdString(consoleTitle))
+        isBatchFile(name) ? runBatch(name, folder, owner, QString::fromStdString(consoleTitle),
+                                     onConsoleLineClicked)
                           : runProgram(name, folder);
     if (!started) {
         dialogs.message(std::string(msg::kErrorRunning) + fileName);

@@ -2,7 +2,10 @@
 // Starting a generated batch file (or another program) and waiting for it while the windows
 // stay live: the IDE's stand-in for starting a file through the Windows shell.
 
+#include <functional>
 #include <string>
+
+class QString;
 
 class QWidget;
 
@@ -15,9 +18,11 @@ class Dialogs;
 /// program. Handles events until it has ended or the application quits. A failed start shows
 /// "Error running:" followed directly by fileName; otherwise a non-empty message is shown once
 /// the process has ended. owner is the window the console belongs to; consoleTitle is its
-/// caption (empty: fileName).
+/// caption (empty: fileName); a click on a line of the console's output calls
+/// onConsoleLineClicked, when given, with the line's text.
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
-                QWidget* owner, const std::string& consoleTitle = {});
+                QWidget* owner, const std::string& consoleTitle = {},
+                const std::function<void(const QString&)>& onConsoleLineClicked = {});
 
 /// Makes folder the process's current folder, where batch files and their relative names are
 /// looked up. Throws FileError "Cannot change to folder %s" for an empty or missing folder.

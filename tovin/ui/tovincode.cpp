@@ -40,6 +40,7 @@
 #include "java_config.h"
 #include "kelStrutils.h"
 #include "linesContaining.h"
+#include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
 #include "paths.h"
@@ -146,6 +147,7 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent)
     createEditor();
     createSearchDialogs();
     createChecker();
+    createHints();
     OpenDialog.filter = msg::kOpenFilter;
     SaveDialog.filter = msg::kSaveFilter;
     OpenDialogExe.filter = "exe files (.exe)|*.exe";
@@ -167,6 +169,11 @@ void TMainForm::createChecker() {
     host.isApplet = [this] { return isApplet; };
     host.compile = [this] { runGuarded(&TMainForm::CompileButtonClick); };
     Checker = new ProgramChecker(dialogs, std::move(host), this);
+}
+
+void TMainForm::createHints() {
+    Hints = new MessageHints(*errorListBox, kFlavour, this);
+    ToolsMenu->addAction(Hints->showHintsAction());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1088,6 +1095,7 @@ void TMainForm::LoadCompileErrors(const std::string& fileName) {
         tovin::LoadCompileErrors(fileName, javaFileName, kFlavour);
     showListItems(items);
     EditWin->setErrorMarks(errorMarksFrom(items, javaFileName, kFlavour));
+    Hints->addCompileHints(javaFileName);
 }
 
 void TMainForm::ErrorListBoxClick() {
@@ -1097,7 +1105,9 @@ void TMainForm::ErrorListBoxClick() {
     const QListWidgetItem* item = errorListBox->currentItem();
     if (item == nullptr || !item->isSelected())
         return;
-    const int line = ErrorLineIn(item->text().toStdString(), javaFileName, kFlavour);
+    int line = ErrorLineIn(item->text().toStdString(), javaFileName, kFlavour);
+    if (line < 0)
+        line = Hints->lineOf(*item, javaFileName);
     if (line > 0)
         positionToLine(line);
 }
@@ -1150,7 +1160,7 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
     writeRunBatch(plan.value(), kFlavour);
     makeFolderCurrent(plan->workingDir);
     runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs, this,
-               plan->consoleTitle);
+               plan->consoleTitle, [this](const QString& line) { consoleLineClicked(line); });
     makeFolderCurrent(plan->workingDir);
     if (plan->showRunErrors)
         ShowRunErrors(std::string(kRunErrorsName));
@@ -1160,8 +1170,19 @@ void TMainForm::runPlanned(const Checked<RunPlan>& plan) {
 
 void TMainForm::ShowRunErrors(const std::string& fileName) {
     makeFolderCurrent(TovinWorkingDir(networked, javaFileName, filePlaces.workFiles, kFlavour));
-    if (const auto items = loadRunErrors(fileName, kFlavour))
+    if (const auto items = loadRunErrors(fileName, kFlavour)) {
         showListItems(*items);
+        Hints->addRunHints();
+    }
+}
+
+void TMainForm::consoleLineClicked(const QString& line) {
+    const int n = Hints->traceLineOf(line, javaFileName);
+    if (n <= 0)
+        return;
+    positionToLine(n);
+    raise();
+    activateWindow();
 }
 
 void TMainForm::HideDeprecatnormal1Click() {

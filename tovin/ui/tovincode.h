@@ -38,6 +38,7 @@ class THelpForm;
 class TLinesContForm;
 class TTemplateForm;
 class ProgramChecker;
+class MessageHints;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -131,6 +132,8 @@ public:
     /// Checks the program against input and expected output (Run With Input); kept for the
     /// whole run, so it remembers what was asked per file.
     ProgramChecker* Checker = nullptr;
+    /// The hints under messages and exceptions in errorListBox, and Tools > "Show Hints".
+    MessageHints* Hints = nullptr;
 
     // ---- Document state shared by every command ----
 
@@ -298,6 +301,9 @@ private:
     void createFileMenu();
     void createEditMenu();
     void createToolsMenu();
+    void createHints();
+    /// A click on a console line: a stack-trace line of the source selects its line here.
+    void consoleLineClicked(const QString& line);
     void createHelpMenu();
     void createToolBar();
     void createEditor();

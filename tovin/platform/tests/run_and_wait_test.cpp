@@ -17,19 +17,17 @@
 #include <functional>
 
 #include "console_output.h"
+#include "console_test_support.h"
 #include "console_transcript.h"
 #include "console_window.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
-#include "console_test_support.h"
 
 namespace tovin {
 namespace {
 
 using console_test::visibleConsole;
 using console_test::whenConsoleShows;
-
-
 
 class RunAndWaitTest : public ::testing::Test {
 protected:
@@ -94,7 +92,7 @@ TEST_F(RunAndWaitTest, theBatchAndItsProgramsWorkInTheCurrentFolder) {
 
 TEST_F(RunAndWaitTest, theConsoleShowsOutputTakesTypedInputAndAnswersPauseWithAKey) {
     writeFile("console.bat",
-              "/bin/sh -c \"printf 'Your name: '; read name; echo Hello, $name\"\r\npause\r\n");
+              "/bin/sh -c \"printf 'Your %s: ' name; read name; echo Hello, $name\"\r\npause\r\n");
     QString shownAtPause;
     whenConsoleShows("Your name: ", [](ConsoleWindow& console) {
         auto* input = console.findChild<QLineEdit*>("consoleInput");
@@ -144,9 +142,10 @@ TEST_F(RunAndWaitTest, closingTheConsoleEndsARunawayProgramThatFloodsIt) {
 }
 
 TEST_F(RunAndWaitTest, ctrlCEndsTheProgramAndTheTranscriptKeepsWhatWasShownAndTyped) {
-    writeFile("loop.bat",
-              "/bin/sh -c \"echo Name?; read name; echo hi $name; while :; do sleep 0.01; done\"\r\n"
-              "pause\r\n");
+    writeFile(
+        "loop.bat",
+        "/bin/sh -c \"echo Na''me?; read name; echo hi $name; while :; do sleep 0.01; done\"\r\n"
+        "pause\r\n");
     QElapsedTimer sinceCtrlC;
     qint64 stoppedAfter = -1;
     whenConsoleShows("Name?", [](ConsoleWindow& console) {
@@ -252,6 +251,66 @@ TEST(MakeFolderCurrent, refusesAnEmptyOrMissingFolderAndKeepsTheCurrentOne) {
     makeFolderCurrent(dir.path().toStdString());
     EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
     QDir::setCurrent(before);
+}
+
+}  // namespace
+}  // namespace tovin
+
+namespace tovin {
+namespace {
+
+class ConsoleHintsTest : public RunAndWaitTest {};
+
+// The point of the console's output where text ends on its last line holding it (the first
+// may be the batch's own line that printed it).
+QPoint endOfLine(QPlainTextEdit& output, const QString& text) {
+    QTextCursor end(output.document());
+    end.movePosition(QTextCursor::End);
+    QTextCursor at = output.document()->find(text, end, QTextDocument::FindBackward);
+    at.movePosition(QTextCursor::EndOfBlock);
+    return output.cursorRect(at).center() - QPoint(4, 0);
+}
+
+TEST_F(ConsoleHintsTest, aProgramsExceptionGetsItsHintRightAfterTheTraceAndOnlyOnce) {
+    writeFile("trace.bat",
+              "/bin/sh -c \"echo started; printf 'Exception in thread \\042main\\042 "
+              "java.lang.ArithmeticException: / by zero\\n\\tat Div.main(Div.java:5)\\n' >&2\"\r\n"
+              "/bin/sh -c \"echo next\"\r\n"
+              "pause\r\n");
+    QString atPause;
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        atPause = console.text();
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    runAndWait("trace.bat", "", dialogs_, nullptr);
+    const QString hint =
+        "    Hint: Line 5 of Div.java divides by zero. Check the divisor before "
+        "dividing, for example with if.\n";
+    EXPECT_TRUE(atPause.contains("\tat Div.main(Div.java:5)\n" + hint)) << atPause.toStdString();
+    EXPECT_EQ(atPause.count("Hint:"), 1);
+    EXPECT_LT(atPause.indexOf(hint), atPause.indexOf("next\n"));
+}
+
+TEST_F(ConsoleHintsTest, aClickOnAnOutputLinePassesItOnAndADragThatSelectsDoesNot) {
+    writeFile("lines.bat",
+              "/bin/sh -c \"printf '\\tat Div.main(Div.java:5)\\nother line\\n'\"\r\n"
+              "pause\r\n");
+    std::vector<std::string> clicked;
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        auto* output = console.findChild<QPlainTextEdit*>("consoleOutput");
+        QTest::mouseClick(output->viewport(), Qt::LeftButton, {},
+                          endOfLine(*output, "(Div.java:5)"));
+        // A drag over the other line selects its text and is no click on it.
+        const QPoint from = endOfLine(*output, "other line") - QPoint(40, 0);
+        QTest::mousePress(output->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(output->viewport(), from + QPoint(30, 0));
+        QTest::mouseRelease(output->viewport(), Qt::LeftButton, {}, from + QPoint(30, 0));
+        EXPECT_TRUE(output->textCursor().hasSelection());
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    runAndWait("lines.bat", "", dialogs_, nullptr, {},
+               [&](const QString& line) { clicked.push_back(line.toStdString()); });
+    EXPECT_EQ(clicked, std::vector<std::string>{"\tat Div.main(Div.java:5)"});
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+public class Oper {
+    public static void main(String[] args) {
+        String s = "a";
+        boolean b = s > 3;
+    }
+}

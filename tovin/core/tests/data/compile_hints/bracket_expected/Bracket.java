@@ -1,0 +1,5 @@
+public class Bracket {
+    public static void main(String[] args) {
+        int[] marks = new int[3;
+    }
+}

@@ -1,0 +1,4 @@
+public class Outside {
+}
+void stray() {
+}

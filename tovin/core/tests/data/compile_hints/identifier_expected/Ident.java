@@ -1,0 +1,3 @@
+public class Ident {
+    int = 5;
+}

@@ -1,0 +1,6 @@
+public class Init {
+    public static void main(String[] args) {
+        int sum;
+        System.out.println(sum);
+    }
+}

@@ -1,0 +1,4 @@
+public class NoType {
+    public static show() {
+    }
+}

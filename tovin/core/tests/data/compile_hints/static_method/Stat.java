@@ -1,0 +1,7 @@
+public class Stat {
+    void greet() {
+    }
+    public static void main(String[] args) {
+        greet();
+    }
+}

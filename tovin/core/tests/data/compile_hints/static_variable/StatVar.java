@@ -1,0 +1,6 @@
+public class StatVar {
+    int count;
+    public static void main(String[] args) {
+        count = 1;
+    }
+}

@@ -1,0 +1,5 @@
+public class Conv {
+    public static void main(String[] args) {
+        int n = "';' expected";
+    }
+}

@@ -1,0 +1,5 @@
+public class Str {
+    public static void main(String[] args) {
+        System.out.println("hello);
+    }
+}

@@ -1,0 +1,5 @@
+public class Klass {
+    public static void main(String[] args) {
+        Strng name = "Ann";
+    }
+}

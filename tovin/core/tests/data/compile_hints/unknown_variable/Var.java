@@ -1,0 +1,6 @@
+public class Var {
+    public static void main(String[] args) {
+        int count = 3;
+        System.out.println(cuont);
+    }
+}

@@ -1,0 +1,6 @@
+public class Unreach {
+    static int one() {
+        return 1;
+        System.out.println("never");
+    }
+}

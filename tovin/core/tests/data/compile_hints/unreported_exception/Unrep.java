@@ -1,0 +1,5 @@
+public class Unrep {
+    public static void main(String[] args) {
+        Thread.sleep(100);
+    }
+}

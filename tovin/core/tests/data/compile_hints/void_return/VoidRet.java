@@ -1,0 +1,5 @@
+public class VoidRet {
+    static void show() {
+        return 5;
+    }
+}

@@ -1,0 +1,5 @@
+public class Num {
+    public static void main(String[] args) {
+        int n = Integer.parseInt("abc");
+    }
+}
