@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -122,7 +123,11 @@ TEST(ReadOnlyInstall, studentWithoutWriteAccessConfiguresCompilesAndRuns) {
     environment.insert("HOME", QString::fromStdString(home));
     environment.remove("XDG_CONFIG_HOME");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    QString program = QCoreApplication::applicationFilePath();
+    // The student runs a copy of this test program: the build folder may lie where nobody
+    // else may enter (a clone under /root, say).
+    QString program = QString::fromStdString(root + "/student_half");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    openToAll(program.toStdString());
     QStringList arguments{"--gtest_filter=ReadOnlyInstallAsStudent.*"};
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
