@@ -15,6 +15,9 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 inline constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 inline constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
+/// Appends code point code to out as UTF-8 (one to four bytes).
+void appendUtf8(std::string& out, char32_t code);
+
 /// UTF-16 code units (two bytes each, little or big end first) as UTF-8; none when the byte
 /// count is odd or a surrogate is unpaired, since such bytes would not come back the same.
 std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian);
