@@ -591,6 +591,8 @@ void TMainForm::openFile(const std::string& path) {
 }
 
 void TMainForm::openStartupFile(const std::string& path) {
+    // The file's folder is where the student works: the dialogs start there too.
+    rememberDialogFolder(path);
     guarded(dialogs, [&] { openFile(path); });
 }
 

@@ -86,6 +86,7 @@ TEST_F(LinuxDesktop, aFileNamedAtStartOpensAsOpenWould) {
         form->openStartupFile(path(c.file));
         EXPECT_EQ(dialogs.texts(), c.boxes) << c.name;
         EXPECT_EQ(form->windowTitle().toStdString(), c.caption) << c.name;
+        EXPECT_EQ(form->SaveDialog.initialFolder, startDir) << c.name << ": the file's folder";
         if (!c.bytes.empty()) {
             EXPECT_EQ(form->javaFileName, path(c.file)) << c.name;
             EXPECT_TRUE(form->isModified()) << c.name << ": opened is not compiled";
