@@ -2,7 +2,7 @@
 // to window shown, opening and showing a 5 MB file of 100,000 lines, laying all of it out
 // (Ctrl+End), one keystroke and one caret move at its end, and keystrokes at the top that
 // re-colour: one inside the open block comment there, and one that opens a comment over the
-// whole file.
+// whole file; then opening a 50 MB file and a keystroke at its end.
 // Usage: bench_ui_main_window [runs]
 #include <QApplication>
 #include <QDir>
@@ -161,6 +161,41 @@ void runInProcess(int runs) {
     std::printf("\"/*\" typed at the top (recolours all): %8.1f ms\n", median(reopenKey));
 }
 
+/// A file ten times the size: open and show it, then one keystroke at its end.
+void runOnFiftyMegabytes() {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Big.java").toStdString();
+    const std::string tenth = bigJavaFile();
+    std::string bytes;
+    bytes.reserve(tenth.size() * 10);
+    for (int part = 0; part < 10; ++part)
+        bytes += tenth;
+    tovin::writeFileBytes(path, bytes);
+    std::printf("file: %.2f MB, %d lines\n", bytes.size() / 1e6, 1000000);
+    tovin::ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.show();
+    QApplication::processEvents();
+    dialogs.files = {path};
+    auto start = Clock::now();
+    form.OpenMenuItem->trigger();
+    QApplication::processEvents();
+    form.EditWin->viewport()->repaint();
+    std::printf("open and show 50 MB file:  %8.1f ms (goal < 2000)\n", msSince(start));
+    start = Clock::now();
+    form.EditWin->moveCursor(QTextCursor::End);
+    form.EditWin->ensureCursorVisible();
+    QApplication::processEvents();
+    form.EditWin->viewport()->repaint();
+    std::printf("Ctrl+End answering:        %8.1f ms\n", msSince(start));
+    start = Clock::now();
+    QTest::keyClick(form.EditWin, Qt::Key_X);
+    QApplication::processEvents();
+    form.EditWin->viewport()->repaint();
+    std::printf("keystroke at its end:      %8.2f ms (goal < 16)\n", msSince(start));
+    form.setModified(false);
+}
+
 /// The text tools' windows on a file of about 20 MB: from the command to the listing shown.
 void runTextToolsOnBigFile() {
     QTemporaryDir folder;
@@ -202,6 +237,7 @@ int main(int argc, char** argv) {
     std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
                 median(starts), runs);
     runInProcess(runs);
+    runOnFiftyMegabytes();
     runTextToolsOnBigFile();
     return 0;
 }

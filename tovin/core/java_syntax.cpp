@@ -40,6 +40,7 @@ bool isIdentifierPart(char16_t c) {
 /// Collects spans, joining a run to the one before it when they touch and match.
 class SpanList {
 public:
+    static constexpr bool kWantsColours = true;
     void add(int start, int end, JavaColour colour) {
         if (end <= start || colour == JavaColour::Plain)
             return;
@@ -106,10 +107,16 @@ JavaColour wordColour(std::u16string_view word) {
     return JavaColour::Plain;
 }
 
-}  // namespace
+/// Takes no spans: for passes that need only the state a line leaves.
+struct NoSpans {
+    static constexpr bool kWantsColours = false;
+    void add(int, int, JavaColour) {}
+};
 
-ColouredLine colourJavaLine(std::u16string_view line, JavaLineState startState) {
-    SpanList spans;
+/// Scans one line that starts in startState, handing each coloured run to spans, and returns
+/// the state the next line starts in.
+template <class Spans>
+JavaLineState scanJavaLine(std::u16string_view line, JavaLineState startState, Spans& spans) {
     JavaLineState state = startState;
     size_t i = 0;
     const auto at = [](size_t index) { return static_cast<int>(index); };
@@ -181,14 +188,28 @@ ColouredLine colourJavaLine(std::u16string_view line, JavaLineState startState) 
             size_t end = i + 1;
             while (end < line.size() && isIdentifierPart(line[end]))
                 ++end;
-            spans.add(at(i), at(end), wordColour(line.substr(i, end - i)));
+            if constexpr (Spans::kWantsColours)
+                spans.add(at(i), at(end), wordColour(line.substr(i, end - i)));
             i = end;
             continue;
         }
         ++i;
     }
     // A string or character literal never runs past its line; the comments and text blocks do.
-    return {std::move(spans.spans), state};
+    return state;
+}
+
+}  // namespace
+
+ColouredLine colourJavaLine(std::u16string_view line, JavaLineState startState) {
+    SpanList spans;
+    const JavaLineState endState = scanJavaLine(line, startState, spans);
+    return {std::move(spans.spans), endState};
+}
+
+JavaLineState javaLineEndState(std::u16string_view line, JavaLineState startState) {
+    NoSpans none;
+    return scanJavaLine(line, startState, none);
 }
 
 std::vector<JavaColour> javaColoursOf(std::u16string_view text, JavaLineState startState) {

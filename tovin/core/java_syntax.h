@@ -45,6 +45,10 @@ struct ColouredLine {
 /// Colours one line (without its line break) that starts in startState.
 ColouredLine colourJavaLine(std::u16string_view line, JavaLineState startState);
 
+/// The state the next line starts in, as colourJavaLine gives it, without building the
+/// colours: cheap enough to run over every line of a large file.
+JavaLineState javaLineEndState(std::u16string_view line, JavaLineState startState);
+
 /// The colour of every character of text ("\n" between lines, plain itself), text starting
 /// in startState.
 std::vector<JavaColour> javaColoursOf(std::u16string_view text,

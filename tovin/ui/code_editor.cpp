@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <algorithm>
+#include <climits>
 
 #include "auto_indent.h"
 #include "brackets.h"
@@ -87,13 +88,23 @@ int CodeEditor::gutterWidth() const {
 }
 
 void CodeEditor::updateGutterWidth() {
-    const int digits =
-        std::max(3, static_cast<int>(QString::number(document()->blockCount()).size()));
+    setGutterDigitsFor(document()->blockCount());
+}
+
+void CodeEditor::setGutterDigitsFor(int lineCount) {
+    const int digits = std::max(3, static_cast<int>(QString::number(lineCount).size()));
     if (digits == gutterDigits_ && viewportMargins().left() == gutterWidth())
         return;
     gutterDigits_ = digits;
     setViewportMargins(gutterWidth(), 0, 0, 0);
     placeGutter();
+}
+
+void CodeEditor::prepareGutterFor(const QString& text) {
+    // A line break of any kind starts a block; CR LF counts once, which the count of LF
+    // alone gets right for every text the editor is given.
+    const qsizetype breaks = std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r')));
+    setGutterDigitsFor(static_cast<int>(std::min<qsizetype>(breaks + 1, INT_MAX)));
 }
 
 void CodeEditor::placeGutter() {
@@ -231,8 +242,32 @@ void CodeEditor::refreshExtraSelections() {
 // ---------------------------------------------------------------------------------------
 // Colours and brackets
 
+void CodeEditor::colourVisibleLines() {
+    const qreal bottom = viewport()->rect().bottom();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom)
+            break;
+        highlighter_->colourIfStale(block);
+    }
+}
+
+bool CodeEditor::lineHasColours(int line) const {
+    return JavaHighlighter::isColoured(document()->findBlockByNumber(line - 1));
+}
+
+void CodeEditor::colourWholeText() {
+    highlighter_->colourAllStale();
+}
+
+void CodeEditor::paintEvent(QPaintEvent* event) {
+    // Lines get their colours as they come into view; see JavaHighlighter.
+    colourVisibleLines();
+    QPlainTextEdit::paintEvent(event);
+}
+
 tovin::JavaColour CodeEditor::shownColourAt(int position) const {
     const QTextBlock block = document()->findBlock(position);
+    highlighter_->colourIfStale(block);
     return highlighter_->shownColourAt(block, position - block.position());
 }
 

@@ -19,6 +19,12 @@ class CodeEditor : public QPlainTextEdit {
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
+    /// Sizes the gutter for text before it goes in, so filling the editor with a large file
+    /// does not change the view's width afterwards (which lays every line out again).
+    void prepareGutterFor(const QString& text);
+    /// Gives every line its colours now rather than when it comes into view (for printing).
+    void colourWholeText();
+
     // ---- Error marks ----
     /// Shows a mark in the gutter and a tinted line for each of marks, replacing the old ones.
     void setErrorMarks(const std::vector<tovin::ErrorMark>& marks);
@@ -56,8 +62,11 @@ public:
     int lineAtGutterY(int y) const;
     /// Lines (from 1) the gutter paints numbers for, top to bottom, as of the last paint.
     const std::vector<int>& paintedLineNumbers() const { return paintedLines_; }
-    /// The colour class the character at document position is shown in.
+    /// The colour class the character at document position is shown in (its line gets its
+    /// colours now if it has none yet).
     tovin::JavaColour shownColourAt(int position) const;
+    /// Whether line (from 1) has its colours; lines get them as they come into view.
+    bool lineHasColours(int line) const;
     /// The positions highlighted as a bracket pair (one when unmatched); empty for none.
     const std::vector<int>& bracketHighlight() const { return bracketPositions_; }
     /// True when the highlighted bracket has no partner.
@@ -71,6 +80,7 @@ signals:
     void errorMarkClicked(int line);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -84,6 +94,8 @@ private:
     void typeClosingBrace();
     void shiftSelectedLines(bool inward);
     void updateGutterWidth();
+    void setGutterDigitsFor(int lineCount);
+    void colourVisibleLines();
     void placeGutter();
     void matchBrackets();
     void refreshExtraSelections();

@@ -26,9 +26,18 @@ QTextCharFormat foreground(const QColor& colour, bool italic = false) {
     return format;
 }
 
+/// Marks a block whose colours match its text; a block without it is stale.
+class ColouredMark : public QTextBlockUserData {};
+
 }  // namespace
 
 JavaHighlighter::JavaHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    // The base class would colour every changed line, and every line after it whose state
+    // changed, at once: all of a large file on opening it. This class decides what to colour.
+    const bool detached = disconnect(document, SIGNAL(contentsChange(int, int, int)), this,
+                                     SLOT(_q_reformatBlocks(int, int, int)));
+    Q_ASSERT(detached);
+    connect(document, &QTextDocument::contentsChange, this, &JavaHighlighter::textChanged);
     formats_[static_cast<size_t>(JavaColour::Keyword)] = foreground(QColor(0x00, 0x00, 0xa0));
     formats_[static_cast<size_t>(JavaColour::PrimitiveType)] = foreground(QColor(0x80, 0x00, 0x80));
     formats_[static_cast<size_t>(JavaColour::String)] = foreground(QColor(0xa3, 0x15, 0x15));
@@ -50,6 +59,46 @@ void JavaHighlighter::highlightBlock(const QString& text) {
     for (const tovin::ColourSpan& span : line.spans)
         setFormat(span.start, span.length, formatOf(span.colour));
     setCurrentBlockState(static_cast<int>(line.endState));
+    if (currentBlockUserData() == nullptr)
+        setCurrentBlockUserData(new ColouredMark);
+}
+
+void JavaHighlighter::textChanged(int from, int /*charsRemoved*/, int charsAdded) {
+    if (colouring_)
+        return;
+    QTextDocument* text = document();
+    const int lastChangedStart = text->findBlock(from + charsAdded).position();
+    QTextBlock block = text->findBlock(from);
+    JavaLineState state = block.previous().isValid() ? lineStateOf(block.previous().userState())
+                                                     : JavaLineState::Code;
+    for (; block.isValid(); block = block.next()) {
+        const int oldState = block.userState();
+        state = tovin::javaLineEndState(viewOf(block.text()), state);
+        block.setUserState(static_cast<int>(state));
+        block.setUserData(nullptr);
+        // Past the change, a line that leaves the state it left before hands the next line
+        // the same start: the lines below keep their colours.
+        if (block.position() >= lastChangedStart && oldState == static_cast<int>(state))
+            break;
+    }
+}
+
+bool JavaHighlighter::isColoured(const QTextBlock& block) {
+    return block.userData() != nullptr;
+}
+
+void JavaHighlighter::colourIfStale(const QTextBlock& block) {
+    if (!block.isValid() || isColoured(block))
+        return;
+    colouring_ = true;
+    // The line's start state is already right, so the base class colours this line alone.
+    rehighlightBlock(block);
+    colouring_ = false;
+}
+
+void JavaHighlighter::colourAllStale() {
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        colourIfStale(block);
 }
 
 JavaColour JavaHighlighter::shownColourAt(const QTextBlock& block, int positionInBlock) const {

@@ -9,10 +9,21 @@
 
 #include "java_syntax.h"
 
+/// Colours lazily: a change of the text only brings the line states up to date (a cheap pass
+/// of the core over the changed lines and those whose start state changed) and marks those
+/// lines stale; a stale line gets its colours when it is about to be shown. So opening a large
+/// file, or opening a comment at its top, costs no more than the lines in view.
 class JavaHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
     explicit JavaHighlighter(QTextDocument* document);
+
+    /// Whether block's colours match its text.
+    static bool isColoured(const QTextBlock& block);
+    /// Gives block its colours if a change left them stale.
+    void colourIfStale(const QTextBlock& block);
+    /// Gives every stale block its colours (before printing the whole text).
+    void colourAllStale();
 
     /// The format a colour class is shown in; the plain class has an empty one.
     const QTextCharFormat& formatOf(tovin::JavaColour colour) const;
@@ -24,6 +35,13 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    /// Brings the states of the changed lines, and of the lines after them whose start state
+    /// changed, up to date, and marks them stale.
+    void textChanged(int from, int charsRemoved, int charsAdded);
+
+    /// Set while this highlighter itself applies colours: the document reports that as a
+    /// change, which is none.
+    bool colouring_ = false;
     /// One format per colour class, indexed by the class.
     std::array<QTextCharFormat, 9> formats_;
 };

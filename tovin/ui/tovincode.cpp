@@ -324,6 +324,9 @@ void TMainForm::createEditor() {
     // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
     // ever set from the toolbar and keys.
     EditWin->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A scroll bar that comes and goes changes the view's width, and the plain-text layout
+    // then lays out every line again: seconds for a large file.
+    EditWin->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditWin->setTabChangesFocus(true);
     QFont editorFont("Courier New", 12);
     editorFont.setStyleHint(QFont::Monospace);
@@ -519,7 +522,9 @@ void TMainForm::setEditorText(const std::string& utf8) {
         const QSignalBlocker blocker(EditWin);
         // The new text would otherwise take the size and bold set at the old caret.
         EditWin->setCurrentCharFormat(QTextCharFormat());
-        EditWin->setPlainText(qs(utf8));
+        const QString text = qs(utf8);
+        EditWin->prepareGutterFor(text);
+        EditWin->setPlainText(text);
     }
     EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
@@ -755,6 +760,8 @@ void TMainForm::RedoMenuItemClick() {
 void TMainForm::Print1Click() {
     // Zoom is for the screen only: the pages get the text's own sizes.
     const CodeEditor::ZoomPause unzoomed(*EditWin);
+    // Lines out of view may not have their colours yet; the pages show every line.
+    EditWin->colourWholeText();
     printTextView(dialogs, *PrintDialog, *EditWin, javaFileName);
 }
 

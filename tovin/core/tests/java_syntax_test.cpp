@@ -75,9 +75,13 @@ TEST(JavaColours, aLineHandsItsOpenConstructToTheNext) {
         {u"text /* not a comment", JavaLineState::TextBlock, JavaLineState::TextBlock},
         {u"  \"\"\";", JavaLineState::TextBlock, JavaLineState::Code},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(colourJavaLine(c.line, c.start).endState, c.end)
             << std::string(c.line.begin(), c.line.end());
+        // The cheap pass a large file's lines go through must agree with the full one.
+        EXPECT_EQ(javaLineEndState(c.line, c.start), c.end)
+            << std::string(c.line.begin(), c.line.end());
+    }
 }
 
 TEST(JavaColours, spansCoverWholeRunsAndLeavePlainTextOut) {

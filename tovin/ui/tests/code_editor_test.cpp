@@ -95,6 +95,46 @@ TEST_F(MainFormTest, javaColoursAtChosenPositions) {
     }
 }
 
+TEST_F(MainFormTest, linesGetTheirColoursAsTheyComeIntoView) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText(numberedLines(3000));
+    QScrollBar& scroll = *form.EditWin->verticalScrollBar();
+    const auto showAt = [&](int value) {
+        scroll.setValue(value);
+        form.EditWin->viewport()->repaint();
+    };
+    const auto lastLineColour = [&] {
+        const QTextBlock last = form.EditWin->document()->lastBlock();
+        return form.EditWin->shownColourAt(last.position());  // "int v3000 = 3000;"
+    };
+    showAt(0);
+    // A large text costs what is in view, not all of it.
+    EXPECT_TRUE(form.EditWin->lineHasColours(1));
+    EXPECT_FALSE(form.EditWin->lineHasColours(3000));
+    showAt(scroll.maximum());
+    EXPECT_TRUE(form.EditWin->lineHasColours(3000));
+    EXPECT_EQ(lastLineColour(), JavaColour::PrimitiveType);
+
+    // A comment opened at the top reaches the lines out of view once they are shown.
+    showAt(0);
+    const int line2 = positionOf(form.EditWin->toPlainText(), "int v2 ");
+    select(line2, line2);
+    QTest::keyClicks(form.EditWin, "/*");
+    EXPECT_FALSE(form.EditWin->lineHasColours(3000));
+    showAt(scroll.maximum());
+    EXPECT_TRUE(form.EditWin->lineHasColours(3000));
+    EXPECT_EQ(lastLineColour(), JavaColour::Comment);
+
+    // And closing it at once gives them their code colours back.
+    showAt(0);
+    QTest::keyClicks(form.EditWin, "*/");
+    showAt(scroll.maximum());
+    EXPECT_EQ(lastLineColour(), JavaColour::PrimitiveType);
+    EXPECT_EQ(form.EditWin->shownColourAt(positionOf(form.EditWin->toPlainText(), "int v2 ")),
+              JavaColour::PrimitiveType);
+}
+
 TEST_F(MainFormTest, coloursReachNeitherTheTextNorTheSavedBytesNorTheClipboard) {
     const std::string bytes = "/* c */\r\npublic class Hello { String s = \"x\"; }\r\n";
     write("Hello.java", bytes);
