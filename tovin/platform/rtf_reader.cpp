@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "readable_colours.h"
 #include "rtf_parse.h"
 #include "text_files.h"
 
@@ -39,7 +40,8 @@ QTextBlockFormat blockFormat(const rtf::Paragraph& paragraph) {
     return format;
 }
 
-QTextCharFormat charFormat(const rtf::CharFormat& chars, const QFont& fixedFont) {
+QTextCharFormat charFormat(const rtf::CharFormat& chars, const QFont& fixedFont,
+                           const QColor& page) {
     QTextCharFormat format;
     if (chars.fixedPitch)
         format.setFontFamilies(fixedFont.families());
@@ -47,12 +49,15 @@ QTextCharFormat charFormat(const rtf::CharFormat& chars, const QFont& fixedFont)
     format.setFontItalic(chars.italic);
     format.setFontUnderline(chars.underline);
     format.setFontPointSize(chars.halfPoints / 2.0);
-    if (chars.colour)
-        format.setForeground(QColor(chars.colour->red, chars.colour->green, chars.colour->blue));
+    if (chars.colour) {
+        const Rgb shown = readableOn({chars.colour->red, chars.colour->green, chars.colour->blue},
+                                     {page.red(), page.green(), page.blue()});
+        format.setForeground(QColor(shown.red, shown.green, shown.blue));
+    }
     return format;
 }
 
-void fillFromRtf(QTextDocument& document, const rtf::Document& parsed) {
+void fillFromRtf(QTextDocument& document, const rtf::Document& parsed, const QColor& page) {
     document.clear();
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QTextCursor cursor(&document);
@@ -67,16 +72,16 @@ void fillFromRtf(QTextDocument& document, const rtf::Document& parsed) {
             QString text = QString::fromStdString(run.text);
             // A line break inside a paragraph; a plain "\n" would start a new paragraph.
             text.replace(QChar('\n'), QChar::LineSeparator);
-            cursor.insertText(text, charFormat(run.format, fixedFont));
+            cursor.insertText(text, charFormat(run.format, fixedFont, page));
         }
     }
 }
 
 }  // namespace
 
-void loadRichText(QTextDocument& document, std::string_view bytes) {
+void loadRichText(QTextDocument& document, std::string_view bytes, const QColor& page) {
     if (rtf::looksLikeRtf(bytes)) {
-        fillFromRtf(document, rtf::parse(bytes));
+        fillFromRtf(document, rtf::parse(bytes), page);
         return;
     }
     // Any of CR LF, CR or LF ends a line of a plain text, as when a file is loaded whole.
@@ -87,9 +92,9 @@ void loadRichText(QTextDocument& document, std::string_view bytes) {
     document.setPlainText(text.join(QChar('\n')));
 }
 
-void loadRichTextFile(QTextDocument& document, const QString& path) {
+void loadRichTextFile(QTextDocument& document, const QString& path, const QColor& page) {
     const std::string bytes = readFileBytes(path.toStdString());
-    loadRichText(document, bytes);
+    loadRichText(document, bytes, page);
 }
 
 }  // namespace tovin

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "messages.h"
+#include "readable_colours.h"
 #include "rtf_reader.h"
 
 using namespace tovin;
@@ -28,7 +29,13 @@ TAboutForm::TAboutForm(QWidget* owner, const std::string& path)
     AboutText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AboutText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette page = AboutText->palette();
-    page.setColor(QPalette::Base, QColor(255, 255, 128));
+    const QColor lightYellow(255, 255, 128);
+    page.setColor(QPalette::Base, lightYellow);
+    // The page stays light yellow on a dark desktop too, so its text must be dark there.
+    const QColor text = page.color(QPalette::Text);
+    const Rgb readable = readableOn({text.red(), text.green(), text.blue()},
+                                    {lightYellow.red(), lightYellow.green(), lightYellow.blue()});
+    page.setColor(QPalette::Text, QColor(readable.red, readable.green, readable.blue));
     AboutText->setPalette(page);
     AboutOKButton = new QPushButton(qs(msg::kAboutOkButton), this);
     AboutOKButton->setObjectName("AboutOKButton");
@@ -37,7 +44,7 @@ TAboutForm::TAboutForm(QWidget* owner, const std::string& path)
     layout->addWidget(AboutText, 1);
     layout->addWidget(AboutOKButton, 0, Qt::AlignHCenter);
 
-    loadRichTextFile(*AboutText->document(), QString::fromStdString(path));
+    loadRichTextFile(*AboutText->document(), QString::fromStdString(path), lightYellow);
     AboutText->moveCursor(QTextCursor::Start);  // the reader starts at the top
 
     connect(AboutOKButton, &QPushButton::clicked, this, &TAboutForm::AboutOKButtonClick);

@@ -9,6 +9,7 @@
 
 #include "auto_indent.h"
 #include "brackets.h"
+#include "editor_colours.h"
 #include "java_highlighter.h"
 
 namespace {
@@ -17,15 +18,13 @@ namespace {
 /// further away is not shown, and a large file costs no more than a small one.
 constexpr int kBracketWindow = 200000;
 
-const QColor kGutterBackground(0xf0, 0xf0, 0xf0);
-const QColor kNumberColour(0x90, 0x90, 0x90);
-const QColor kCaretNumberColour(0x20, 0x20, 0x20);
-const QColor kErrorColour(0xd0, 0x20, 0x20);
-const QColor kWarningColour(0xe0, 0x90, 0x00);
-const QColor kErrorTint(0xff, 0xe4, 0xe4);
-const QColor kWarningTint(0xff, 0xf4, 0xd6);
-const QColor kBracketPair(0xb4, 0xee, 0xb4);
-const QColor kBracketAlone(0xff, 0x99, 0x99);
+QColor qColour(tovin::Rgb colour) {
+    return {colour.red, colour.green, colour.blue};
+}
+
+tovin::Rgb rgbOf(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
 
 std::u16string_view viewOf(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
@@ -76,6 +75,27 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
     updateGutterWidth();
+    applyPalette();
+}
+
+void CodeEditor::applyPalette() {
+    const QPalette& colours = palette();
+    colours_ = tovin::editorColoursFor(rgbOf(colours.color(QPalette::Base)),
+                                       rgbOf(colours.color(QPalette::Text)));
+    std::array<QColor, 9> java;
+    for (size_t colour = 0; colour < java.size(); ++colour)
+        java[colour] = qColour(colours_.java[colour]);
+    highlighter_->setColours(java);
+    refreshExtraSelections();
+    gutter_->update();
+    viewport()->update();
+}
+
+void CodeEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // A desktop that turns dark (or light) while Tovin runs.
+    if (event->type() == QEvent::PaletteChange)
+        applyPalette();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -130,7 +150,7 @@ int CodeEditor::lineAtGutterY(int y) const {
 
 void CodeEditor::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
-    painter.fillRect(event->rect(), kGutterBackground);
+    painter.fillRect(event->rect(), qColour(colours_.gutterBackground));
     const QFontMetrics metrics(font());
     const int markSize = metrics.height() * 3 / 5;
     const int numberRight = gutter_->width() - 6;
@@ -158,13 +178,14 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
         const QString number = QString::number(line);
         const bool isCaretLine = line == caretLine;
         painter.setFont(isCaretLine ? caretFont : numberFont);
-        painter.setPen(isCaretLine ? kCaretNumberColour : kNumberColour);
+        painter.setPen(qColour(isCaretLine ? colours_.caretLineNumber : colours_.lineNumber));
         const int width = QFontMetrics(painter.font()).horizontalAdvance(number);
         painter.drawText(QPointF(numberRight - width, baseline), number);
         if (const auto mark = marks.find(line); mark != marks.end()) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(mark->second.warning ? kWarningColour : kErrorColour);
+            painter.setBrush(
+                qColour(mark->second.warning ? colours_.warningMark : colours_.errorMark));
             painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
         }
     }
@@ -224,7 +245,8 @@ void CodeEditor::refreshExtraSelections() {
         QTextEdit::ExtraSelection tint;
         tint.cursor = placed.place;
         tint.cursor.clearSelection();
-        tint.format.setBackground(placed.mark.warning ? kWarningTint : kErrorTint);
+        tint.format.setBackground(
+            qColour(placed.mark.warning ? colours_.warningTint : colours_.errorTint));
         tint.format.setProperty(QTextFormat::FullWidthSelection, true);
         selections.append(tint);
     }
@@ -233,7 +255,8 @@ void CodeEditor::refreshExtraSelections() {
         bracket.cursor = QTextCursor(document());
         bracket.cursor.setPosition(position);
         bracket.cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-        bracket.format.setBackground(bracketUnmatched_ ? kBracketAlone : kBracketPair);
+        bracket.format.setBackground(
+            qColour(bracketUnmatched_ ? colours_.bracketAlone : colours_.bracketPair));
         selections.append(bracket);
     }
     setExtraSelections(selections);

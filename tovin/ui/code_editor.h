@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "editor_colours.h"
 #include "error_marks.h"
 #include "java_syntax.h"
 
@@ -65,6 +66,8 @@ public:
     /// The colour class the character at document position is shown in (its line gets its
     /// colours now if it has none yet).
     tovin::JavaColour shownColourAt(int position) const;
+    /// The colours the editor shows with, chosen from its palette.
+    const tovin::EditorColours& colours() const { return colours_; }
     /// Whether line (from 1) has its colours; lines get them as they come into view.
     bool lineHasColours(int line) const;
     /// The positions highlighted as a bracket pair (one when unmatched); empty for none.
@@ -81,6 +84,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -94,6 +98,8 @@ private:
     void typeClosingBrace();
     void shiftSelectedLines(bool inward);
     void updateGutterWidth();
+    /// Takes the editor's colours from the palette: on start and when the palette changes.
+    void applyPalette();
     void setGutterDigitsFor(int lineCount);
     void colourVisibleLines();
     void placeGutter();
@@ -111,6 +117,8 @@ private:
         QTextCursor place;
         tovin::ErrorMark mark;
     };
+    /// The colours of the gutter, marks and brackets, from the palette.
+    tovin::EditorColours colours_;
     /// The marks of the last compile; emptied by clearErrorMarks.
     std::vector<PlacedMark> marks_;
     /// Zoom in points over the editor's own size; 0 = as the text is.

@@ -44,7 +44,8 @@ THelpForm::THelpForm(QWidget* owner, Dialogs& dialogs, const std::string& path)
     layout->addWidget(Splitter1, 1);
 
     helpFileName = path;
-    loadRichTextFile(*HelpText->document(), QString::fromStdString(path));
+    loadRichTextFile(*HelpText->document(), QString::fromStdString(path),
+                     HelpText->palette().color(QPalette::Base));
     HelpText->moveCursor(QTextCursor::Start);  // the reader starts at the top
 
     connect(Button1, &QPushButton::clicked, this, &THelpForm::Button1Click);

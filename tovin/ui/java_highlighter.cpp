@@ -38,15 +38,16 @@ JavaHighlighter::JavaHighlighter(QTextDocument* document) : QSyntaxHighlighter(d
                                      SLOT(_q_reformatBlocks(int, int, int)));
     Q_ASSERT(detached);
     connect(document, &QTextDocument::contentsChange, this, &JavaHighlighter::textChanged);
-    formats_[static_cast<size_t>(JavaColour::Keyword)] = foreground(QColor(0x00, 0x00, 0xa0));
-    formats_[static_cast<size_t>(JavaColour::PrimitiveType)] = foreground(QColor(0x80, 0x00, 0x80));
-    formats_[static_cast<size_t>(JavaColour::String)] = foreground(QColor(0xa3, 0x15, 0x15));
-    formats_[static_cast<size_t>(JavaColour::Char)] = foreground(QColor(0xb0, 0x50, 0x00));
-    formats_[static_cast<size_t>(JavaColour::Comment)] = foreground(QColor(0x00, 0x80, 0x00), true);
-    formats_[static_cast<size_t>(JavaColour::DocComment)] =
-        foreground(QColor(0x3f, 0x5f, 0xbf), true);
-    formats_[static_cast<size_t>(JavaColour::Number)] = foreground(QColor(0x09, 0x86, 0x58));
-    formats_[static_cast<size_t>(JavaColour::Annotation)] = foreground(QColor(0x80, 0x80, 0x00));
+}
+
+void JavaHighlighter::setColours(const std::array<QColor, 9>& java) {
+    const auto italic = [](JavaColour colour) {
+        return colour == JavaColour::Comment || colour == JavaColour::DocComment;
+    };
+    for (size_t colour = 1; colour < formats_.size(); ++colour)
+        formats_[colour] = foreground(java[colour], italic(static_cast<JavaColour>(colour)));
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        block.setUserData(nullptr);
 }
 
 const QTextCharFormat& JavaHighlighter::formatOf(JavaColour colour) const {

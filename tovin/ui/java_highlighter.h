@@ -18,6 +18,9 @@ class JavaHighlighter : public QSyntaxHighlighter {
 public:
     explicit JavaHighlighter(QTextDocument* document);
 
+    /// Shows the colour classes in java (indexed by class; the plain class is not used) from
+    /// now on: every line is coloured again as it comes into view.
+    void setColours(const std::array<QColor, 9>& java);
     /// Whether block's colours match its text.
     static bool isColoured(const QTextBlock& block);
     /// Gives block its colours if a change left them stale.

@@ -12,6 +12,8 @@
 
 namespace {
 
+const QColor kWhitePage(255, 255, 255);
+
 QTextCharFormat formatOfFirstFragmentHolding(const QTextDocument& document, const QString& text) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -26,7 +28,8 @@ TEST(RtfReader, showsParagraphsWithTheirFormats) {
     tovin::loadRichText(
         document,
         R"({\rtf1{\colortbl;\red0\green0\blue128;})"
-        R"({\qc\b\fs36\cf1 Title\par}Some {\i slanted} and {\ul lined} text\line next\par})");
+        R"({\qc\b\fs36\cf1 Title\par}Some {\i slanted} and {\ul lined} text\line next\par})",
+        kWhitePage);
     ASSERT_EQ(document.blockCount(), 2);
     EXPECT_EQ(document.begin().text(), "Title");
     EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
@@ -42,9 +45,19 @@ TEST(RtfReader, showsParagraphsWithTheirFormats) {
     EXPECT_EQ(formatOfFirstFragmentHolding(document, "Some").fontWeight(), QFont::Normal);
 }
 
+TEST(RtfReader, aDarkColourOfTheTextReadsOnADarkPage) {
+    QTextDocument document;
+    const char* rtf = R"({\rtf1{\colortbl;\red0\green0\blue128;}{\cf1 Title\par}})";
+    tovin::loadRichText(document, rtf, QColor(0x2b, 0x2b, 0x2b));
+    const QColor shown = formatOfFirstFragmentHolding(document, "Title").foreground().color();
+    // Still blue, now light enough to read.
+    EXPECT_GT(shown.blue(), shown.red());
+    EXPECT_GT(shown.lightness(), 128);
+}
+
 TEST(RtfReader, showsATextThatIsNotRtfAsPlainText) {
     QTextDocument document;
-    tovin::loadRichText(document, "Plain {\\b help}\r\nsecond\rthird\ncaf\xE9");
+    tovin::loadRichText(document, "Plain {\\b help}\r\nsecond\rthird\ncaf\xE9", kWhitePage);
     EXPECT_EQ(document.toPlainText(),
               QString("Plain {\\b help}\nsecond\nthird\ncaf") + QChar(0xE9));
 }
@@ -55,7 +68,7 @@ TEST(RtfReader, aMissingFileRaisesCannotOpenAndLeavesTheDocument) {
     QTextDocument document;
     document.setPlainText("before");
     try {
-        tovin::loadRichTextFile(document, path);
+        tovin::loadRichTextFile(document, path, kWhitePage);
         FAIL() << "no error raised";
     } catch (const tovin::FileError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file " + path.toStdString());
@@ -65,7 +78,7 @@ TEST(RtfReader, aMissingFileRaisesCannotOpenAndLeavesTheDocument) {
 
 TEST(RtfReader, loadsTheShippedHelpText) {
     QTextDocument document;
-    tovin::loadRichTextFile(document, TOVIN_RESOURCES_DIR "/helpfile.rtf");
+    tovin::loadRichTextFile(document, TOVIN_RESOURCES_DIR "/helpfile.rtf", kWhitePage);
     const QString text = document.toPlainText();
     EXPECT_TRUE(text.startsWith("Tovin Help"));
     for (const char* topic :

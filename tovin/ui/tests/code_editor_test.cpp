@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -12,6 +13,7 @@
 #include "main_form_fixture.h"
 
 using tovin::JavaColour;
+using tovin::Rgb;
 
 namespace {
 
@@ -30,6 +32,34 @@ QPoint gutterPointOfLine(CodeEditor& editor, int line) {
     ADD_FAILURE() << "line " << line << " is not in view";
     return {};
 }
+
+Rgb rgbOf(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+/// Fusion with a dark palette, as a desktop in dark mode gives it, while it lives.
+class DarkDesktop {
+public:
+    DarkDesktop() : palette_(QApplication::palette()), style_(QApplication::style()->name()) {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+        dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+        dark.setColor(QPalette::Text, QColor(0xdc, 0xdc, 0xdc));
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+        QApplication::setPalette(dark);
+    }
+    ~DarkDesktop() {
+        QApplication::setStyle(QStyleFactory::create(style_));
+        QApplication::setPalette(palette_);
+    }
+
+private:
+    QPalette palette_;
+    QString style_;
+};
 
 QString numberedLines(int count) {
     QStringList lines;
@@ -133,6 +163,35 @@ TEST_F(MainFormTest, linesGetTheirColoursAsTheyComeIntoView) {
     EXPECT_EQ(lastLineColour(), JavaColour::PrimitiveType);
     EXPECT_EQ(form.EditWin->shownColourAt(positionOf(form.EditWin->toPlainText(), "int v2 ")),
               JavaColour::PrimitiveType);
+}
+
+TEST_F(MainFormTest, aDarkPaletteGivesTheEditorColoursThatReadOnIt) {
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    const QString snippet = "/* c */ public class A { String s = \"x\"; int n = 1; }";
+    setText(snippet);
+    const Rgb lightKeyword = form.EditWin->colours().java[size_t(JavaColour::Keyword)];
+    {
+        // The desktop turns dark while Tovin runs.
+        const DarkDesktop dark;
+        QApplication::processEvents();
+        const Rgb page = rgbOf(form.EditWin->palette().color(QPalette::Base));
+        ASSERT_TRUE(tovin::isDark(page));
+        const tovin::EditorColours& colours = form.EditWin->colours();
+        EXPECT_NE(colours.java[size_t(JavaColour::Keyword)], lightKeyword);
+        for (const char* marker : {"/* c", "public", "class", "\"x\"", "int", "1;"}) {
+            const JavaColour shown = form.EditWin->shownColourAt(positionOf(snippet, marker));
+            EXPECT_NE(shown, JavaColour::Plain) << marker;
+            EXPECT_GE(tovin::contrastRatio(colours.java[size_t(shown)], page), 4.5) << marker;
+        }
+        // The gutter is painted dark too, not the light grey of a light desktop.
+        const QColor gutter = form.EditWin->gutter()->grab().toImage().pixelColor(1, 1);
+        EXPECT_TRUE(tovin::isDark(rgbOf(gutter)));
+        EXPECT_EQ(rgbOf(gutter), colours.gutterBackground);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(form.EditWin->colours().java[size_t(JavaColour::Keyword)], lightKeyword);
+    EXPECT_EQ(form.EditWin->shownColourAt(positionOf(snippet, "public")), JavaColour::Keyword);
 }
 
 TEST_F(MainFormTest, coloursReachNeitherTheTextNorTheSavedBytesNorTheClipboard) {
