@@ -30,3 +30,12 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "openjdk-17-jdk | default-jdk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
+
+# Builds the package, installs it with apt, uses the installed Tovin as an unprivileged user and
+# removes the package again (tools/test-package.sh). It needs root and changes the system, so
+# it has a label of its own, runs alone, and is skipped (77) for anyone but root.
+if(TARGET tovin AND TARGET strell AND TARGET tovin_e2e_tests)
+  add_test(NAME tovin_package COMMAND ${PROJECT_SOURCE_DIR}/tools/test-package.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(tovin_package PROPERTIES
+    LABELS package RUN_SERIAL TRUE SKIP_RETURN_CODE 77 TIMEOUT 900)
+endif()
