@@ -2,6 +2,8 @@
 // run as an unprivileged user, configures Java, compiles and runs with its settings and work
 // files in the user's own Tovin folder. As root the test runs its second half again as the
 // user nobody (setpriv); as anyone else the install folder is simply made read-only.
+// With $TOVIN_E2E_INSTALLED_APP naming a system-wide install folder (/usr/lib/tovin of the
+// Debian package), that folder is used as it is instead of an install of this build.
 // A UTF-16 source keeps its bytes through Compile, and the list says why javac failed on it.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@ namespace {
 
 const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 const char* kInstallVariable = "TOVIN_E2E_READONLY_APP";
+const char* kInstalledVariable = "TOVIN_E2E_INSTALLED_APP";
 
 const std::string kGreeter =
     "public class Greeter {\r\n"
@@ -106,15 +109,19 @@ TEST(ReadOnlyInstall, studentWithoutWriteAccessConfiguresCompilesAndRuns) {
     ASSERT_TRUE(base.isValid());
     const std::string root = QDir(base.path()).canonicalPath().toStdString();
     openToAll(root);
-    const std::string prefix = root + "/prefix";
-    QProcess install;
-    install.start("cmake",
-                  {"--install", TOVIN_BUILD_DIR, "--prefix", QString::fromStdString(prefix)});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-    const std::string app = prefix + "/lib/tovin";
-    for (const std::string& folder : {prefix, prefix + "/lib", app})
-        openToAll(folder);
+    std::string app = qgetenv(kInstalledVariable).toStdString();
+    const bool ownInstall = app.empty();
+    if (ownInstall) {
+        const std::string prefix = root + "/prefix";
+        QProcess install;
+        install.start("cmake",
+                      {"--install", TOVIN_BUILD_DIR, "--prefix", QString::fromStdString(prefix)});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        app = prefix + "/lib/tovin";
+        for (const std::string& folder : {prefix, prefix + "/lib", app})
+            openToAll(folder);
+    }
     const std::string home = root + "/home";
     QDir().mkpath(QString::fromStdString(home));
 
@@ -135,7 +142,7 @@ TEST(ReadOnlyInstall, studentWithoutWriteAccessConfiguresCompilesAndRuns) {
         arguments =
             QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + arguments;
         program = "setpriv";
-    } else {
+    } else if (ownInstall) {
         ::chmod(app.c_str(), 0555);
     }
     QProcess student;
@@ -147,7 +154,8 @@ TEST(ReadOnlyInstall, studentWithoutWriteAccessConfiguresCompilesAndRuns) {
     EXPECT_EQ(student.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     EXPECT_FALSE(exists(app + "/tovin.ini"));
-    ::chmod(app.c_str(), 0755);
+    if (ownInstall)
+        ::chmod(app.c_str(), 0755);
 }
 
 /// The same window in an ordinary, writable start folder.
