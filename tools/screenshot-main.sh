@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/screenshots/tovin-main.png: the main window under Xvfb with a Java file open,
 # and docs/screenshots/tovin-editor.png: a small program with a fault, after javac's messages
-# about it reached the list and the editor's marks.
+# about it reached the list and the editor's marks, and the same on a desktop in dark mode
+# (tovin-editor-dark.png) and on a screen at twice the scale (tovin-editor-2x.png).
 # Usage: tools/screenshot-main.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,7 +68,13 @@ public class Greeter {
 JAVA
 javac=${JAVAC:-/usr/lib/jvm/java-17-openjdk-amd64/bin/javac}
 (cd "$work" && "$javac" Greeter.java 2> comperrs.txt) || true
-out=$PWD/docs/screenshots/tovin-editor.png
-(cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" "$work/Greeter.java" "$out" 9 \
-    "$work/comperrs.txt")
-echo "wrote $out"
+shoot() {  # picture, screen size, then environment settings
+    local out=$PWD/docs/screenshots/$1 screen=$2
+    shift 2
+    (cd "$work" && env "$@" xvfb-run -a -s "-screen 0 ${screen}x24" "$exe" "$work/Greeter.java" \
+        "$out" 9 "$work/comperrs.txt")
+    echo "wrote $out"
+}
+shoot tovin-editor.png 1280x1024
+shoot tovin-editor-dark.png 1280x1024 TOVIN_SCREENSHOT_DARK=1
+shoot tovin-editor-2x.png 2560x2048 QT_SCALE_FACTOR=2

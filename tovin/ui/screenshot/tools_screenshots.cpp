@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "CrossRefForm.h"
+#include "dark_desktop.h"
 #include "helpFormrtf.h"
 #include "qt_dialogs.h"
 #include "text_files.h"
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    // TOVIN_SCREENSHOT_DARK=1: the same windows on a desktop in dark mode.
+    std::optional<DarkDesktop> dark;
+    if (qgetenv("TOVIN_SCREENSHOT_DARK") == "1")
+        dark.emplace();
     const QString resources = QString::fromLocal8Bit(argv[1]);
     const QDir pictures(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir startFolder;

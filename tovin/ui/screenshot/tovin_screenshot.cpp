@@ -1,14 +1,17 @@
 // Takes a picture of the main window with a Java file opened through File > Open, and
 // optionally the compiler's messages about it loaded into the list (and the editor's marks).
 // Usage: tovin_screenshot <file.java> <picture.png> [line] [messages.txt]
-// Tovin itself reads no arguments; this small program drives it from outside.
+// With TOVIN_SCREENSHOT_DARK=1 the desktop is in dark mode (Fusion with a dark palette);
+// QT_SCALE_FACTOR=2 gives the picture of a HiDPI screen.
 #include <QApplication>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
+#include "dark_desktop.h"
 #include "qt_dialogs.h"
 #include "tovincode.h"
 
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    std::optional<DarkDesktop> dark;
+    if (qgetenv("TOVIN_SCREENSHOT_DARK") == "1")
+        dark.emplace();
     const QString picture = QString::fromLocal8Bit(argv[2]);
     const int line = argc > 3 ? std::atoi(argv[3]) : 1;
     OpenOneFile dialogs(argv[1]);

@@ -5,12 +5,12 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QTextBlock>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include "main_form_fixture.h"
+#include "screenshot/dark_desktop.h"
 
 using tovin::JavaColour;
 using tovin::Rgb;
@@ -36,30 +36,6 @@ QPoint gutterPointOfLine(CodeEditor& editor, int line) {
 Rgb rgbOf(const QColor& colour) {
     return {colour.red(), colour.green(), colour.blue()};
 }
-
-/// Fusion with a dark palette, as a desktop in dark mode gives it, while it lives.
-class DarkDesktop {
-public:
-    DarkDesktop() : palette_(QApplication::palette()), style_(QApplication::style()->name()) {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-        dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
-        dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
-        dark.setColor(QPalette::Text, QColor(0xdc, 0xdc, 0xdc));
-        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-        dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
-        QApplication::setPalette(dark);
-    }
-    ~DarkDesktop() {
-        QApplication::setStyle(QStyleFactory::create(style_));
-        QApplication::setPalette(palette_);
-    }
-
-private:
-    QPalette palette_;
-    QString style_;
-};
 
 QString numberedLines(int count) {
     QStringList lines;
