@@ -9,4 +9,12 @@ std::string dialogStartFolder(std::string_view userDir, std::string_view lastUse
     return std::string(lastUsedFolder.empty() ? homeFolder : lastUsedFolder);
 }
 
+std::string javaLauncherStartFolder(std::string_view javaSystemDir, PathFlavour flavour) {
+    if (flavour == PathFlavour::Windows)
+        return {};
+    if (javaSystemDir.empty())
+        return "/usr/lib/jvm";
+    return std::string(javaSystemDir) + "bin";
+}
+
 }  // namespace tovin

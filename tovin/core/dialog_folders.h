@@ -15,4 +15,10 @@ namespace tovin {
 std::string dialogStartFolder(std::string_view userDir, std::string_view lastUsedFolder,
                               std::string_view homeFolder, PathFlavour flavour);
 
+/// The folder Configure Java's dialog starts in. POSIX: the "bin" folder of the Java system in
+/// use, or else the folder where Debian and most Linux systems install every JDK, so the
+/// student starts one or two clicks from the launcher rather than in Tovin's own folder. The
+/// Windows flavour leaves it to the dialog (empty).
+std::string javaLauncherStartFolder(std::string_view javaSystemDir, PathFlavour flavour);
+
 }  // namespace tovin

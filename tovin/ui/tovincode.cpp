@@ -1208,6 +1208,7 @@ void TMainForm::ConfigureJavaClick() {
     OpenDialogExe.fileName.clear();
     OpenDialogExe.title = msg::javaLauncherDialogTitle(kFlavour);
     OpenDialogExe.filter = msg::javaLauncherFilter(kFlavour);
+    OpenDialogExe.initialFolder = javaLauncherStartFolder(javaSystemDir, kFlavour);
     if (!dialogs.executeOpen(OpenDialogExe))
         return;
     const JavaConfiguration chosen = configureJavaFromLauncher(OpenDialogExe.fileName, kFlavour);

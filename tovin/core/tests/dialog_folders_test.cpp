@@ -24,5 +24,12 @@ TEST(DialogFolders, startInTheUserFolderElseTheLastUsedElseHome) {
             << c.userDir << " | " << c.lastUsed;
 }
 
+TEST(DialogFolders, configureJavaStartsNearTheLauncher) {
+    EXPECT_EQ(javaLauncherStartFolder("", PathFlavour::Posix), "/usr/lib/jvm");
+    EXPECT_EQ(javaLauncherStartFolder("/opt/jdk-21/", PathFlavour::Posix), "/opt/jdk-21/bin");
+    EXPECT_EQ(javaLauncherStartFolder(R"(C:\jdk\)", PathFlavour::Windows), "");
+    EXPECT_EQ(javaLauncherStartFolder("", PathFlavour::Windows), "");
+}
+
 }  // namespace
 }  // namespace tovin

@@ -153,6 +153,8 @@ TEST_F(ToolCommands, configureJavaRefusesAFolderWithALineBreakAndKeepsTheOldOne)
 
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Open);
+    // Near the launcher of the Java system in use, not in Tovin's own folder.
+    EXPECT_EQ(dialogs.shown[1].initialFolder, "/opt/old-jdk/bin");
     EXPECT_EQ(dialogs.shown[2].text, fillPercentS(msg::kUnsafeBatchPath, launcher));
     EXPECT_EQ(form->javaSystemDir, "/opt/old-jdk/");
     EXPECT_EQ(read("tovin.ini"), settings);
