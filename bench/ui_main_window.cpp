@@ -80,6 +80,32 @@ std::string bigJavaFile() {
     return text;
 }
 
+/// Lets the window handle what is queued and paints the editor: the moment the user sees it.
+void showNow(TMainForm& form) {
+    QApplication::processEvents();
+    form.EditWin->viewport()->repaint();
+}
+
+/// Milliseconds from File > Open of path to the file shown.
+double openAndShow(TMainForm& form, tovin::ScriptedDialogs& dialogs, const std::string& path) {
+    form.show();
+    QApplication::processEvents();
+    dialogs.files = {path};
+    const auto start = Clock::now();
+    form.OpenMenuItem->trigger();
+    showNow(form);
+    return msSince(start);
+}
+
+/// Milliseconds from Ctrl+End to the end of the file shown.
+double goToEnd(TMainForm& form) {
+    const auto start = Clock::now();
+    form.EditWin->moveCursor(QTextCursor::End);
+    form.EditWin->ensureCursorVisible();
+    showNow(form);
+    return msSince(start);
+}
+
 void runInProcess(int runs) {
     QTemporaryDir folder;
     const std::string path = QDir(folder.path()).filePath("Big.java").toStdString();
@@ -91,22 +117,10 @@ void runInProcess(int runs) {
     for (int run = 0; run < runs; ++run) {
         tovin::ScriptedDialogs dialogs;
         TMainForm form(dialogs);
-        form.show();
-        QApplication::processEvents();
-        dialogs.files = {path};
-        auto start = Clock::now();
-        form.OpenMenuItem->trigger();
-        QApplication::processEvents();
-        form.EditWin->viewport()->repaint();
-        open.push_back(msSince(start));
-        start = Clock::now();
-        form.EditWin->moveCursor(QTextCursor::End);
-        form.EditWin->ensureCursorVisible();
-        QApplication::processEvents();
-        form.EditWin->viewport()->repaint();
-        ctrlEnd.push_back(msSince(start));
+        open.push_back(openAndShow(form, dialogs, path));
+        ctrlEnd.push_back(goToEnd(form));
 
-        start = Clock::now();
+        auto start = Clock::now();
         QTest::keyClick(form.EditWin, Qt::Key_X);
         QApplication::processEvents();
         form.EditWin->viewport()->repaint();
@@ -174,24 +188,12 @@ void runOnFiftyMegabytes() {
     std::printf("file: %.2f MB, %d lines\n", bytes.size() / 1e6, 1000000);
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
-    form.show();
-    QApplication::processEvents();
-    dialogs.files = {path};
-    auto start = Clock::now();
-    form.OpenMenuItem->trigger();
-    QApplication::processEvents();
-    form.EditWin->viewport()->repaint();
-    std::printf("open and show 50 MB file:  %8.1f ms (goal < 2000)\n", msSince(start));
-    start = Clock::now();
-    form.EditWin->moveCursor(QTextCursor::End);
-    form.EditWin->ensureCursorVisible();
-    QApplication::processEvents();
-    form.EditWin->viewport()->repaint();
-    std::printf("Ctrl+End answering:        %8.1f ms\n", msSince(start));
-    start = Clock::now();
+    std::printf("open and show 50 MB file:  %8.1f ms (goal < 2000)\n",
+                openAndShow(form, dialogs, path));
+    std::printf("Ctrl+End answering:        %8.1f ms\n", goToEnd(form));
+    const auto start = Clock::now();
     QTest::keyClick(form.EditWin, Qt::Key_X);
-    QApplication::processEvents();
-    form.EditWin->viewport()->repaint();
+    showNow(form);
     std::printf("keystroke at its end:      %8.2f ms (goal < 16)\n", msSince(start));
     form.setModified(false);
 }
