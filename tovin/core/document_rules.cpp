@@ -82,14 +82,21 @@ std::string cannotOpenText(std::string_view path, PathFlavour flavour) {
 
 EditorText editorTextFromFile(std::string_view bytes) {
     // CR and LF are the same bytes in UTF-8 and Latin-1, so lines can be split after decoding.
+    // The editor takes the lines splitLinesLoaded gives, joined by "\n": every CR LF, CR or LF
+    // becomes "\n", and a break at the very end starts no line. One pass, as a large file
+    // makes a vector of its lines costly.
     EditorText decoded = decodeForEditor(bytes);
-    const std::vector<std::string> lines = splitLinesLoaded(decoded.utf8);
+    const std::string& text = decoded.utf8;
     std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            joined += '\n';
-        joined += lines[i];
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        joined += (c == '\r') ? '\n' : c;
     }
+    if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        joined.pop_back();
     decoded.utf8 = std::move(joined);
     return decoded;
 }

@@ -252,6 +252,10 @@ TEST(DocumentText, loadingAndSavingChangesNoByteButLineEnds) {
         {"\r\n", "", ""},
         {"a\nb", "a\nb", "a\r\nb\r\n"},
         {"a\rb\r\n", "a\nb", "a\r\nb\r\n"},
+        {"x\r", "x", "x\r\n"},
+        {"\r\r\n\n", "\n\n", "\r\n\r\n\r\n"},
+        {"a\n\rb", "a\n\nb", "a\r\n\r\nb\r\n"},
+        {"\n", "", ""},
         {"caf\xc3\xa9\r\n", "caf\xc3\xa9", "caf\xc3\xa9\r\n"},
         {"caf\xe9\r\n", "caf\xc3\xa9", "caf\xe9\r\n"},
     };
