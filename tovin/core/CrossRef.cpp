@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include "messages.h"
@@ -150,8 +151,13 @@ private:
     std::string key_;
 };
 
-/// Appends every line as its number from 1, two spaces, the line and CR LF.
-void appendNumberedProgram(std::string& out, const std::vector<std::string>& lines) {
+/// Lines handled between two steps of the progress: a few milliseconds of work.
+constexpr std::size_t kLinesPerStep = 8192;
+
+/// Appends every line as its number from 1, two spaces, the line and CR LF; the progress runs
+/// from the share from to 100.
+void appendNumberedProgram(std::string& out, std::span<const std::string_view> lines,
+                           WorkProgress& progress, int from) {
     std::size_t size = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         size += decimalDigits(static_cast<std::uint32_t>(i + 1)) + 2 + lines[i].size() + 2;
@@ -159,11 +165,50 @@ void appendNumberedProgram(std::string& out, const std::vector<std::string>& lin
     out.resize(start + size);
     BufferWriter writer(out.data() + start);
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % kLinesPerStep == 0)
+            progress.step(from, 100, i, lines.size());
         writer.put(static_cast<std::uint32_t>(i + 1));
         writer.put("  ");
         writer.put(lines[i]);
         writer.put(kCrLf);
     }
+}
+
+/// The listing of lines, with the share done running through progress: scanning is the
+/// larger half of the work, writing the rest.
+std::string listingOfLines(std::string_view fileName, std::span<const std::string_view> lines,
+                           WorkProgress& progress, int from) {
+    const int scanned = from + (100 - from) * 3 / 5;
+    // Scanning line by line, with one line break counted after each, gives the same entries as
+    // the lines joined by CR LF (words never span a break) without building that copy.
+    CrossRefTable table;
+    std::uint32_t line = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % kLinesPerStep == 0)
+            progress.step(from, scanned, i, lines.size());
+        table.scan(lines[i], line);
+        ++line;
+    }
+    progress.step(scanned);
+    std::string listing;
+    listing += msg::kCrossRefHeadingHead;
+    listing += fileName;
+    listing += msg::kCrossRefHeadingTail;
+    listing += "\r\n\r\n";
+    table.appendBlock(listing);
+    listing += "\r\n\r\n";
+    listing += msg::kCrossRefBanner;
+    listing += "\r\n\r\n";
+    appendNumberedProgram(listing, lines, progress, (scanned + 100) / 2);
+    progress.step(100);
+    return listing;
+}
+
+/// The file's text as the editor shows it, cut at its first zero byte.
+std::string textOfFile(const std::string& fileName) {
+    std::string bytes = readFileBytes(fileName);
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    return decodeBytesForEditor(std::move(bytes)).utf8;
 }
 
 }  // namespace
@@ -189,35 +234,26 @@ std::string CrossRef(std::string_view text) {
 
 std::string crossReferenceListing(std::string_view fileName,
                                   const std::vector<std::string>& lines) {
-    // Scanning line by line, with one line break counted after each, gives the same entries as
-    // the lines joined by CR LF (words never span a break) without building that copy.
-    CrossRefTable table;
-    std::uint32_t line = 1;
-    for (const std::string& text : lines) {
-        table.scan(text, line);
-        ++line;
-    }
-    std::string listing;
-    listing += msg::kCrossRefHeadingHead;
-    listing += fileName;
-    listing += msg::kCrossRefHeadingTail;
-    listing += "\r\n\r\n";
-    table.appendBlock(listing);
-    listing += "\r\n\r\n";
-    listing += msg::kCrossRefBanner;
-    listing += "\r\n\r\n";
-    appendNumberedProgram(listing, lines);
-    return listing;
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    WorkProgress unwatched;
+    return listingOfLines(fileName, views, unwatched, 0);
 }
 
 std::vector<std::string> readCrossRefLines(const std::string& fileName) {
-    std::string bytes = readFileBytes(fileName);
-    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
-    return splitLinesLoaded(decodeForEditor(bytes).utf8);
+    return splitLinesLoaded(textOfFile(fileName));
 }
 
 std::string crossReferenceListingOfFile(const std::string& fileName) {
-    return crossReferenceListing(fileName, readCrossRefLines(fileName));
+    WorkProgress unwatched;
+    return crossReferenceListingOfFile(fileName, unwatched);
+}
+
+std::string crossReferenceListingOfFile(const std::string& fileName, WorkProgress& progress) {
+    progress.step(0);
+    const std::string text = textOfFile(fileName);
+    progress.step(10);
+    const std::vector<std::string_view> lines = lineViewsLoaded(text);
+    return listingOfLines(fileName, lines, progress, 15);
 }
 
 }  // namespace tovin

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace tovin {
@@ -15,7 +18,77 @@ void putOnClipboard(const QString& selected) {
     QApplication::clipboard()->setText(selectionWithLineFeeds(selected));
 }
 
+/// Lines of a large listing that share one block of its view. A block is laid out whole when
+/// it comes into view, so it stays small; a million blocks would cost seconds to fill.
+constexpr int kLinesPerBlock = 16;
+
+/// The listing's UTF-8 with every line break (CR LF, CR or LF) made a line separator (U+2028),
+/// and every kLinesPerBlock-th a block break ("\n").
+std::string gatheredLines(std::string_view listing) {
+    constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";
+    std::string out(listing.size() + listing.size() / 2 + 3, '\0');
+    char* at = out.data();
+    int inBlock = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const char c = listing[i];
+        if (c != '\r' && c != '\n') {
+            *at++ = c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < listing.size() && listing[i + 1] == '\n')
+            ++i;
+        if (++inBlock == kLinesPerBlock) {
+            *at++ = '\n';
+            inBlock = 0;
+        } else {
+            at = std::copy(kLineSeparator.begin(), kLineSeparator.end(), at);
+        }
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return out;
+}
+
+/// Characters put into the document at a time, between two steps of the progress.
+constexpr qsizetype kCharsPerStep = 1 << 20;
+
 }  // namespace
+
+std::unique_ptr<QTextDocument> listingDocument(std::string_view listing, const QFont& font,
+                                               WorkProgress& progress) {
+    progress.step(0);
+    QString text;
+    {
+        const std::string gathered = gatheredLines(listing);
+        progress.step(15);
+        text = QString::fromUtf8(gathered.data(), static_cast<qsizetype>(gathered.size()));
+    }
+    progress.step(30);
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font);
+    QTextCursor cursor(document.get());
+    for (qsizetype at = 0; at < text.size();) {
+        progress.step(30, 95, static_cast<std::size_t>(at), static_cast<std::size_t>(text.size()));
+        // Pieces end after a block break, so that no piece splits a character.
+        qsizetype end = text.indexOf(QLatin1Char('\n'), std::min(at + kCharsPerStep, text.size()));
+        end = end < 0 ? text.size() : end + 1;
+        cursor.insertText(QStringView(text).mid(at, end - at).toString());
+        at = end;
+    }
+    // The layout goes on last: filling a document that has none costs no layout work.
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    progress.step(100);
+    return document;
+}
+
+void showListingDocument(QPlainTextEdit& view, std::unique_ptr<QTextDocument> document) {
+    QTextDocument* shown = view.document();
+    document->setParent(&view);
+    view.setDocument(document.release());
+    // The view's own first document belongs to it; a listing shown before is ours to delete.
+    if (shown->parent() == &view)
+        delete shown;
+}
 
 QFont courierFont(int pointSize) {
     QFont font("Courier New", pointSize);
