@@ -82,11 +82,12 @@ std::unique_ptr<QTextDocument> listingDocument(std::string_view listing, const Q
 }
 
 void showListingDocument(QPlainTextEdit& view, std::unique_ptr<QTextDocument> document) {
+    // The view deletes its own first document itself; a listing shown before is ours to delete.
     QTextDocument* shown = view.document();
+    const bool shownIsOurs = shown->parent() == &view;
     document->setParent(&view);
     view.setDocument(document.release());
-    // The view's own first document belongs to it; a listing shown before is ours to delete.
-    if (shown->parent() == &view)
+    if (shownIsOurs)
         delete shown;
 }
 
