@@ -38,8 +38,8 @@ std::string bigJavaText(const QString& folder) {
     if (unzip.waitForFinished(120000) && unzip.exitCode() == 0) {
         QStringList sources;
         std::function<void(const QDir&)> collect = [&](const QDir& dir) {
-            for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs |
-                                                            QDir::NoDotAndDotDot, QDir::Name)) {
+            for (const QFileInfo& entry :
+                 dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
                 if (entry.isDir())
                     collect(QDir(entry.filePath()));
                 else if (entry.suffix() == "java")
@@ -50,8 +50,8 @@ std::string bigJavaText(const QString& folder) {
         for (const QString& source : sources) {
             if (text.size() >= kFileBytes)
                 break;
-            text += tovin::joinLinesCrLf(tovin::splitLinesLoaded(
-                tovin::readFileBytes(source.toStdString())));
+            text += tovin::joinLinesCrLf(
+                tovin::splitLinesLoaded(tovin::readFileBytes(source.toStdString())));
         }
     }
     for (int i = 0; text.size() < kFileBytes; ++i)
@@ -128,12 +128,12 @@ int main(int argc, char** argv) {
     form.OpenMenuItem->trigger();
     QApplication::processEvents();
 
-    const Timing crossReference = timeUntil(
-        [&] { form.SpellCrossReference->trigger(); },
-        [&] {
-            return form.CReferenceForm && !form.CReferenceForm->isListing() &&
-                   !form.CReferenceForm->CRefText->document()->isEmpty();
-        });
+    const Timing crossReference =
+        timeUntil([&] { form.SpellCrossReference->trigger(); },
+                  [&] {
+                      return form.CReferenceForm && !form.CReferenceForm->isListing() &&
+                             !form.CReferenceForm->CRefText->document()->isEmpty();
+                  });
     form.CReferenceForm->repaint();
     std::printf("cross-reference shown:       %8.1f ms (goal < 3000)\n", crossReference.shownMs);
     std::printf("  the command itself:        %8.1f ms (saving the file first)\n",
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     TLinesContForm& lines = *form.LinesContForm;
     lines.FindText->setText("return");
-    const Timing linesContaining = timeUntil([&] { lines.ContainingButton->click(); },
-                                             [&] { return !lines.isSearching(); });
+    const Timing linesContaining =
+        timeUntil([&] { lines.ContainingButton->click(); }, [&] { return !lines.isSearching(); });
     lines.repaint();
     std::printf("lines containing shown:      %8.1f ms\n", linesContaining.shownMs);
     std::printf("  the button itself:         %8.1f ms\n", linesContaining.startMs);
