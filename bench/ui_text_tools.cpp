@@ -66,32 +66,37 @@ struct Timing {
     double startMs = 0;
     double shownMs = 0;
     double longestPauseMs = 0;
+    /// The longest pause once the command itself has returned: the work's own share.
+    double longestPauseAfterMs = 0;
 };
 
 Timing timeUntil(const std::function<void()>& start, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
-    qint64 longest = 0;
+    qint64 longestAfter = 0;
     QTimer ticker;
     ticker.setInterval(5);
     QEventLoop loop;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
+        longestAfter = std::max(longestAfter, now - lastTick);
         lastTick = now;
         if (done())
             loop.quit();
     });
     ticker.start();
     start();
-    const double started = clock.nsecsElapsed() / 1e6;
+    // The command itself holds the loop up to here.
+    const qint64 returned = clock.nsecsElapsed();
+    lastTick = returned;
     // A loop that waits for events, as the IDE's does: spinning would take the worker's core.
     if (!done())
         loop.exec();
-    const double shown = clock.nsecsElapsed() / 1e6;
-    longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-    return {started, shown, longest / 1e6};
+    const qint64 shown = clock.nsecsElapsed();
+    longestAfter = std::max(longestAfter, shown - lastTick);
+    return {returned / 1e6, shown / 1e6, std::max(returned, longestAfter) / 1e6,
+            longestAfter / 1e6};
 }
 
 /// Repaints view at a few places, as scrolling does, and gives the slowest in ms.
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
     std::printf("  the command itself:        %8.1f ms (saving the file first)\n",
                 crossReference.startMs);
     std::printf("  longest event-loop pause:  %8.1f ms\n", crossReference.longestPauseMs);
+    std::printf("  the same after the command:%8.1f ms\n", crossReference.longestPauseAfterMs);
     std::printf("  slowest scroll and repaint:%8.1f ms\n",
                 slowestScroll(*form.CReferenceForm->CRefText));
 
@@ -152,6 +158,7 @@ int main(int argc, char** argv) {
     std::printf("lines containing shown:      %8.1f ms\n", linesContaining.shownMs);
     std::printf("  the button itself:         %8.1f ms\n", linesContaining.startMs);
     std::printf("  longest event-loop pause:  %8.1f ms\n", linesContaining.longestPauseMs);
+    std::printf("  the same after the button: %8.1f ms\n", linesContaining.longestPauseAfterMs);
     std::printf("  slowest scroll and repaint:%8.1f ms\n", slowestScroll(*lines.FoundText));
     form.setModified(false);
     return 0;

@@ -115,8 +115,7 @@ void TLinesContForm::showLines(bool containing) {
 }
 
 void TLinesContForm::showListing(const std::string& listing) {
-    FoundText->clear();
-    FoundText->setPlainText(viewText(listing));
+    showListingText(*FoundText, listing);
     FoundText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FoundText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }

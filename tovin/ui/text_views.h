@@ -28,6 +28,10 @@ QString viewText(std::string_view listing);
 std::unique_ptr<QTextDocument> listingDocument(std::string_view listing, const QFont& font,
                                                WorkProgress& progress);
 
+/// Shows a listing (lines ending in CR LF) in view, one block a line, in place of what it
+/// showed: the way for a small listing.
+void showListingText(QPlainTextEdit& view, std::string_view listing);
+
 /// Shows document in view in place of what it showed; the view owns it from then on.
 void showListingDocument(QPlainTextEdit& view, std::unique_ptr<QTextDocument> document);
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -168,6 +169,36 @@ TEST_F(LargeFileTools, aCancelledSearchKeepsTheListingBeforeAndANewSearchReplace
     EXPECT_TRUE(jobEnded(form));
     EXPECT_EQ(listingText(*form.FoundText),
               shownTheSmallFileWay(linesContainingInFile(path, "f2 ", false)));
+}
+
+TEST_F(LargeFileTools, theScrollBarSpansEveryLineAndASmallFileAfterwardsShowsAsBefore) {
+    TLinesContForm form(&owner, dialogs, path);
+    form.resize(700, 400);
+    form.show();
+    form.FindText->setText("g(");
+    form.ContainingButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSearching(); }, 20000));
+    // One line per line listed, the empty one after the last line break included, once the
+    // view has settled.
+    const int lines =
+        static_cast<int>(QString::fromStdString(listingText(*form.FoundText)).count("\r\n")) + 1;
+    QTextDocument& document = *form.FoundText->document();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document.lineCount() == lines; }, 1000));
+    QScrollBar* bar = form.FoundText->verticalScrollBar();
+    EXPECT_GE(bar->maximum() + bar->pageStep(), lines);
+    // The view lays its document out afresh when it is resized.
+    form.resize(600, 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document.lineCount() == lines; }, 1000));
+    EXPECT_GE(bar->maximum() + bar->pageStep(), lines);
+
+    writeFileBytes(path, "int a;\r\nint b;\rx\r\n");
+    form.FindText->setText("int");
+    form.ContainingButton->click();
+    EXPECT_FALSE(form.isSearching());
+    EXPECT_EQ(listingText(*form.FoundText), "int a;\r\nint b;\r\n");
+    form.resize(700, 400);
+    QTest::qWait(20);
+    EXPECT_EQ(form.FoundText->document()->lineCount(), 3);
 }
 
 class LargeFileToolsInTheMainWindow : public StartedMainWindow {};
