@@ -211,6 +211,9 @@ void runTextToolsOnBigFile() {
     auto start = Clock::now();
     auto* crossReference = new TCReferenceForm(&owner, dialogs, path);
     crossReference->show();
+    // A large file's listing is made in the background; shown is when it is in the view.
+    if (!QTest::qWaitFor([&] { return !crossReference->isListing(); }, 60000))
+        std::printf("the cross-reference did not finish\n");
     QApplication::processEvents();
     crossReference->repaint();
     std::printf("cross-reference shown:     %8.1f ms (goal < 3000)\n", msSince(start));
@@ -220,6 +223,8 @@ void runTextToolsOnBigFile() {
     lines->FindText->setText("compute");
     start = Clock::now();
     lines->ContainingButtonClick();
+    if (!QTest::qWaitFor([&] { return !lines->isSearching(); }, 60000))
+        std::printf("the search did not finish\n");
     QApplication::processEvents();
     lines->repaint();
     std::printf("lines containing shown:    %8.1f ms\n", msSince(start));

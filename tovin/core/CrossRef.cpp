@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <span>
 
 #include "messages.h"
 #include "text_files.h"
@@ -75,10 +75,11 @@ public:
                 continue;
             }
             const std::size_t start = at;
-            key_.clear();
+            std::uint64_t hash = kHashBasis;
             for (; at < text.size() && collationRank(text[at]) != 0; ++at)
-                key_ += collationRank(text[at]);
-            add(text.substr(start, at - start), line);
+                hash = (hash ^ static_cast<std::uint8_t>(collationRank(text[at]))) * kHashPrime;
+            add(text.substr(start, at - start), static_cast<std::uint32_t>(hash ^ (hash >> 32)),
+                line);
         }
     }
 
@@ -98,29 +99,80 @@ public:
 private:
     struct Entry {
         std::string_view spelling;
+        /// Where the word's collation key starts in keys; it is as long as the spelling.
+        std::size_t keyAt;
         std::vector<std::uint32_t> lines;
     };
 
-    // A hash map finds a word's entry in constant time; the order is made once at the end,
-    // so a new word never shifts a sorted table. Keys are collation keys: equal without case.
-    void add(std::string_view spelling, std::uint32_t line) {
-        const auto [found, isNew] = entryOfKey_.try_emplace(key_, entries_.size());
-        if (isNew)
-            entries_.push_back({spelling, {}});
-        entries_[found->second].lines.push_back(line);
+    /// A place of the hash table: the key's hash and its entry's index plus one; 0 when free.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+    };
+
+    // FNV-1a over the collation ranks: words equal without case hash alike.
+    static constexpr std::uint64_t kHashBasis = 14695981039346656037ull;
+    static constexpr std::uint64_t kHashPrime = 1099511628211ull;
+
+    // An open-addressing table in one array finds a word's entry without chasing the nodes
+    // of a node-based map (a cache miss each on a large file); the order is made once at the
+    // end, so a new word never shifts a sorted table.
+    void add(std::string_view spelling, std::uint32_t hash, std::uint32_t line) {
+        if ((entries_.size() + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.entry == 0) {
+                slot = {hash, static_cast<std::uint32_t>(entries_.size() + 1)};
+                const std::size_t keyAt = keys_.size();
+                for (const char c : spelling)
+                    keys_ += collationRank(c);
+                entries_.push_back({spelling, keyAt, {line}});
+                return;
+            }
+            if (slot.hash == hash && hasKeyOf(entries_[slot.entry - 1], spelling)) {
+                entries_[slot.entry - 1].lines.push_back(line);
+                return;
+            }
+        }
+    }
+
+    bool hasKeyOf(const Entry& entry, std::string_view spelling) const {
+        if (entry.spelling.size() != spelling.size())
+            return false;
+        const char* key = keys_.data() + entry.keyAt;
+        for (std::size_t i = 0; i < spelling.size(); ++i)
+            if (key[i] != collationRank(spelling[i]))
+                return false;
+        return true;
+    }
+
+    void grow() {
+        std::vector<Slot> larger(std::max<std::size_t>(1024, slots_.size() * 2));
+        const std::size_t mask = larger.size() - 1;
+        for (const Slot& slot : slots_) {
+            if (slot.entry == 0)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (larger[i].entry != 0)
+                i = (i + 1) & mask;
+            larger[i] = slot;
+        }
+        slots_ = std::move(larger);
+    }
+
+    std::string_view keyOf(const Entry& entry) const {
+        return std::string_view(keys_).substr(entry.keyAt, entry.spelling.size());
     }
 
     std::vector<const Entry*> entriesInOrder() const {
-        std::vector<std::pair<const std::string*, const Entry*>> byKey;
-        byKey.reserve(entryOfKey_.size());
-        for (const auto& [key, index] : entryOfKey_)
-            byKey.emplace_back(&key, &entries_[index]);
-        std::sort(byKey.begin(), byKey.end(),
-                  [](const auto& a, const auto& b) { return *a.first < *b.first; });
         std::vector<const Entry*> order;
-        order.reserve(byKey.size());
-        for (const auto& pair : byKey)
-            order.push_back(pair.second);
+        order.reserve(entries_.size());
+        for (const Entry& entry : entries_)
+            order.push_back(&entry);
+        std::sort(order.begin(), order.end(),
+                  [this](const Entry* a, const Entry* b) { return keyOf(*a) < keyOf(*b); });
         return order;
     }
 
@@ -145,13 +197,20 @@ private:
         writer.put(kCrLf);
     }
 
-    std::unordered_map<std::string, std::uint32_t> entryOfKey_;
+    /// The hash table over entries_; its size is a power of two, at most half of it used.
+    std::vector<Slot> slots_;
     std::vector<Entry> entries_;
-    std::string key_;
+    /// The collation keys of all entries, one after the other.
+    std::string keys_;
 };
 
-/// Appends every line as its number from 1, two spaces, the line and CR LF.
-void appendNumberedProgram(std::string& out, const std::vector<std::string>& lines) {
+/// Lines handled between two steps of the progress: a few milliseconds of work.
+constexpr std::size_t kLinesPerStep = 8192;
+
+/// Appends every line as its number from 1, two spaces, the line and CR LF; the progress runs
+/// from the share from to 100.
+void appendNumberedProgram(std::string& out, std::span<const std::string_view> lines,
+                           WorkProgress& progress, int from) {
     std::size_t size = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         size += decimalDigits(static_cast<std::uint32_t>(i + 1)) + 2 + lines[i].size() + 2;
@@ -159,11 +218,50 @@ void appendNumberedProgram(std::string& out, const std::vector<std::string>& lin
     out.resize(start + size);
     BufferWriter writer(out.data() + start);
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % kLinesPerStep == 0)
+            progress.step(from, 100, i, lines.size());
         writer.put(static_cast<std::uint32_t>(i + 1));
         writer.put("  ");
         writer.put(lines[i]);
         writer.put(kCrLf);
     }
+}
+
+/// The listing of lines, with the share done running through progress: scanning is the
+/// larger half of the work, writing the rest.
+std::string listingOfLines(std::string_view fileName, std::span<const std::string_view> lines,
+                           WorkProgress& progress, int from) {
+    const int scanned = from + (100 - from) * 3 / 5;
+    // Scanning line by line, with one line break counted after each, gives the same entries as
+    // the lines joined by CR LF (words never span a break) without building that copy.
+    CrossRefTable table;
+    std::uint32_t line = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % kLinesPerStep == 0)
+            progress.step(from, scanned, i, lines.size());
+        table.scan(lines[i], line);
+        ++line;
+    }
+    progress.step(scanned);
+    std::string listing;
+    listing += msg::kCrossRefHeadingHead;
+    listing += fileName;
+    listing += msg::kCrossRefHeadingTail;
+    listing += "\r\n\r\n";
+    table.appendBlock(listing);
+    listing += "\r\n\r\n";
+    listing += msg::kCrossRefBanner;
+    listing += "\r\n\r\n";
+    appendNumberedProgram(listing, lines, progress, (scanned + 100) / 2);
+    progress.step(100);
+    return listing;
+}
+
+/// The file's text as the editor shows it, cut at its first zero byte.
+std::string textOfFile(const std::string& fileName) {
+    std::string bytes = readFileBytes(fileName);
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    return decodeBytesForEditor(std::move(bytes)).utf8;
 }
 
 }  // namespace
@@ -189,35 +287,26 @@ std::string CrossRef(std::string_view text) {
 
 std::string crossReferenceListing(std::string_view fileName,
                                   const std::vector<std::string>& lines) {
-    // Scanning line by line, with one line break counted after each, gives the same entries as
-    // the lines joined by CR LF (words never span a break) without building that copy.
-    CrossRefTable table;
-    std::uint32_t line = 1;
-    for (const std::string& text : lines) {
-        table.scan(text, line);
-        ++line;
-    }
-    std::string listing;
-    listing += msg::kCrossRefHeadingHead;
-    listing += fileName;
-    listing += msg::kCrossRefHeadingTail;
-    listing += "\r\n\r\n";
-    table.appendBlock(listing);
-    listing += "\r\n\r\n";
-    listing += msg::kCrossRefBanner;
-    listing += "\r\n\r\n";
-    appendNumberedProgram(listing, lines);
-    return listing;
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    WorkProgress unwatched;
+    return listingOfLines(fileName, views, unwatched, 0);
 }
 
 std::vector<std::string> readCrossRefLines(const std::string& fileName) {
-    std::string bytes = readFileBytes(fileName);
-    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
-    return splitLinesLoaded(decodeForEditor(bytes).utf8);
+    return splitLinesLoaded(textOfFile(fileName));
 }
 
 std::string crossReferenceListingOfFile(const std::string& fileName) {
-    return crossReferenceListing(fileName, readCrossRefLines(fileName));
+    WorkProgress unwatched;
+    return crossReferenceListingOfFile(fileName, unwatched);
+}
+
+std::string crossReferenceListingOfFile(const std::string& fileName, WorkProgress& progress) {
+    progress.step(0);
+    const std::string text = textOfFile(fileName);
+    progress.step(10);
+    const std::vector<std::string_view> lines = lineViewsLoaded(text);
+    return listingOfLines(fileName, lines, progress, 15);
 }
 
 }  // namespace tovin

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "work_progress.h"
+
 namespace tovin {
 
 /// True for the bytes words are made of: ASCII letters, digits and '_'; every other byte,
@@ -31,5 +33,8 @@ std::vector<std::string> readCrossRefLines(const std::string& fileName);
 
 /// The listing of the file at fileName, as the window shows it. Throws FileError when unreadable.
 std::string crossReferenceListingOfFile(const std::string& fileName);
+
+/// The same, telling progress how far it is; throws WorkCancelled when progress is stopped.
+std::string crossReferenceListingOfFile(const std::string& fileName, WorkProgress& progress);
 
 }  // namespace tovin

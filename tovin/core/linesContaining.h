@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "work_progress.h"
+
 namespace tovin {
 
 /// True when searchText occurs in line byte for byte, case kept; an empty searchText or an
@@ -22,5 +24,9 @@ std::string linesContaining(const std::vector<std::string>& lines, std::string_v
 /// Throws FileError "File not found" for a missing file, "Cannot open file %s" when unreadable.
 std::string linesContainingInFile(const std::string& fileName, std::string_view searchText,
                                   bool containing);
+
+/// The same, telling progress how far it is; throws WorkCancelled when progress is stopped.
+std::string linesContainingInFile(const std::string& fileName, std::string_view searchText,
+                                  bool containing, WorkProgress& progress);
 
 }  // namespace tovin

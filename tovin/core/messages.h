@@ -246,6 +246,14 @@ inline constexpr std::string_view kCrossRefHeadingHead = "Cross-reference of: ";
 inline constexpr std::string_view kCrossRefHeadingTail = ", with numbered code...";
 inline constexpr std::string_view kCrossRefBanner = "****  Program Code    ****";
 
+/// The line a text tool shows while it works on a large file, and after its Cancel.
+inline constexpr std::string_view kCrossRefWorking = "Making the cross-reference...";
+inline constexpr std::string_view kCrossRefCancelled = "Cancelled. No cross-reference was made.";
+inline constexpr std::string_view kLinesWorking = "Looking through the lines...";
+inline constexpr std::string_view kLinesCancelled =
+    "Cancelled. The lines shown are from the search before.";
+inline constexpr std::string_view kCancelWorkButton = "Cancel";
+
 inline constexpr std::string_view kChangeCaseCaption = "Change Case";
 inline constexpr std::string_view kChangeCaseGroupCaption = " Change Case ";
 /// The six choices, in the order of their codes 0 to 5.

@@ -14,11 +14,25 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::uintmax_t readableFileSize(const std::string& path) {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        throw FileError("Cannot open file " + path);
+    struct stat status {};
+    const bool known = ::fstat(::fileno(in), &status) == 0;
+    std::fclose(in);
+    return known && status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+}
+
 std::string readFileBytes(const std::string& path) {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in)
         throw FileError("Cannot open file " + path);
     std::string bytes;
+    // Room for the whole file at once: a large file then costs no copying as it grows.
+    struct stat status {};
+    if (::fstat(::fileno(in), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     char chunk[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
@@ -39,38 +53,30 @@ void writeOwnFileBytes(const std::string& path, std::string_view bytes) {
     writeFileSafely(path, bytes, AtALink::Replace);
 }
 
-std::vector<std::string> splitLinesReadByLine(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;  // characters (or a line end) seen since the last line was pushed
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\x1a')
-            break;
-        if (c == '\r') {
-            lines.push_back(std::move(line));
-            line.clear();
-            pending = false;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            continue;
-        }
-        line += c;
-        pending = true;
+std::vector<std::string_view> lineViewsReadByLine(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find('\r'); end != std::string_view::npos;
+         end = bytes.find('\r', start)) {
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+        if (start < bytes.size() && bytes[start] == '\n')
+            ++start;
     }
-    if (pending)
-        lines.push_back(std::move(line));
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
     return lines;
 }
 
-std::vector<std::string> splitLinesLoaded(std::string_view bytes) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> lineViewsLoaded(std::string_view bytes) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const char c = bytes[i];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes.substr(start, i - start));
+            lines.push_back(bytes.substr(start, i - start));
             i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
             start = i;
         } else {
@@ -78,8 +84,18 @@ std::vector<std::string> splitLinesLoaded(std::string_view bytes) {
         }
     }
     if (start < bytes.size())
-        lines.emplace_back(bytes.substr(start));
+        lines.push_back(bytes.substr(start));
     return lines;
+}
+
+std::vector<std::string> splitLinesReadByLine(std::string_view bytes) {
+    const auto views = lineViewsReadByLine(bytes);
+    return {views.begin(), views.end()};
+}
+
+std::vector<std::string> splitLinesLoaded(std::string_view bytes) {
+    const auto views = lineViewsLoaded(bytes);
+    return {views.begin(), views.end()};
 }
 
 std::string joinLinesCrLf(const std::vector<std::string>& lines) {
@@ -134,6 +150,13 @@ bool isValidUtf8(std::string_view bytes) {
 
 bool isUtf16(TextEncoding encoding) {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+EditorText decodeBytesForEditor(std::string&& bytes) {
+    if (!bytes.starts_with(kUtf8Bom) && !bytes.starts_with(kUtf16LeBom) &&
+        !bytes.starts_with(kUtf16BeBom) && isValidUtf8(bytes))
+        return {std::move(bytes), TextEncoding::Utf8};
+    return decodeForEditor(std::string_view(bytes));
 }
 
 EditorText decodeForEditor(std::string_view bytes) {

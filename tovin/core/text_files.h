@@ -2,6 +2,7 @@
 // Files are bytes. These helpers read and write them whole, split them into lines the two
 // ways the IDE reads text, and convert between file bytes and the editor's UTF-8 text.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ bool fileExists(const std::string& path);
 /// may write: a symbolic link planted at its name is replaced by the file, never followed.
 void writeOwnFileBytes(const std::string& path, std::string_view bytes);
 
+/// The size in bytes of a file that opens for reading; throws FileError "Cannot open file %s"
+/// otherwise.
+std::uintmax_t readableFileSize(const std::string& path);
+
 /// The whole file; throws FileError "Cannot open file %s" when it cannot be read.
 std::string readFileBytes(const std::string& path);
 
@@ -38,6 +43,12 @@ std::vector<std::string> splitLinesReadByLine(std::string_view bytes);
 /// Lines as loaded whole into an editor or list: CR LF, CR or LF end a line. A final line end
 /// adds no empty line.
 std::vector<std::string> splitLinesLoaded(std::string_view bytes);
+
+/// splitLinesReadByLine's lines as views into bytes, which must outlive them.
+std::vector<std::string_view> lineViewsReadByLine(std::string_view bytes);
+
+/// splitLinesLoaded's lines as views into bytes, which must outlive them.
+std::vector<std::string_view> lineViewsLoaded(std::string_view bytes);
 
 /// Every line followed by CR LF.
 std::string joinLinesCrLf(const std::vector<std::string>& lines);
@@ -58,6 +69,9 @@ struct EditorText {
 /// Bytes as the editor shows them: UTF-16 with its mark and UTF-8 with a mark lose the mark and
 /// are remembered as such; valid UTF-8 stays as is; anything else is read as Latin-1.
 EditorText decodeForEditor(std::string_view bytes);
+
+/// decodeForEditor taking over bytes, without a copy when they are plain UTF-8 already.
+EditorText decodeBytesForEditor(std::string&& bytes);
 
 /// The editor's UTF-8 text as file bytes in the remembered encoding, a mark put back in front.
 /// Text that Latin-1 cannot hold (a character above U+00FF typed in) is written as UTF-8 rather

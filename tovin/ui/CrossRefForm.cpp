@@ -1,5 +1,6 @@
 #include "CrossRefForm.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -8,10 +9,13 @@
 #include <QVBoxLayout>
 
 #include "CrossRef.h"
+#include "background_listing.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "printing.h"
+#include "text_files.h"
 #include "text_views.h"
+#include "work_progress_panel.h"
 
 using namespace tovin;
 
@@ -23,26 +27,82 @@ QString qs(std::string_view text) {
 
 TCReferenceForm::TCReferenceForm(QWidget* owner, Dialogs& dialogs, const std::string& fileName)
     : QWidget(owner, Qt::Window), dialogs(dialogs), fileName(fileName) {
-    // Read first: a file that cannot be read leaves nothing half built.
-    const std::string listing = crossReferenceListingOfFile(fileName);
+    // Read first: a file that cannot be read leaves nothing half built. A large file is only
+    // seen to open here; its listing is made once the window is up.
+    const bool large = readableFileSize(fileName) >= kBackgroundListingFrom;
+    const std::string listing = large ? std::string() : crossReferenceListingOfFile(fileName);
     setObjectName("CReferenceForm");
     setWindowTitle(qs(msg::kCrossRefCaption));
     resize(696, 480);
     createPanel();
     createListing();
+    ProgressPanel = new WorkProgressPanel(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel1);
+    layout->addWidget(ProgressPanel);
     layout->addWidget(Splitter1, 1);
-
-    CRefText->setPlainText(viewText(listing));
-    CRefText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    CRefText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     connect(CRefCloseButton, &QPushButton::clicked, this, &TCReferenceForm::CRefCloseButtonClick);
     connect(CopyCRefButton, &QPushButton::clicked, this, &TCReferenceForm::CopyCRefButtonClick);
     connect(PrintCRefButton, &QPushButton::clicked, this, &TCReferenceForm::PrintCRefButtonClick);
+    connect(ProgressPanel, &WorkProgressPanel::cancelRequested, this,
+            &TCReferenceForm::cancelListing);
+
+    if (large)
+        startListing();
+    else
+        showListing(listing);
+}
+
+void TCReferenceForm::showListing(const std::string& listing) {
+    CRefText->setPlainText(viewText(listing));
+    CRefText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CRefText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TCReferenceForm::startListing() {
+    job = new BackgroundListing(
+        [file = fileName](WorkProgress& progress) {
+            return crossReferenceListingOfFile(file, progress);
+        },
+        CRefText->font(), this);
+    connect(job, &BackgroundListing::done, this, &TCReferenceForm::listingDone);
+    connect(job, &BackgroundListing::failed, this, &TCReferenceForm::listingFailed);
+    ProgressPanel->follow(job, msg::kCrossRefWorking);
+    job->start();
+}
+
+void TCReferenceForm::listingDone() {
+    showListingDocument(*CRefText, job->takeDocument());
+    CRefText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CRefText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ProgressPanel->finish();
+    job->deleteLater();
+    job = nullptr;
+}
+
+void TCReferenceForm::listingFailed(const QString& message) {
+    ProgressPanel->finish();
+    job->deleteLater();
+    job = nullptr;
+    // As when the file cannot be read at the start: the error, and no window left behind.
+    dialogs.error(message.toStdString());
+    close();
+}
+
+void TCReferenceForm::cancelListing() {
+    if (!job)
+        return;
+    job->cancel();
+    job = nullptr;
+    ProgressPanel->showCancelled(msg::kCrossRefCancelled);
+}
+
+void TCReferenceForm::closeEvent(QCloseEvent* event) {
+    cancelListing();
+    QWidget::closeEvent(event);
 }
 
 void TCReferenceForm::createPanel() {

@@ -1,10 +1,14 @@
 #pragma once
 // The cross-reference window: every word of the program file with the numbers of the lines it
-// occurs on, then the numbered program. The listing is made once, when the window opens.
+// occurs on, then the numbered program. The listing is made once, when the window opens; for a
+// large file it is made in the background, with its progress shown and a Cancel button.
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
+class BackgroundListing;
+class WorkProgressPanel;
 class QFrame;
 class QPushButton;
 class QSplitter;
@@ -28,6 +32,8 @@ public:
     QSplitter* Splitter1 = nullptr;
     /// Laid out lazily, so that the listing of a large file shows at once.
     QPlainTextEdit* CRefText = nullptr;
+    /// Shown while a large file's listing is being made.
+    WorkProgressPanel* ProgressPanel = nullptr;
 
     void CRefCloseButtonClick();
     void CopyCRefButtonClick();
@@ -36,11 +42,25 @@ public:
     /// The program file of the listing.
     const std::string& listedFile() const { return fileName; }
 
+    /// True while a large file's listing is still being made.
+    bool isListing() const { return !job.isNull(); }
+
+protected:
+    /// Closing the window stops a listing still being made.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createPanel();
     void createListing();
+    void showListing(const std::string& listing);
+    void startListing();
+    void listingDone();
+    void listingFailed(const QString& message);
+    void cancelListing();
 
     tovin::Dialogs& dialogs;
     /// Full path of the program file, named in the heading and the print title.
     const std::string fileName;
+    /// The listing being made in the background; null when none is.
+    QPointer<BackgroundListing> job;
 };

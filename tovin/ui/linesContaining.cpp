@@ -1,5 +1,6 @@
 #include "linesContaining.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,10 +12,13 @@
 
 // The core unit shares this window's name; its path keeps the two headers apart.
 #include "../core/linesContaining.h"
+#include "background_listing.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "printing.h"
+#include "text_files.h"
 #include "text_views.h"
+#include "work_progress_panel.h"
 
 using namespace tovin;
 
@@ -31,10 +35,12 @@ TLinesContForm::TLinesContForm(QWidget* owner, Dialogs& dialogs, const std::stri
     resize(715, 480);
     createPanel();
     createListing();
+    ProgressPanel = new WorkProgressPanel(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel1);
+    layout->addWidget(ProgressPanel);
     layout->addWidget(Splitter1, 1);
 
     connect(ContainingButton, &QPushButton::clicked, this, &TLinesContForm::ContainingButtonClick);
@@ -43,6 +49,8 @@ TLinesContForm::TLinesContForm(QWidget* owner, Dialogs& dialogs, const std::stri
     connect(CopyFoundButton, &QPushButton::clicked, this, &TLinesContForm::CopyFoundButtonClick);
     connect(PrintFoundButton, &QPushButton::clicked, this, &TLinesContForm::PrintFoundButtonClick);
     connect(CloseFoundButton, &QPushButton::clicked, this, &TLinesContForm::CloseFoundButtonClick);
+    connect(ProgressPanel, &WorkProgressPanel::cancelRequested, this,
+            &TLinesContForm::cancelSearch);
 }
 
 void TLinesContForm::createPanel() {
@@ -93,13 +101,72 @@ void TLinesContForm::createListing() {
 }
 
 void TLinesContForm::showLines(bool containing) {
+    // A newer search replaces one still running.
+    dropSearch();
+    ProgressPanel->finish();
+    const std::string searchText = FindText->text().toStdString();
+    // A missing file goes the short way, which says so in its own words.
+    if (fileExists(fileName) && readableFileSize(fileName) >= kBackgroundListingFrom) {
+        startSearch(searchText, containing);
+        return;
+    }
     // The file is read before the view is touched, so a failed read keeps the last listing.
-    const std::string listing =
-        linesContainingInFile(fileName, FindText->text().toStdString(), containing);
-    FoundText->clear();
-    FoundText->setPlainText(viewText(listing));
+    showListing(linesContainingInFile(fileName, searchText, containing));
+}
+
+void TLinesContForm::showListing(const std::string& listing) {
+    showListingText(*FoundText, listing);
     FoundText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FoundText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TLinesContForm::startSearch(const std::string& searchText, bool containing) {
+    job = new BackgroundListing(
+        [file = fileName, searchText, containing](WorkProgress& progress) {
+            return linesContainingInFile(file, searchText, containing, progress);
+        },
+        FoundText->font(), this);
+    connect(job, &BackgroundListing::done, this, &TLinesContForm::searchDone);
+    connect(job, &BackgroundListing::failed, this, &TLinesContForm::searchFailed);
+    ProgressPanel->follow(job, msg::kLinesWorking);
+    job->start();
+}
+
+void TLinesContForm::searchDone() {
+    showListingDocument(*FoundText, job->takeDocument());
+    FoundText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FoundText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ProgressPanel->finish();
+    job->deleteLater();
+    job = nullptr;
+}
+
+void TLinesContForm::searchFailed(const QString& message) {
+    // The last listing stays, as when a search of a small file fails.
+    ProgressPanel->finish();
+    job->deleteLater();
+    job = nullptr;
+    dialogs.error(message.toStdString());
+}
+
+void TLinesContForm::dropSearch() {
+    if (!job)
+        return;
+    job->cancel();
+    job = nullptr;
+}
+
+void TLinesContForm::cancelSearch() {
+    if (!job)
+        return;
+    dropSearch();
+    ProgressPanel->showCancelled(msg::kLinesCancelled);
+}
+
+void TLinesContForm::closeEvent(QCloseEvent* event) {
+    dropSearch();
+    ProgressPanel->finish();
+    QWidget::closeEvent(event);
 }
 
 void TLinesContForm::ContainingButtonClick() {

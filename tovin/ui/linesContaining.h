@@ -1,11 +1,15 @@
 #pragma once
 // The Lines Containing window: lists the lines of the program file that contain, or do not
 // contain, a piece of text. Each use of the command makes a new window for the file that was
-// current then; it reads the file anew at every search.
+// current then; it reads the file anew at every search. A large file is searched in the
+// background, with its progress shown and a Cancel button.
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
+class BackgroundListing;
+class WorkProgressPanel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -34,6 +38,8 @@ public:
     QSplitter* Splitter1 = nullptr;
     /// Laid out lazily, so that a listing of a large file shows at once.
     QPlainTextEdit* FoundText = nullptr;
+    /// Shown while a large file is being searched.
+    WorkProgressPanel* ProgressPanel = nullptr;
 
     /// Lists the lines of the file that contain FindText's text (containing) or do not.
     void showLines(bool containing);
@@ -47,11 +53,27 @@ public:
     /// The program file this window searches; fixed when the window is made.
     const std::string& searchedFile() const { return fileName; }
 
+    /// True while a search of a large file is still running.
+    bool isSearching() const { return !job.isNull(); }
+
+protected:
+    /// Closing the window stops a search still running.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createPanel();
     void createListing();
+    void showListing(const std::string& listing);
+    void startSearch(const std::string& searchText, bool containing);
+    void searchDone();
+    void searchFailed(const QString& message);
+    /// Stops a search still running, its listing never shown.
+    void dropSearch();
+    void cancelSearch();
 
     tovin::Dialogs& dialogs;
     /// Full path of the program file when the window was opened; never changes.
     const std::string fileName;
+    /// The search running in the background; null when none is.
+    QPointer<BackgroundListing> job;
 };

@@ -4,10 +4,14 @@
 
 #include <QFont>
 #include <QString>
+#include <memory>
 #include <string_view>
+
+#include "work_progress.h"
 
 class QTextEdit;
 class QPlainTextEdit;
+class QTextDocument;
 
 namespace tovin {
 
@@ -16,6 +20,20 @@ QFont courierFont(int pointSize);
 
 /// A listing's text for a text view: each CR LF (or lone CR) becomes the view's line break.
 QString viewText(std::string_view listing);
+
+/// A document for a QPlainTextEdit holding a large listing (lines ending in CR LF), in font;
+/// made on any thread, stopped through progress (WorkCancelled). Its lines are gathered a few
+/// to a block, with line separators between them, as a view is far quicker to fill and show
+/// with few blocks; the text, a copy and a print read the same as the listing.
+std::unique_ptr<QTextDocument> listingDocument(std::string_view listing, const QFont& font,
+                                               WorkProgress& progress);
+
+/// Shows a listing (lines ending in CR LF) in view, one block a line, in place of what it
+/// showed: the way for a small listing.
+void showListingText(QPlainTextEdit& view, std::string_view listing);
+
+/// Shows document in view in place of what it showed; the view owns it from then on.
+void showListingDocument(QPlainTextEdit& view, std::unique_ptr<QTextDocument> document);
 
 /// A cursor's selected text with its paragraph and line separators turned into "\n".
 QString selectionWithLineFeeds(QString selected);

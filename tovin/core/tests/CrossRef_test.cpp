@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,6 +138,44 @@ TEST_F(CrossRefFile, loadsLinesEndedByCrLfCrOrLfUpToAZeroByte) {
 
 TEST_F(CrossRefFile, aMissingFileRaisesTheFileError) {
     EXPECT_THROW(crossReferenceListingOfFile(path + ".missing"), FileError);
+    WorkProgress progress;
+    EXPECT_THROW(crossReferenceListingOfFile(path + ".missing", progress), FileError);
+}
+
+/// A program of many lines, so that the work takes many steps.
+std::string manyLines(int count) {
+    std::string text = "\xef\xbb\xbf" "class Big {\r\n";
+    for (int i = 0; i < count; ++i)
+        text += "    int f" + std::to_string(i % 977) + " = g(" + std::to_string(i) + ");\n";
+    return text + "}";
+}
+
+TEST_F(CrossRefFile, watchedListingIsTheSameWithItsProgressRunningUpTo100) {
+    writeFileBytes(path, manyLines(60000));
+    std::vector<int> heard;
+    WorkProgress progress([&](int percent) { heard.push_back(percent); });
+    EXPECT_EQ(crossReferenceListingOfFile(path, progress), crossReferenceListingOfFile(path));
+    ASSERT_GT(heard.size(), 5u);
+    EXPECT_EQ(heard.front(), 0);
+    EXPECT_EQ(heard.back(), 100);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+}
+
+TEST_F(CrossRefFile, aStopEndsTheListingEarlyWithNothingReturned) {
+    writeFileBytes(path, manyLines(60000));
+    for (const int stopAt : {0, 20, 60, 90}) {
+        SCOPED_TRACE(stopAt);
+        int last = -1;
+        WorkProgress* watched = nullptr;
+        WorkProgress progress([&](int percent) {
+            last = percent;
+            if (percent >= stopAt)
+                watched->requestStop();
+        });
+        watched = &progress;
+        EXPECT_THROW(crossReferenceListingOfFile(path, progress), WorkCancelled);
+        EXPECT_LT(last, 100);
+    }
 }
 
 }  // namespace

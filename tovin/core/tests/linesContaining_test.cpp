@@ -79,6 +79,31 @@ TEST_F(LinesContainingFile, aLatin1FileIsSearchedAndShownAsTheEditorShowsIt) {
     EXPECT_EQ(linesContainingInFile(path, "caf\xc3\xa9", true), "// caf\xc3\xa9\r\n");
 }
 
+TEST_F(LinesContainingFile, watchedSearchIsTheSameAndAStopEndsItEarly) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += (i % 3 == 0 ? "return x;" : "x++;") + std::string(i % 2 ? "\r\n" : "\r");
+    writeFileBytes(path, text);
+    for (const bool containing : {true, false}) {
+        std::vector<int> heard;
+        WorkProgress progress([&](int percent) { heard.push_back(percent); });
+        EXPECT_EQ(linesContainingInFile(path, "return", containing, progress),
+                  linesContainingInFile(path, "return", containing));
+        ASSERT_GT(heard.size(), 3u);
+        EXPECT_EQ(heard.back(), 100);
+    }
+    int last = -1;
+    WorkProgress* watched = nullptr;
+    WorkProgress stopped([&](int percent) {
+        last = percent;
+        if (percent >= 40)
+            watched->requestStop();
+    });
+    watched = &stopped;
+    EXPECT_THROW(linesContainingInFile(path, "return", true, stopped), WorkCancelled);
+    EXPECT_LT(last, 100);
+}
+
 TEST_F(LinesContainingFile, aMissingFileRaisesFileNotFound) {
     try {
         linesContainingInFile(path + ".missing", "x", true);
@@ -86,6 +111,8 @@ TEST_F(LinesContainingFile, aMissingFileRaisesFileNotFound) {
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(), "File not found");
     }
+    WorkProgress progress;
+    EXPECT_THROW(linesContainingInFile(path + ".missing", "x", true, progress), FileError);
 }
 
 }  // namespace

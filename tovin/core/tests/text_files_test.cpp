@@ -130,6 +130,23 @@ TEST(EditorEncoding, bytesThatOnlyLookMarkedKeepTheirLatin1RoundTrip) {
               TextEncoding::Latin1);
 }
 
+TEST(EditorEncoding, decodingTakenBytesGivesWhatDecodingACopyGives) {
+    const std::string cases[] = {"",
+                                 "plain\r\n",
+                                 "caf\xc3\xa9",
+                                 "caf\xe9",
+                                 "\xef\xbb\xbfmarked",
+                                 std::string("\xff\xfeh\0i\0", 6),
+                                 std::string("\xfe\xff\0h\0i", 6),
+                                 "\xff\xfe"};
+    for (const std::string& bytes : cases) {
+        const EditorText copied = decodeForEditor(bytes);
+        const EditorText taken = decodeBytesForEditor(std::string(bytes));
+        EXPECT_EQ(taken.utf8, copied.utf8) << bytes;
+        EXPECT_EQ(taken.encoding, copied.encoding) << bytes;
+    }
+}
+
 TEST(FileBytes, writeReplacesContentAndReadGivesItBack) {
     const auto dir = std::filesystem::temp_directory_path() / "tovin_text_files_test";
     std::filesystem::create_directories(dir);
@@ -137,6 +154,8 @@ TEST(FileBytes, writeReplacesContentAndReadGivesItBack) {
     writeFileBytes(path, "old");
     writeFileBytes(path, std::string("new\r\n\0x", 7));
     EXPECT_EQ(readFileBytes(path), std::string("new\r\n\0x", 7));
+    EXPECT_EQ(readableFileSize(path), 7u);
+    EXPECT_THROW(readableFileSize((dir / "missing").string()), FileError);
     EXPECT_TRUE(fileExists(path));
     EXPECT_FALSE(fileExists((dir / "missing").string()));
     EXPECT_FALSE(fileExists(dir.string()));
