@@ -121,9 +121,8 @@ void CodeEditor::setGutterDigitsFor(int lineCount) {
 }
 
 void CodeEditor::prepareGutterFor(const QString& text) {
-    // A line break of any kind starts a block; CR LF counts once, which the count of LF
-    // alone gets right for every text the editor is given.
-    const qsizetype breaks = std::max(text.count(QLatin1Char('\n')), text.count(QLatin1Char('\r')));
+    // Only the number of digits matters: the editor's texts break lines with LF.
+    const qsizetype breaks = text.count(QLatin1Char('\n'));
     setGutterDigitsFor(static_cast<int>(std::min<qsizetype>(breaks + 1, INT_MAX)));
 }
 

@@ -68,18 +68,21 @@ void JavaHighlighter::textChanged(int from, int /*charsRemoved*/, int charsAdded
     if (colouring_)
         return;
     QTextDocument* text = document();
-    const int lastChangedStart = text->findBlock(from + charsAdded).position();
+    const QTextBlock lastChanged = text->findBlock(from + charsAdded);
     QTextBlock block = text->findBlock(from);
     JavaLineState state = block.previous().isValid() ? lineStateOf(block.previous().userState())
                                                      : JavaLineState::Code;
+    // Blocks compare in constant time, where asking each for its position would not.
+    bool pastChange = false;
     for (; block.isValid(); block = block.next()) {
+        pastChange = pastChange || block == lastChanged;
         const int oldState = block.userState();
         state = tovin::javaLineEndState(viewOf(block.text()), state);
         block.setUserState(static_cast<int>(state));
         block.setUserData(nullptr);
         // Past the change, a line that leaves the state it left before hands the next line
         // the same start: the lines below keep their colours.
-        if (block.position() >= lastChangedStart && oldState == static_cast<int>(state))
+        if (pastChange && oldState == static_cast<int>(state))
             break;
     }
 }
