@@ -102,20 +102,24 @@ EditorText editorTextFromFile(std::string_view bytes) {
 }
 
 std::string fileBytesFromEditor(std::string_view utf8Text, TextEncoding encoding) {
-    std::vector<std::string> lines;
+    // Every line, the last one too, ends with CR LF; an empty text is an empty file. One pass,
+    // as a large file makes a vector of its lines costly.
+    std::string withCrLf;
     if (!utf8Text.empty()) {
+        withCrLf.reserve(utf8Text.size() + utf8Text.size() / 16 + 2);
         std::size_t lineStart = 0;
-        while (true) {
-            const std::size_t lineEnd = utf8Text.find('\n', lineStart);
-            if (lineEnd == std::string_view::npos) {
-                lines.emplace_back(utf8Text.substr(lineStart));
-                break;
-            }
-            lines.emplace_back(utf8Text.substr(lineStart, lineEnd - lineStart));
-            lineStart = lineEnd + 1;
+        for (std::size_t lineEnd;
+             (lineEnd = utf8Text.find('\n', lineStart)) != std::string_view::npos;
+             lineStart = lineEnd + 1) {
+            withCrLf.append(utf8Text.substr(lineStart, lineEnd - lineStart));
+            withCrLf.append("\r\n");
         }
+        withCrLf.append(utf8Text.substr(lineStart));
+        withCrLf.append("\r\n");
     }
-    return encodeFromEditor(joinLinesCrLf(lines), encoding);
+    if (encoding == TextEncoding::Utf8)
+        return withCrLf;
+    return encodeFromEditor(withCrLf, encoding);
 }
 
 }  // namespace tovin
