@@ -120,10 +120,8 @@ void CodeEditor::setGutterDigitsFor(int lineCount) {
     placeGutter();
 }
 
-void CodeEditor::prepareGutterFor(const QString& text) {
-    // Only the number of digits matters: the editor's texts break lines with LF.
-    const qsizetype breaks = text.count(QLatin1Char('\n'));
-    setGutterDigitsFor(static_cast<int>(std::min<qsizetype>(breaks + 1, INT_MAX)));
+void CodeEditor::prepareGutterForLines(qsizetype lineCount) {
+    setGutterDigitsFor(static_cast<int>(std::min<qsizetype>(lineCount, INT_MAX)));
 }
 
 void CodeEditor::placeGutter() {
@@ -379,6 +377,9 @@ bool CodeEditor::handleZoomKey(QKeyEvent* event) {
 }
 
 bool CodeEditor::handleIndentKey(QKeyEvent* event) {
+    // These keys write text themselves, which a read-only editor must not take either.
+    if (isReadOnly())
+        return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier &&
         (event->key() == Qt::Key_BracketRight || event->key() == Qt::Key_BracketLeft)) {

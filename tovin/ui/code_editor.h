@@ -20,9 +20,9 @@ class CodeEditor : public QPlainTextEdit {
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
-    /// Sizes the gutter for text before it goes in, so filling the editor with a large file
-    /// does not change the view's width afterwards (which lays every line out again).
-    void prepareGutterFor(const QString& text);
+    /// Sizes the gutter for a text of lineCount lines before it goes in, so filling the editor with
+    /// a large file does not change the view's width afterwards (which lays every line out again).
+    void prepareGutterForLines(qsizetype lineCount);
     /// Gives every line its colours now rather than when it comes into view (for printing).
     void colourWholeText();
 

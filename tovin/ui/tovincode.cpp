@@ -31,6 +31,7 @@
 #include "dialog_folders.h"
 #include "document_rules.h"
 #include "editor_freeze.h"
+#include "editor_loader.h"
 #include "error_marks.h"
 #include "find_replace.h"
 #include "font_size.h"
@@ -40,6 +41,7 @@
 #include "java_config.h"
 #include "kelStrutils.h"
 #include "linesContaining.h"
+#include "load_steps.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
@@ -321,6 +323,7 @@ void TMainForm::createToolBar() {
 void TMainForm::createEditor() {
     EditWin = new CodeEditor(this);
     EditWin->setObjectName("EditWin");
+    loader_ = new EditorLoader(*EditWin, this);
     // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
     // ever set from the toolbar and keys.
     EditWin->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -513,19 +516,30 @@ Answer TMainForm::saveDocument() {
 }
 
 std::string TMainForm::editorText() const {
+    // While a large file goes in, the read-only editor will hold exactly the text loading.
+    if (loader_->loading())
+        return loader_->text();
     return editorRawText(*EditWin).toStdString();
 }
 
+void TMainForm::finishLoading() {
+    loader_->finish();
+}
+
 void TMainForm::setEditorText(const std::string& utf8) {
+    loader_->cancel();
+    // A large text shows its top at once; the rest follows a step at a time.
+    const std::size_t shownNow =
+        utf8.size() >= kLoadInStepsFrom ? endOfLoadStep(utf8, 0, kFirstLoadStepLines) : utf8.size();
     {
         // Loading is no move of the user's: it raises no selection event.
         const QSignalBlocker blocker(EditWin);
         // The new text would otherwise take the size and bold set at the old caret.
         EditWin->setCurrentCharFormat(QTextCharFormat());
-        const QString text = qs(utf8);
-        EditWin->prepareGutterFor(text);
-        EditWin->setPlainText(text);
+        EditWin->prepareGutterForLines(1 + std::count(utf8.begin(), utf8.end(), '\n'));
+        EditWin->setPlainText(qs(std::string_view(utf8).substr(0, shownNow)));
     }
+    loader_->loadRest(utf8, shownNow);
     EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
@@ -758,6 +772,7 @@ void TMainForm::RedoMenuItemClick() {
 }
 
 void TMainForm::Print1Click() {
+    finishLoading();
     // Zoom is for the screen only: the pages get the text's own sizes.
     const CodeEditor::ZoomPause unzoomed(*EditWin);
     // Lines out of view may not have their colours yet; the pages show every line.
@@ -887,10 +902,12 @@ void TMainForm::ReplaceMenuItemClick() {
 }
 
 void TMainForm::FindDialogFind(SearchDialog* dialog) {
+    finishLoading();
     findAndSelect(dialog);
 }
 
 void TMainForm::ReplaceDialogReplace(SearchDialog* dialog) {
+    finishLoading();
     if (!dialog->replaceAllChosen()) {
         if (!replaceNext(dialog))
             dialogs.information(std::string(msg::kNoMatchFound));
@@ -970,6 +987,7 @@ void TMainForm::AboutDisplayClick() {
 }
 
 void TMainForm::PrettyPrint1Click() {
+    finishLoading();
     if (javaFileName.empty())
         return;
     const std::string refusal = indentCodeRefusal(fileBytesFromEditor(editorText(), editorEncoding),
@@ -1003,6 +1021,7 @@ void TMainForm::PrettyPrint1Click() {
 }
 
 void TMainForm::ChangeCase1Click() {
+    finishLoading();
     if (ChangeCaseDlg == nullptr)
         ChangeCaseDlg = new TChangeCaseDlg(this);
     if (ChangeCaseDlg->exec() != QDialog::Accepted)
@@ -1099,6 +1118,7 @@ void TMainForm::CompileApplic() {
 }
 
 void TMainForm::LoadCompileErrors(const std::string& fileName) {
+    finishLoading();
     // Read before the list is cleared: a missing file leaves the old messages.
     const std::vector<std::string> items =
         tovin::LoadCompileErrors(fileName, javaFileName, kFlavour);
@@ -1108,6 +1128,7 @@ void TMainForm::LoadCompileErrors(const std::string& fileName) {
 }
 
 void TMainForm::ErrorListBoxClick() {
+    finishLoading();
     QTextCursor caret = EditWin->textCursor();
     caret.setPosition(caret.selectionStart());
     EditWin->setTextCursor(caret);

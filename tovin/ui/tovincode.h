@@ -40,6 +40,8 @@ class TTemplateForm;
 class ProgramChecker;
 class MessageHints;
 
+class EditorLoader;
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -323,6 +325,10 @@ private:
     /// selection, character by character, keeping the line breaks and each character's format.
     void replaceSelectionChars(const std::string& converted);
 
+    /// Puts the rest of a large file that is still going in into the editor now: before a
+    /// command that reads or changes the editor's document itself.
+    void finishLoading();
+
     /// True while the editor holds, under the same file name, the text of the last compile
     /// that ran to its end.
     bool compiledSinceChange() const;
@@ -330,6 +336,8 @@ private:
     std::string currentRunRefusal() const;
 
     std::unique_ptr<Document> document_;
+    /// Puts large files into the editor a step at a time; a child of this window.
+    EditorLoader* loader_ = nullptr;
     /// The file name and editor text of the last compile that ran to its end; set by
     /// CompileApplic, emptied when a compile starts. A save leaves it alone, so Run never
     /// starts a class older than the text in the editor.

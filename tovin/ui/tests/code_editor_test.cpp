@@ -186,6 +186,20 @@ TEST_F(MainFormTest, coloursReachNeitherTheTextNorTheSavedBytesNorTheClipboard) 
     EXPECT_EQ(read("Hello.java"), bytes);
 }
 
+TEST_F(MainFormTest, aReadOnlyEditorTakesNoLineOrBraceFromTheIndentKeys) {
+    // Read-only while Indent Code waits for strell, or while a large file goes in.
+    TMainForm& form = startShown();
+    form.javaFileName = "/w/A.java";
+    setText("class A {\n    f();");
+    form.EditWin->setFocus();
+    form.EditWin->setReadOnly(true);
+    QTest::keyClick(form.EditWin, Qt::Key_Return);
+    QTest::keyClicks(form.EditWin, "}");
+    select(0, 9);
+    QTest::keyClick(form.EditWin, Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(form.EditWin->toPlainText(), "class A {\n    f();");
+}
+
 TEST_F(MainFormTest, enterAndClosingBraceIndentAsTheLinesAround) {
     TMainForm& form = startShown();
     form.javaFileName = "/w/A.java";

@@ -1,0 +1,21 @@
+#pragma once
+// A text too large to put into the editor at once goes in a step at a time: the first step
+// shows the top of the file at once, the rest follows while the window keeps answering.
+
+#include <cstddef>
+#include <string_view>
+
+namespace tovin {
+
+/// Texts from this size on are loaded a step at a time; smaller ones at once, as always.
+inline constexpr std::size_t kLoadInStepsFrom = 8 * 1024 * 1024;
+/// Lines of the first step, which the window shows before it answers again.
+inline constexpr std::size_t kFirstLoadStepLines = 100000;
+/// Lines of each later step: short enough that the window answers between two.
+inline constexpr std::size_t kLoadStepLines = 20000;
+
+/// Where the step that starts at from ends: just after the maxLines-th "\n" from there, or at
+/// the text's end. Steps so cut join up to the whole text and end on whole lines.
+std::size_t endOfLoadStep(std::string_view text, std::size_t from, std::size_t maxLines);
+
+}  // namespace tovin
