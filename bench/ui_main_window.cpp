@@ -188,8 +188,24 @@ void runOnFiftyMegabytes() {
     std::printf("file: %.2f MB, %d lines\n", bytes.size() / 1e6, 1000000);
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
+    const auto opened = Clock::now();
     std::printf("open and show 50 MB file:  %8.1f ms (goal < 2000)\n",
                 openAndShow(form, dialogs, path));
+    // The rest goes in a step at a time, the editor read-only meanwhile: how long that takes,
+    // and the longest the window did not answer, seen by a timer that wants to run every 5 ms.
+    double longestGap = 0;
+    auto lastTick = Clock::now();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, msSince(lastTick));
+        lastTick = Clock::now();
+    });
+    ticker.start(5);
+    while (form.EditWin->isReadOnly())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ticker.stop();
+    std::printf("whole file in:             %8.1f ms\n", msSince(opened));
+    std::printf("longest pause meanwhile:   %8.1f ms\n", longestGap);
     std::printf("Ctrl+End answering:        %8.1f ms\n", goToEnd(form));
     const auto start = Clock::now();
     QTest::keyClick(form.EditWin, Qt::Key_X);

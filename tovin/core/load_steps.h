@@ -12,7 +12,7 @@ inline constexpr std::size_t kLoadInStepsFrom = 8 * 1024 * 1024;
 /// Lines of the first step, which the window shows before it answers again.
 inline constexpr std::size_t kFirstLoadStepLines = 100000;
 /// Lines of each later step: short enough that the window answers between two.
-inline constexpr std::size_t kLoadStepLines = 20000;
+inline constexpr std::size_t kLoadStepLines = 10000;
 
 /// Where the step that starts at from ends: just after the maxLines-th "\n" from there, or at
 /// the text's end. Steps so cut join up to the whole text and end on whole lines.

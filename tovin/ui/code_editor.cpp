@@ -108,7 +108,10 @@ int CodeEditor::gutterWidth() const {
 }
 
 void CodeEditor::updateGutterWidth() {
-    setGutterDigitsFor(document()->blockCount());
+    // Never narrower than the text last loaded needs: a file that goes in a step at a time
+    // would otherwise narrow the gutter and widen it again, and every change of the view's
+    // width lays out every line.
+    setGutterDigitsFor(std::max(document()->blockCount(), loadedLines_));
 }
 
 void CodeEditor::setGutterDigitsFor(int lineCount) {
@@ -121,7 +124,8 @@ void CodeEditor::setGutterDigitsFor(int lineCount) {
 }
 
 void CodeEditor::prepareGutterForLines(qsizetype lineCount) {
-    setGutterDigitsFor(static_cast<int>(std::min<qsizetype>(lineCount, INT_MAX)));
+    loadedLines_ = static_cast<int>(std::min<qsizetype>(lineCount, INT_MAX));
+    setGutterDigitsFor(loadedLines_);
 }
 
 void CodeEditor::placeGutter() {

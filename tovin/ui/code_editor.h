@@ -127,6 +127,8 @@ private:
     double unzoomedPoints_ = 0;
     /// The digits the gutter has room for; widened as the text grows.
     int gutterDigits_ = 0;
+    /// Lines of the text last loaded: the gutter keeps room for them.
+    int loadedLines_ = 0;
     /// Lines painted last, for tests that check what the gutter shows.
     std::vector<int> paintedLines_;
     /// The bracket next to the caret and its partner, as highlighted.
