@@ -169,7 +169,8 @@ inline constexpr std::string_view kJavaLauncherDialogTitlePosix =
 inline constexpr std::string_view kNotJavaLauncherPosix =
     "Error - you did not choose the file  java  in the bin folder of a JDK.";
 /// The new Java system is used from the next compile on: no restart to ask for.
-inline constexpr std::string_view kJavaConfiguredTailPosix = "\r\n\r\n   -  configuration completed.";
+inline constexpr std::string_view kJavaConfiguredTailPosix =
+    "\r\n\r\n   -  configuration completed.";
 inline constexpr std::string_view kBatchIntroQuestionPosix =
     "This command compiles a batch of files. \r\n\r\n"
     "A batch is a file containing a list of Java file names.  Example:\r\n"
@@ -253,6 +254,9 @@ inline constexpr std::string_view kLinesWorking = "Looking through the lines..."
 inline constexpr std::string_view kLinesCancelled =
     "Cancelled. The lines shown are from the search before.";
 inline constexpr std::string_view kCancelWorkButton = "Cancel";
+/// Shown by the caret when a key is pressed while a large file is still going in.
+inline constexpr std::string_view kStillOpening =
+    "The file is still opening. You can type when all of it is in.";
 
 inline constexpr std::string_view kChangeCaseCaption = "Change Case";
 inline constexpr std::string_view kChangeCaseGroupCaption = " Change Case ";
@@ -300,7 +304,8 @@ inline constexpr std::string_view kIndentRefusedUtf16 =
     "Indent Code did not run: %s is stored as UTF-16, which strell would damage.";
 inline constexpr std::string_view kIndentCompleted = "Code indenting  completed.";
 /// Shown instead of the completion message when strell did not indent; filled with the reason.
-inline constexpr std::string_view kIndentFailed = "Code indenting failed: %s\r\nThe file is unchanged.";
+inline constexpr std::string_view kIndentFailed =
+    "Code indenting failed: %s\r\nThe file is unchanged.";
 inline constexpr std::string_view kIndentNotStarted = "strell could not be started.";
 inline constexpr std::string_view kIndentBakInput = "strell does not indent a file named .bak.";
 inline constexpr std::string_view kIndentNotFound = "strell could not open the file.";

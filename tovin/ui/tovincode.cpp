@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolTip>
 
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
@@ -69,6 +70,21 @@ constexpr PathFlavour kFlavour = nativeFlavour();
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// Whether key, typed into a writable editor, would change its text.
+bool wouldWriteText(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            return true;
+        default:
+            return !key.text().isEmpty() && key.text().front().isPrint();
+    }
 }
 
 /// The list's items are a fixed 15 pixels high.
@@ -795,6 +811,11 @@ bool TMainForm::filterEditorKey(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
+        if (loader_->loading() && wouldWriteText(*keyEvent)) {
+            // The editor takes no typing yet; say why rather than ignore the student.
+            QToolTip::showText(EditWin->viewport()->mapToGlobal(EditWin->cursorRect().bottomLeft()),
+                               qs(msg::kStillOpening), EditWin);
+        }
         guarded(dialogs, [&] { EditWinKeyDown(key, keyEvent->modifiers()); });
         const QString text = keyEvent->text();
         if (text.size() == 1) {
@@ -806,7 +827,9 @@ bool TMainForm::filterEditorKey(QEvent* event) {
         // Shift+Enter would put a line separator inside a line; the file knows only lines.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             keyEvent->modifiers().testFlag(Qt::ShiftModifier)) {
-            EditWin->textCursor().insertBlock();
+            // A read-only editor (Indent Code at work, a large file going in) takes no break.
+            if (!EditWin->isReadOnly())
+                EditWin->textCursor().insertBlock();
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {

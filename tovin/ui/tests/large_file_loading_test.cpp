@@ -2,12 +2,14 @@
 // step at a time, and nothing the student does meanwhile sees or writes a part of it.
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 #include <chrono>
 
 #include "code_editor.h"
 #include "document_rules.h"
 #include "load_steps.h"
 #include "main_form_fixture.h"
+#include "messages.h"
 #include "search_dialog.h"
 
 namespace {
@@ -47,6 +49,14 @@ TEST_F(MainFormTest, aLargeFileShowsItsTopAtOnceAndSavesWholeWhileTheRestGoesIn)
     EXPECT_LT(document.blockCount(), kLines);
     EXPECT_TRUE(form.EditWin->isReadOnly());
     EXPECT_EQ(form.windowTitle(), "Tovin : [Big.java]");
+    // Typing is refused, with a word why; Shift+Enter, which the window handles itself, too.
+    form.EditWin->setFocus();
+    QTest::keyClicks(form.EditWin, "x");
+    EXPECT_EQ(QToolTip::text().toStdString(), tovin::msg::kStillOpening);
+    QTest::keyClick(form.EditWin, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(document.firstBlock().text().toStdString(), "    int v1 = compute(1, \"text\");");
+    EXPECT_EQ(document.firstBlock().next().text().toStdString(),
+              "    int v2 = compute(2, \"text\");");
     // A save meanwhile writes the whole file, not the part shown.
     form.SaveMenuItem->trigger();
     EXPECT_EQ(read("Big.java"), bytes);
