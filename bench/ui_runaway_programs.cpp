@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../tovin/platform/tests/console_probes.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
@@ -26,24 +27,8 @@ namespace {
 
 const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 
-double residentMegabytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-QWidget* visibleConsole() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
+using tovin::console_test::residentMegabytes;
+using tovin::console_test::visibleConsole;
 
 struct Flood {
     const char* name;

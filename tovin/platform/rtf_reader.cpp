@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "readable_colours.h"
+#include "qt_colours.h"
 #include "rtf_parse.h"
 #include "text_files.h"
 
@@ -50,9 +50,8 @@ QTextCharFormat charFormat(const rtf::CharFormat& chars, const QFont& fixedFont,
     format.setFontUnderline(chars.underline);
     format.setFontPointSize(chars.halfPoints / 2.0);
     if (chars.colour) {
-        const Rgb shown = readableOn({chars.colour->red, chars.colour->green, chars.colour->blue},
-                                     {page.red(), page.green(), page.blue()});
-        format.setForeground(QColor(shown.red, shown.green, shown.blue));
+        const QColor own(chars.colour->red, chars.colour->green, chars.colour->blue);
+        format.setForeground(readableOn(own, page));
     }
     return format;
 }

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "messages.h"
-#include "readable_colours.h"
+#include "qt_colours.h"
 #include "rtf_reader.h"
 
 using namespace tovin;
@@ -32,10 +32,7 @@ TAboutForm::TAboutForm(QWidget* owner, const std::string& path)
     const QColor lightYellow(255, 255, 128);
     page.setColor(QPalette::Base, lightYellow);
     // The page stays light yellow on a dark desktop too, so its text must be dark there.
-    const QColor text = page.color(QPalette::Text);
-    const Rgb readable = readableOn({text.red(), text.green(), text.blue()},
-                                    {lightYellow.red(), lightYellow.green(), lightYellow.blue()});
-    page.setColor(QPalette::Text, QColor(readable.red, readable.green, readable.blue));
+    page.setColor(QPalette::Text, readableOn(page.color(QPalette::Text), lightYellow));
     AboutText->setPalette(page);
     AboutOKButton = new QPushButton(qs(msg::kAboutOkButton), this);
     AboutOKButton->setObjectName("AboutOKButton");

@@ -11,6 +11,7 @@
 #include "brackets.h"
 #include "editor_colours.h"
 #include "java_highlighter.h"
+#include "qt_colours.h"
 
 namespace {
 
@@ -18,13 +19,8 @@ namespace {
 /// further away is not shown, and a large file costs no more than a small one.
 constexpr int kBracketWindow = 200000;
 
-QColor qColour(tovin::Rgb colour) {
-    return {colour.red, colour.green, colour.blue};
-}
-
-tovin::Rgb rgbOf(const QColor& colour) {
-    return {colour.red(), colour.green(), colour.blue()};
-}
+using tovin::qColourOf;
+using tovin::rgbOf;
 
 std::u16string_view viewOf(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
@@ -84,7 +80,7 @@ void CodeEditor::applyPalette() {
                                        rgbOf(colours.color(QPalette::Text)));
     std::array<QColor, 9> java;
     for (size_t colour = 0; colour < java.size(); ++colour)
-        java[colour] = qColour(colours_.java[colour]);
+        java[colour] = qColourOf(colours_.java[colour]);
     highlighter_->setColours(java);
     refreshExtraSelections();
     gutter_->update();
@@ -151,7 +147,7 @@ int CodeEditor::lineAtGutterY(int y) const {
 
 void CodeEditor::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
-    painter.fillRect(event->rect(), qColour(colours_.gutterBackground));
+    painter.fillRect(event->rect(), qColourOf(colours_.gutterBackground));
     const QFontMetrics metrics(font());
     const int markSize = metrics.height() * 3 / 5;
     const int numberRight = gutter_->width() - 6;
@@ -179,14 +175,14 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
         const QString number = QString::number(line);
         const bool isCaretLine = line == caretLine;
         painter.setFont(isCaretLine ? caretFont : numberFont);
-        painter.setPen(qColour(isCaretLine ? colours_.caretLineNumber : colours_.lineNumber));
+        painter.setPen(qColourOf(isCaretLine ? colours_.caretLineNumber : colours_.lineNumber));
         const int width = QFontMetrics(painter.font()).horizontalAdvance(number);
         painter.drawText(QPointF(numberRight - width, baseline), number);
         if (const auto mark = marks.find(line); mark != marks.end()) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(
-                qColour(mark->second.warning ? colours_.warningMark : colours_.errorMark));
+                qColourOf(mark->second.warning ? colours_.warningMark : colours_.errorMark));
             painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
         }
     }
@@ -247,7 +243,7 @@ void CodeEditor::refreshExtraSelections() {
         tint.cursor = placed.place;
         tint.cursor.clearSelection();
         tint.format.setBackground(
-            qColour(placed.mark.warning ? colours_.warningTint : colours_.errorTint));
+            qColourOf(placed.mark.warning ? colours_.warningTint : colours_.errorTint));
         tint.format.setProperty(QTextFormat::FullWidthSelection, true);
         selections.append(tint);
     }
@@ -257,7 +253,7 @@ void CodeEditor::refreshExtraSelections() {
         bracket.cursor.setPosition(position);
         bracket.cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
         bracket.format.setBackground(
-            qColour(bracketUnmatched_ ? colours_.bracketAlone : colours_.bracketPair));
+            qColourOf(bracketUnmatched_ ? colours_.bracketAlone : colours_.bracketPair));
         selections.append(bracket);
     }
     setExtraSelections(selections);

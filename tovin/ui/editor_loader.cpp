@@ -11,11 +11,11 @@ EditorLoader::EditorLoader(CodeEditor& editor, QObject* parent) : QObject(parent
     connect(&timer_, &QTimer::timeout, this, &EditorLoader::step);
 }
 
-void EditorLoader::loadRest(std::string text, std::size_t from) {
+void EditorLoader::loadRest(const std::string& text, std::size_t from) {
     cancel();
     if (from >= text.size())
         return;
-    text_ = std::move(text);
+    text_ = text;
     next_ = from;
     wasReadOnly_ = editor_.isReadOnly();
     editor_.setReadOnly(true);

@@ -16,8 +16,8 @@ public:
     explicit EditorLoader(CodeEditor& editor, QObject* parent = nullptr);
 
     /// Goes on after the editor was given text up to from: the rest of text follows in steps
-    /// from the event loop.
-    void loadRest(std::string text, std::size_t from);
+    /// from the event loop. Nothing is kept when nothing is left.
+    void loadRest(const std::string& text, std::size_t from);
     bool loading() const { return next_ < text_.size(); }
     /// The whole text being loaded; only while loading.
     const std::string& text() const { return text_; }

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -16,18 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "console_probes.h"
 #include "console_window.h"
 
 namespace tovin::console_test {
-
-/// The console window on screen, or nullptr.
-inline ConsoleWindow* visibleConsole() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "ConsoleWindow" && widget->isVisible())
-            return qobject_cast<ConsoleWindow*>(widget);
-    }
-    return nullptr;
-}
 
 /// Calls action on the console once it shows text containing awaited, from inside the wait
 /// for the batch. A console that never shows it is closed after timeoutMs, which ends the

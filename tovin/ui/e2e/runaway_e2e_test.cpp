@@ -22,20 +22,9 @@ using namespace tovin;
 namespace {
 
 using console_test::processesWithArgument;
+using console_test::residentMegabytes;
 using console_test::visibleConsole;
 using console_test::whenConsoleShows;
-
-/// The resident memory of this process (the IDE) in MB, from /proc.
-double residentMegabytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 class RunawayProgram : public ToolchainEndToEnd {
 protected:
@@ -63,10 +52,11 @@ TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEnds
     startConfigured();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(compileProgram("Flood", std::string("public class Flood {\r\n"
-                                                        "    public static void main(String[] a) {\r\n"
-                                                        "        ") +
-                                                c.loop + "\r\n    }\r\n}\r\n"));
+        ASSERT_TRUE(
+            compileProgram("Flood", std::string("public class Flood {\r\n"
+                                                "    public static void main(String[] a) {\r\n"
+                                                "        ") +
+                                        c.loop + "\r\n    }\r\n}\r\n"));
         // A timer of the main window notes its longest wait and the memory at each tick.
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;
@@ -104,16 +94,19 @@ TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEnds
 }
 
 TEST_F(RunawayProgram, closingTheConsoleAlsoEndsWhatTheProgramStarted) {
-    const std::string seconds = std::to_string(200000 + QCoreApplication::applicationPid() % 100000);
+    const std::string seconds =
+        std::to_string(200000 + QCoreApplication::applicationPid() % 100000);
     startConfigured();
-    ASSERT_TRUE(compileProgram(
-        "Starter", "public class Starter {\r\n"
-                   "    public static void main(String[] a) throws Exception {\r\n"
-                   "        new ProcessBuilder(\"sleep\", \"" + seconds + "\").start();\r\n"
-                   "        System.out.println(\"started\");\r\n"
-                   "        Thread.sleep(100000);\r\n"
-                   "    }\r\n"
-                   "}\r\n"));
+    ASSERT_TRUE(compileProgram("Starter",
+                               "public class Starter {\r\n"
+                               "    public static void main(String[] a) throws Exception {\r\n"
+                               "        new ProcessBuilder(\"sleep\", \"" +
+                                   seconds +
+                                   "\").start();\r\n"
+                                   "        System.out.println(\"started\");\r\n"
+                                   "        Thread.sleep(100000);\r\n"
+                                   "    }\r\n"
+                                   "}\r\n"));
     bool sleeping = false;
     whenConsoleShows("started", [&](ConsoleWindow& console) {
         sleeping = !processesWithArgument(seconds).empty();

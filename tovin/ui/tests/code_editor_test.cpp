@@ -10,10 +10,12 @@
 #include <QWheelEvent>
 
 #include "main_form_fixture.h"
+#include "qt_colours.h"
 #include "screenshot/dark_desktop.h"
 
 using tovin::JavaColour;
 using tovin::Rgb;
+using tovin::rgbOf;
 
 namespace {
 
@@ -31,10 +33,6 @@ QPoint gutterPointOfLine(CodeEditor& editor, int line) {
             return {5, y + 2};
     ADD_FAILURE() << "line " << line << " is not in view";
     return {};
-}
-
-Rgb rgbOf(const QColor& colour) {
-    return {colour.red(), colour.green(), colour.blue()};
 }
 
 QString numberedLines(int count) {
