@@ -68,7 +68,8 @@ int ErrorLineIn(std::string_view item, std::string_view javaFileName, PathFlavou
     if (next == std::string_view::npos)
         return -1;
     const std::string_view digits = afterFirst.substr(0, next);
-    if (digits.empty() || digits.size() > 4 || !allDigits(digits))
+    // javac numbers every line of a large file; nine digits stay clear of int's overflow.
+    if (digits.empty() || digits.size() > 9 || !allDigits(digits))
         return -1;
     int line = 0;
     for (const char c : digits)

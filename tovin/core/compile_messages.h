@@ -31,7 +31,7 @@ std::vector<std::string> LoadCompileErrors(const std::string& path, std::string_
                                            PathFlavour flavour);
 
 /// The line (from 1) a list item names: after the first ":" of an item holding the source's
-/// file name and ":", one to four digits up to the next ":". -1 when not navigable; "0" gives 0.
+/// file name and ":", one to nine digits up to the next ":". -1 when not navigable; "0" gives 0.
 int ErrorLineIn(std::string_view item, std::string_view javaFileName, PathFlavour flavour);
 
 /// Selection of a whole line, counted in characters with every line break as two (CR LF).

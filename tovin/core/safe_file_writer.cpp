@@ -29,6 +29,12 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Replaced only by tests; empty means random letters.
+std::function<std::string()>& namePartsForTesting() {
+    static std::function<std::string()> next;
+    return next;
+}
+
 std::string randomLetters(std::size_t count) {
     static constexpr std::string_view kLetters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -80,7 +86,8 @@ void replaceThroughTemporary(const std::string& path, const std::string& target,
     int fd = -1;
     // A name someone else planted is never opened: the create is exclusive and follows no link.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/" + temporaryNameFor(nameOf(target), randomLetters(8));
+        const auto& next = namePartsForTesting();
+        temp = folder + "/" + temporaryNameFor(nameOf(target), next ? next() : randomLetters(8));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
@@ -128,6 +135,10 @@ void writeInPlace(const std::string& path, const std::string& target, std::strin
 }
 
 }  // namespace
+
+void setTemporaryNamePartsForTesting(std::function<std::string()> next) {
+    namePartsForTesting() = std::move(next);
+}
 
 WriteMethod chooseWriteMethod(const WriteTargetFacts& facts) {
     if (!facts.exists)

@@ -4,6 +4,7 @@
 // rename would break the file's links or ownership, and a refusal for a file the user may not
 // write.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ WriteMethod chooseWriteMethod(const WriteTargetFacts& facts);
 /// Name of a temporary for fileName in the same folder: a shortened fileName, ".", and
 /// randomPart, never longer than 255 bytes and never cut inside a UTF-8 character.
 std::string temporaryNameFor(std::string_view fileName, std::string_view randomPart);
+
+/// Makes next give the random parts of the temporaries' names from now on, so that a test
+/// knows the name the writer will try; an empty function brings back random letters.
+void setTemporaryNamePartsForTesting(std::function<std::string()> next);
 
 /// What a symbolic link at the file's own name means to the writer.
 enum class AtALink {

@@ -185,14 +185,17 @@ std::string_view compileRefusal(const ToolchainState& state) {
     return {};
 }
 
-std::string_view runRefusal(const ToolchainState& state, bool modified, bool compiledSinceChange,
-                            int errorItemCount) {
+std::string runRefusal(const ToolchainState& state, bool modified, bool compiledSinceChange,
+                       int errorItemCount) {
     if (const auto refusal = compileRefusal(state); !refusal.empty())
-        return refusal;
+        return std::string(refusal);
+    // A file that can never be compiled gets the reason Compile gives, not "compile first".
+    if (auto unsafe = unsafeStateMessage(state); !unsafe.empty())
+        return unsafe;
     if (modified || !compiledSinceChange)
-        return msg::kMustCompile;
+        return std::string(msg::kMustCompile);
     if (errorItemCount > 0)
-        return msg::kNotCompiledCorrectly;
+        return std::string(msg::kNotCompiledCorrectly);
     return {};
 }
 

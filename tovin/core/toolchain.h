@@ -120,10 +120,11 @@ std::string appletRunLine(const ToolchainState& state);
 /// The message that stops Compile before anything happens, or empty when it may go on.
 std::string_view compileRefusal(const ToolchainState& state);
 
-/// The message that stops Run (unconfigured, no program, modified or changed since the last
-/// compile, messages listed), or empty. A save clears modified but is no compile, so
-/// compiledSinceChange is what keeps Run from starting a class older than the text.
-std::string_view runRefusal(const ToolchainState& state, bool modified, bool compiledSinceChange,
+/// The message that stops Run (unconfigured, no program, a path Run would refuse anyway,
+/// modified or changed since the last compile, messages listed), or empty. A save clears
+/// modified but is no compile, so compiledSinceChange is what keeps Run from starting a class
+/// older than the text.
+std::string runRefusal(const ToolchainState& state, bool modified, bool compiledSinceChange,
                             int errorItemCount);
 
 /// Everything a compile writes and runs, worked out before any file is touched.

@@ -1,10 +1,12 @@
 #include "user_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "text_files.h"
 
@@ -19,10 +21,21 @@ std::string userTovinFolder(std::string_view xdgConfigHome, std::string_view hom
     return {};
 }
 
+std::string homeFolderFromEnvironment() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr)
+        return found->pw_dir;
+    return {};
+}
+
 std::string userTovinFolderFromEnvironment() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    return userTovinFolder(xdg ? xdg : "", home ? home : "");
+    return userTovinFolder(xdg ? xdg : "", homeFolderFromEnvironment());
 }
 
 bool folderWritable(const std::string& folder) {

@@ -11,6 +11,10 @@ namespace tovin {
 /// home + "/.config/tovin"; empty when neither gives one.
 std::string userTovinFolder(std::string_view xdgConfigHome, std::string_view home);
 
+/// The user's home folder: HOME when it is set and not empty, else the one the password
+/// database gives (a session started without HOME still has a home); empty when neither does.
+std::string homeFolderFromEnvironment();
+
 /// The user's Tovin folder from this process's environment.
 std::string userTovinFolderFromEnvironment();
 

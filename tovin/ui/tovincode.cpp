@@ -67,6 +67,9 @@ using namespace tovin;
 namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
+// The caret box is sized for these: a file of ten million lines, and a long line.
+constexpr int kWidestCaretLine = 9'999'998;
+constexpr int kWidestCaretColumn = 99'999;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -316,12 +319,16 @@ void TMainForm::createToolBar() {
     lineLabel->setObjectName("lineLabel");
     lineCharLabel = new QLabel(ToolBar1);
     lineCharLabel->setObjectName("lineCharLabel");
-    lineCharLabel->setFixedWidth(142);
     lineCharLabel->setAutoFillBackground(true);
     lineCharLabel->setBackgroundRole(QPalette::Midlight);
     for (QWidget* widget : {static_cast<QWidget*>(CompileButton), static_cast<QWidget*>(RunButton),
                             static_cast<QWidget*>(lineLabel), static_cast<QWidget*>(lineCharLabel)})
         widget->setFont(buttonFont);
+    // Wide enough for a file of millions of lines, so the number is never cut, and never
+    // narrower than the usual box; fixed, so the toolbar does not shift as the caret moves.
+    const int widestText = lineCharLabel->fontMetrics().horizontalAdvance(
+        qs(caretPositionText(kWidestCaretLine, kWidestCaretColumn)));
+    lineCharLabel->setFixedWidth(std::max(142, widestText + 2 * lineCharLabel->margin() + 8));
     Label1 = new QLabel(qs(msg::kFontSizeLabelText), ToolBar1);
     Label1->setObjectName("Label1");
     FontSizeCombo = new QComboBox(ToolBar1);
@@ -578,9 +585,10 @@ void TMainForm::writeEditorToFile(const std::string& path) {
             case Answer::Yes:
                 break;
             case Answer::No:
-                // The other program's text is loaded as Open loads a file: not yet compiled.
+                // The editor now holds exactly the file, so there is nothing to save; Run
+                // still waits for a compile, as the text differs from the one compiled.
                 loadEditorFromFile(path);
-                setModified(true);
+                setModified(false);
                 throw CommandCancelled();
             case Answer::Cancel:
             case Answer::Other:

@@ -122,7 +122,7 @@ TEST(TryHint, matchesTheOldAndTheModernPhraseExactly) {
         EXPECT_EQ(tryHint(c.line), c.hint) << c.line;
 }
 
-TEST(ErrorLineIn, readsOneToFourDigitsBetweenTheFirstTwoColons) {
+TEST(ErrorLineIn, readsTheWholeNumberBetweenTheFirstTwoColons) {
     struct Case {
         const char* item;
         const char* javaFileName;
@@ -134,7 +134,10 @@ TEST(ErrorLineIn, readsOneToFourDigitsBetweenTheFirstTwoColons) {
         {R"(...\Hello.java:1: x)", R"(C:\work\Hello.java)", kWin, 1},
         {R"(...\Hello.java:9999: x)", R"(C:\work\Hello.java)", kWin, 9999},
         {R"(...\Hello.java:0: x)", R"(C:\work\Hello.java)", kWin, 0},
-        {R"(...\Hello.java:10000: x)", R"(C:\work\Hello.java)", kWin, -1},
+        {R"(...\Hello.java:10000: x)", R"(C:\work\Hello.java)", kWin, 10000},
+        {".../Big.java:1234567: error: x", "/home/ann/Big.java", kPosix, 1234567},
+        {".../Big.java:999999999: error: x", "/home/ann/Big.java", kPosix, 999999999},
+        {".../Big.java:12345678901: error: x", "/home/ann/Big.java", kPosix, -1},
         {R"(...\Hello.java:5a: x)", R"(C:\work\Hello.java)", kWin, -1},
         {R"(...\Hello.java:: x)", R"(C:\work\Hello.java)", kWin, -1},
         {R"(...\Hello.java:5)", R"(C:\work\Hello.java)", kWin, -1},

@@ -2,23 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "indent_code.h"
 #include "settings.h"
 #include "text_files.h"
+#include "unprivileged_user.h"
 
 namespace tovin {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
+using test_support::asUnprivilegedUser;
+using test_support::kNobody;
 
 /// A fresh folder for one test, open to every user so that an unprivileged child can work in it.
 class SafeWriteTest : public ::testing::Test {
@@ -45,22 +47,6 @@ struct stat statOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info;
-}
-
-/// Runs check as the unprivileged user nobody when the tests run as root, else as the user;
-/// true when check returned true.
-bool asUnprivilegedUser(const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(WriteMethod, dependsOnPermissionLinksOwnerAndFolder) {
@@ -114,6 +100,27 @@ TEST_F(SafeWriteTest, aPlantedLinkAtTheOldTemporaryNameIsNeverFollowed) {
     EXPECT_EQ(readFileBytes(victim), "private");
     EXPECT_EQ(statOf(victim).st_mode & 07777, 0600u);
     EXPECT_TRUE(S_ISREG(statOf(source).st_mode));
+    EXPECT_EQ(readFileBytes(source), "new");
+    EXPECT_EQ(entriesInFolder(), 3u) << "no temporary left behind";
+}
+
+TEST_F(SafeWriteTest, aLinkPlantedAtTheTemporaryNameTriedFirstIsNeverFollowed) {
+    const std::string victim = file("Secret.txt");
+    writeFileBytes(victim, "private");
+    const std::string source = file("Hello.java");
+    writeFileBytes(source, "old");
+    const std::string planted = file(temporaryNameFor("Hello.java", "planted1"));
+    fs::create_symlink(victim, planted);
+    std::vector<std::string> parts = {"planted1", "fresh002"};
+    std::size_t tried = 0;
+    setTemporaryNamePartsForTesting([&] { return parts.at(std::min(tried++, parts.size() - 1)); });
+
+    writeFileBytes(source, "new");
+    setTemporaryNamePartsForTesting({});
+
+    EXPECT_EQ(tried, 2u) << "the planted name was passed over for a fresh one";
+    EXPECT_EQ(readFileBytes(victim), "private");
+    EXPECT_TRUE(S_ISLNK(statOf(planted).st_mode));
     EXPECT_EQ(readFileBytes(source), "new");
     EXPECT_EQ(entriesInFolder(), 3u) << "no temporary left behind";
 }
@@ -220,6 +227,10 @@ TEST_F(SafeWriteTest, aWritableFileInALockedFolderIsWrittenInPlace) {
     const std::string source = file("Hello.java");
     writeFileBytes(source, "old text");
     ::chmod(source.c_str(), 0666);
+    // The user's own file with one link: only the locked folder can call for writing in place.
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(source.c_str(), kNobody, kNobody), 0);
+    const ino_t inode = statOf(source).st_ino;
     ::chmod(dir_.c_str(), 0555);
     const bool saved = asUnprivilegedUser([&] {
         try {
@@ -231,6 +242,7 @@ TEST_F(SafeWriteTest, aWritableFileInALockedFolderIsWrittenInPlace) {
     });
     EXPECT_TRUE(saved);
     EXPECT_EQ(readFileBytes(source), "new");
+    EXPECT_EQ(statOf(source).st_ino, inode);
 }
 
 TEST_F(SafeWriteTest, aNewFileInALockedFolderIsRefused) {

@@ -297,6 +297,8 @@ TEST(BatchPathSafety, refusesAFileNameThatJavaWouldTakeForAnOption) {
         EXPECT_EQ(planCompile(posixState(path)).refusal(), expected) << path;
         EXPECT_EQ(planRun(posixState(path), false, false).refusal(), expected) << path;
         EXPECT_EQ(planRun(posixState(path), true, false).refusal(), expected) << path;
+        // Run says why before it says "compile first", so the student is not sent in a circle.
+        EXPECT_EQ(runRefusal(posixState(path), true, false, 0), expected) << path;
     }
     // A dash elsewhere in the path or the name is harmless.
     for (const char* path : {"/w/-old/Hello.java", "/w/My-Prog.java"})

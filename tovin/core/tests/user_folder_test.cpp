@@ -1,11 +1,14 @@
 #include "user_folder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "text_files.h"
 #include "toolchain.h"
+#include "unprivileged_user.h"
 
 namespace tovin {
 namespace {
@@ -23,6 +26,23 @@ TEST(UserTovinFolder, followsXdgConfigHomeThenHome) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(userTovinFolder(c.xdg, c.home), c.folder) << c.xdg << " " << c.home;
+}
+
+TEST(UserTovinFolder, withoutHomeComesFromThePasswordDatabase) {
+    const struct passwd* entry = ::getpwuid(::geteuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string expected = std::string(entry->pw_dir) + "/.config/tovin";
+    for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+        const bool found = test_support::inChildProcess([&] {
+            if (home == nullptr)
+                ::unsetenv("HOME");
+            else
+                ::setenv("HOME", home, 1);
+            ::unsetenv("XDG_CONFIG_HOME");
+            return userTovinFolderFromEnvironment() == expected;
+        });
+        EXPECT_TRUE(found) << (home ? "HOME empty" : "HOME unset") << ", expected " << expected;
+    }
 }
 
 TEST(WritePlaces, aWritableStartFolderKeepsEverythingThere) {
@@ -62,6 +82,30 @@ TEST(MakeUserFolder, makesMissingParentsPrivateAndAcceptsAnExistingFolder) {
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_TRUE(folderWritable(folder));
+    fs::remove_all(base);
+}
+
+TEST(MakeUserFolder, aLockedFolderIsNotWritableAndNothingIsMadeInIt) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / "tovin_user_folder_locked";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    ::chmod(base.c_str(), 0555);
+    const std::string folder = (base / "cfg" / "tovin").string();
+    // Run as an ordinary user: the administrator may write into any folder.
+    const bool refused = test_support::asUnprivilegedUser([&] {
+        if (folderWritable(base.string()))
+            return false;
+        try {
+            makeUserFolder(folder);
+            return false;
+        } catch (const FileError& error) {
+            return std::string(error.what()) == "Cannot create folder " + folder;
+        }
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(fs::exists(base / "cfg"));
+    ::chmod(base.c_str(), 0755);
     fs::remove_all(base);
 }
 

@@ -80,10 +80,11 @@ TEST_F(DocumentSafety, saveAsksBeforeWritingOverAFileAnotherProgramChanged) {
         Answer answer;
         std::string fileAfter;
         std::string editorAfter;
+        bool changedAfter;  // a reloaded text equals the file, so closing has nothing to ask
     } cases[] = {
-        {Answer::Yes, "class Hello { int mine; }\r\n", "class Hello { int mine; }"},
-        {Answer::No, theirs, "class Hello { int theirs; }"},
-        {Answer::Cancel, theirs, "class Hello { int mine; }"},
+        {Answer::Yes, "class Hello { int mine; }\r\n", "class Hello { int mine; }", false},
+        {Answer::No, theirs, "class Hello { int theirs; }", false},
+        {Answer::Cancel, theirs, "class Hello { int mine; }", true},
     };
     start();
     for (const auto& c : cases) {
@@ -98,7 +99,11 @@ TEST_F(DocumentSafety, saveAsksBeforeWritingOverAFileAnotherProgramChanged) {
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{question});
         EXPECT_EQ(read("Hello.java"), c.fileAfter);
         EXPECT_EQ(editorText(), c.editorAfter);
-        EXPECT_TRUE(form->isModified() || c.answer == Answer::Yes);
+        EXPECT_EQ(form->isModified(), c.changedAfter);
+        // Neither text has been compiled: Run still asks for a compile first.
+        dialogs.clearShown();
+        form->RunButton->click();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"You  must compile your program. "});
         form->setModified(false);
         dialogs.clearShown();
     }

@@ -110,7 +110,10 @@ TEST_F(MainFormTest, windowHasItsSizeFontsAndParts) {
     EXPECT_EQ(form.RunButton->toolTip(), "Run program ot applet");
     EXPECT_EQ(form.lineLabel->text(), "               Line / Char pos'n:  ");
     EXPECT_EQ(form.Label1->text(), "                Font size:  ");
-    EXPECT_EQ(form.lineCharLabel->width(), 142);
+    // The box keeps its usual width at the least and shows a seven-digit line number whole.
+    EXPECT_GE(form.lineCharLabel->width(), 142);
+    EXPECT_LE(form.lineCharLabel->fontMetrics().horizontalAdvance("Line: 1234567  Char: 12345"),
+              form.lineCharLabel->contentsRect().width());
     EXPECT_EQ(form.errorListBox->toolTip(),
               "Errors:  click on a line of the form  . . . \\    to go to the line");
     EXPECT_EQ(form.Splitter1->handleWidth(), 9);
