@@ -228,8 +228,9 @@ TEST_F(SafeWriteTest, aWritableFileInALockedFolderIsWrittenInPlace) {
     writeFileBytes(source, "old text");
     ::chmod(source.c_str(), 0666);
     // The user's own file with one link: only the locked folder can call for writing in place.
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(source.c_str(), kNobody, kNobody), 0);
+    }
     const ino_t inode = statOf(source).st_ino;
     ::chmod(dir_.c_str(), 0555);
     const bool saved = asUnprivilegedUser([&] {

@@ -100,10 +100,6 @@ TEST_F(DocumentSafety, saveAsksBeforeWritingOverAFileAnotherProgramChanged) {
         EXPECT_EQ(read("Hello.java"), c.fileAfter);
         EXPECT_EQ(editorText(), c.editorAfter);
         EXPECT_EQ(form->isModified(), c.changedAfter);
-        // Neither text has been compiled: Run still asks for a compile first.
-        dialogs.clearShown();
-        form->RunButton->click();
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"You  must compile your program. "});
         form->setModified(false);
         dialogs.clearShown();
     }

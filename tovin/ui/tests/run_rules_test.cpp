@@ -49,22 +49,33 @@ protected:
     }
 };
 
-TEST_F(RunRules, aSavedChangeStillNeedsACompileBeforeRun) {
+TEST_F(RunRules, aSavedOrReloadedTextStillNeedsACompileBeforeRun) {
+    struct Case {
+        const char* name;
+        bool reload;  // another program changes the file, and Save's question answers "reload"
+    } cases[] = {{"typed, then saved", false}, {"reloaded from disk", true}};
     installStandInJdk();
-    write("Hello.java", "public class Hello {}\r\n");
     start();
-    open("Hello.java");
-    form->CompileButton->click();
-    ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
-    dialogs.clearShown();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("Hello.java", "public class Hello {}\r\n");
+        open("Hello.java");
+        form->CompileButton->click();
+        ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
+        form->EditWin->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->EditWin, "oops");
+        if (c.reload) {
+            write("Hello.java", "public class Hello { int theirs; }\r\n");
+            dialogs.answers.push_back(Answer::No);
+        }
+        form->SaveMenuItem->trigger();
+        ASSERT_FALSE(form->isModified());
+        dialogs.clearShown();
 
-    form->EditWin->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->EditWin, "oops");
-    form->SaveMenuItem->trigger();
-    ASSERT_FALSE(form->isModified());
-
-    EXPECT_FALSE(runOpenedAConsole()) << "the class of the old text ran";
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"You  must compile your program. "});
+        EXPECT_FALSE(runOpenedAConsole()) << "the class of another text ran";
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"You  must compile your program. "});
+        dialogs.clearShown();
+    }
 }
 
 }  // namespace
