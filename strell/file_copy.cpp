@@ -1,6 +1,7 @@
 #include "file_copy.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,27 @@ bool write_all_at(int fd, const unsigned char* data, std::size_t n, off_t offset
     return true;
 }
 
+/// Makes room for size bytes in the open file: done, or not_started when there is none. A
+/// reservation that failed half-way may have lengthened the file: it gets its old length back,
+/// or the result is failed.
+Overwrite reserve(int fd, off_t size) {
+    struct stat before {};
+    if (size == 0) {
+        return Overwrite::done;
+    }
+    if (::fstat(fd, &before) != 0) {
+        return Overwrite::not_started;
+    }
+    if (::posix_fallocate(fd, 0, size) == 0) {
+        return Overwrite::done;
+    }
+    struct stat after {};
+    if (::fstat(fd, &after) == 0 && after.st_size == before.st_size) {
+        return Overwrite::not_started;
+    }
+    return ::ftruncate(fd, before.st_size) == 0 ? Overwrite::not_started : Overwrite::failed;
+}
+
 }  // namespace
 
 Descriptor::~Descriptor() {
@@ -78,9 +100,9 @@ int create_beside(const std::string& path, std::string& created_name) {
     return fd;
 }
 
-bool overwrite_file(int to, int from, off_t size) {
-    if (size > 0 && ::posix_fallocate(to, 0, size) != 0) {
-        return false;
+Overwrite overwrite_file(int to, int from, off_t size) {
+    if (const Overwrite reserved = reserve(to, size); reserved != Overwrite::done) {
+        return reserved;
     }
     // A fixed buffer, as everywhere in strell: memory does not grow with the file.
     std::array<unsigned char, 64 * 1024> chunk{};
@@ -89,11 +111,12 @@ bool overwrite_file(int to, int from, off_t size) {
             static_cast<std::size_t>(std::min<off_t>(size - done, chunk.size()));
         const ssize_t got = read_at(from, chunk.data(), want, done);
         if (got <= 0 || !write_all_at(to, chunk.data(), static_cast<std::size_t>(got), done)) {
-            return false;
+            return Overwrite::failed;
         }
         done += got;
     }
-    return ::ftruncate(to, size) == 0 && ::fsync(to) == 0;
+    const bool on_disk = ::ftruncate(to, size) == 0 && ::fsync(to) == 0;
+    return on_disk ? Overwrite::done : Overwrite::failed;
 }
 
 }  // namespace strell

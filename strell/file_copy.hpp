@@ -35,10 +35,16 @@ std::string folder_of(const std::string& path);
 /// opens a file that is there already. Returns the descriptor (-1 on failure) and the name.
 int create_beside(const std::string& path, std::string& created_name);
 
+/// How a copy over an existing file ended.
+enum class Overwrite {
+    done,         // to holds the size bytes, on the disk
+    not_started,  // no room could be reserved: not a byte of to changed
+    failed,       // a write failed or from ended early: to may hold part of the new bytes
+};
+
 /// Writes the first size bytes of from over the start of to, then cuts to to size and waits
 /// until it is on the disk. The space is reserved first, so that a full disk is found before a
-/// byte of to changes. False when a step failed or from ended before size bytes: to may then
-/// hold part of the new bytes.
-bool overwrite_file(int to, int from, off_t size);
+/// byte of to changes.
+Overwrite overwrite_file(int to, int from, off_t size);
 
 }  // namespace strell

@@ -80,7 +80,7 @@ Descriptor copy_beside(int file, const struct stat& old, const std::string& back
     }
     // The group is kept where the system lets this user give it; the mode always.
     (void)::fchown(copy.get(), static_cast<uid_t>(-1), old.st_gid);
-    if (!overwrite_file(copy.get(), file, old.st_size) ||
+    if (overwrite_file(copy.get(), file, old.st_size) != Overwrite::done ||
         ::fchmod(copy.get(), old.st_mode & 07777) != 0) {
         ::unlink(copy_name.c_str());
         return Descriptor();
@@ -93,12 +93,14 @@ bool undo_backup(OlderBackup& older, const std::string& backup) {
     return older.aside_name().empty() ? ::unlink(backup.c_str()) == 0 : older.put_back();
 }
 
-/// After a failed write into the source's file: the old text goes back from its copy, and
-/// the older backup with it; when that fails too, the backup keeps the old text.
-Outcome put_old_text_back(int file, int copy, const struct stat& old, OlderBackup& older,
-                          const std::string& source, const std::string& backup,
-                          ByteSink& console) {
-    if (!overwrite_file(file, copy, old.st_size)) {
+/// After a failed write into the source's file: the old text goes back from its copy unless
+/// not a byte changed, and the older backup goes back too; when the old text cannot go back,
+/// the backup keeps it.
+Outcome put_old_text_back(Overwrite failure, int file, int copy, const struct stat& old,
+                          OlderBackup& older, const std::string& source,
+                          const std::string& backup, ByteSink& console) {
+    if (failure == Overwrite::failed &&
+        overwrite_file(file, copy, old.st_size) != Overwrite::done) {
         write_text(console, "Could not write " + source + "; its old text is in " + backup +
                                 older_backup_note(older) + "\n");
         return Outcome::rename_failed;
@@ -152,8 +154,10 @@ Outcome write_through_links(const std::string& source, const std::string& backup
         return Outcome::rename_failed;
     }
     run_hook(hooks.before_source_overwritten);
-    if (!overwrite_file(file.get(), temp.descriptor(), temp.size())) {
-        return put_old_text_back(file.get(), copy.get(), old, older, source, backup, console);
+    const Overwrite written = overwrite_file(file.get(), temp.descriptor(), temp.size());
+    if (written != Overwrite::done) {
+        return put_old_text_back(written, file.get(), copy.get(), old, older, source, backup,
+                                 console);
     }
     if (!older.discard()) {
         write_text(console, "Could not delete the older backup " + older.aside_name() + "\n");
