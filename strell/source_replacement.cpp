@@ -18,7 +18,8 @@ void run_hook(const std::function<void()>& hook) {
     }
 }
 
-/// Where the older backup waits when it could not be put back, for a message.
+/// Where the older backup waits when it could not be put back, for a message; empty when it
+/// is back under its name (or there was none).
 std::string older_backup_note(const OlderBackup& older) {
     return older.aside_name().empty() ? "" : "; the older backup is in " + older.aside_name();
 }
@@ -46,14 +47,19 @@ Outcome rename_into_place(const std::string& source, const std::string& backup,
                                 ": it is on another file system than the current folder\n");
         return Outcome::rename_failed;
     }
+    // The new text keeps the access rights of the file it replaces.
+    if (!temp.set_mode(old.st_mode & 07777)) {
+        write_text(console, "Could not give " + temp_name + " the access rights of " + source +
+                                "; " + source + " is left unchanged\n");
+        return Outcome::rename_failed;
+    }
     OlderBackup older(backup);
     if (!older.set_aside() || std::rename(source.c_str(), backup.c_str()) != 0) {
         older.put_back();
-        write_text(console, "Could not rename " + source + " to " + backup + "\n");
+        write_text(console, "Could not rename " + source + " to " + backup +
+                                older_backup_note(older) + "\n");
         return Outcome::rename_failed;
     }
-    // The new text keeps the access rights of the file it replaces.
-    temp.set_mode(old.st_mode & 07777);
     run_hook(hooks.between_renames);
     if (std::rename(temp_name.c_str(), source.c_str()) != 0) {
         // The source must keep its old text under its own name.
@@ -150,7 +156,7 @@ Outcome write_through_links(const std::string& source, const std::string& backup
     OlderBackup older(backup);
     if (!place_backup_copy(copy, copy_name, source, old, older, backup)) {
         write_text(console, "Could not make the backup " + backup + "; " + source +
-                                " is left unchanged\n");
+                                " is left unchanged" + older_backup_note(older) + "\n");
         return Outcome::rename_failed;
     }
     run_hook(hooks.before_source_overwritten);
@@ -179,9 +185,12 @@ Outcome replace_source(const std::string& source, TempFile& temp, ByteSink& cons
     }
     const std::string backup = backup_name(source);
     struct stat name {};
-    const bool linked = ::lstat(source.c_str(), &name) == 0 &&
-                        (S_ISLNK(name.st_mode) || name.st_nlink > 1);
-    if (linked) {
+    if (::lstat(source.c_str(), &name) != 0) {
+        write_text(console, "Could not find " + source + " any more; the new text is in " +
+                                temp.name() + "\n");
+        return Outcome::rename_failed;
+    }
+    if (S_ISLNK(name.st_mode) || name.st_nlink > 1) {
         return write_through_links(source, backup, temp, console, hooks);
     }
     return rename_into_place(source, backup, name, temp, console, hooks);

@@ -102,6 +102,20 @@ TEST(FinalStep, olderBackupSurvivesWhenTheTempFileCannotTakeTheSourcesName) {
     }
 }
 
+TEST(FinalStep, sourceDeletedDuringTheRunLeavesTheNewTextInTheTempFile) {
+    TempDir dir;
+    write_file(dir / "A.java", SOURCE);
+    write_file(dir / "A.bak", "older backup");
+    RunHooks hooks;
+    hooks.before_renames = [&] { fs::remove(dir / "A.java"); };
+    const RunResult run = run_in(dir.path(), hooks);
+    EXPECT_EQ(exit_code(run.outcome), 24);
+    EXPECT_EQ(run.console, "Could not find A.java any more; the new text is in KD.$$$\n");
+    EXPECT_EQ(read_file(dir / "KD.$$$"), INDENTED);
+    EXPECT_EQ(read_file(dir / "A.bak"), "older backup");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"A.bak", "KD.$$$"}));
+}
+
 /// Makes A.java of folder a link to the file in sync.
 void link_source(const fs::path& folder, const fs::path& sync) {
     fs::create_directories(sync);
