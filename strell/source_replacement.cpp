@@ -103,8 +103,8 @@ bool undo_backup(OlderBackup& older, const std::string& backup) {
 /// not a byte changed, and the older backup goes back too; when the old text cannot go back,
 /// the backup keeps it.
 Outcome put_old_text_back(Overwrite failure, int file, int copy, const struct stat& old,
-                          OlderBackup& older, const std::string& source,
-                          const std::string& backup, ByteSink& console) {
+                          OlderBackup& older, const std::string& source, const std::string& backup,
+                          ByteSink& console) {
     if (failure == Overwrite::failed &&
         overwrite_file(file, copy, old.st_size) != Overwrite::done) {
         write_text(console, "Could not write " + source + "; its old text is in " + backup +
@@ -142,8 +142,8 @@ bool place_backup_copy(const Descriptor& copy, const std::string& copy_name,
 
 /// The steps for a source that is a symbolic link or has other hard links: its own file is
 /// written, so that the link and every name of the file see the new text.
-Outcome write_through_links(const std::string& source, const std::string& backup,
-                            TempFile& temp, ByteSink& console, const RunHooks& hooks) {
+Outcome write_through_links(const std::string& source, const std::string& backup, TempFile& temp,
+                            ByteSink& console, const RunHooks& hooks) {
     const Descriptor file(::open(source.c_str(), O_RDWR | O_CLOEXEC));
     struct stat old {};
     if (!file.is_open() || ::fstat(file.get(), &old) != 0 || !S_ISREG(old.st_mode)) {

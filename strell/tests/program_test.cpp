@@ -241,10 +241,10 @@ TEST(Program, sourceOnAnotherFileSystemIsRefusedBeforeAnythingIsRenamed) {
 struct LinkedLayout {
     const char* what;
     void (*make)(const fs::path& java, const fs::path& sync);
-    bool symbolic;                         // Hello.java is a symbolic link (else a hard link)
-    bool sync_on_other_file_system;        // sync lies on another file system than java
-    bool run_in_parent;                    // run in java's parent as "java/Hello.java"
-    std::vector<std::string> java_names;   // what java holds afterwards
+    bool symbolic;                        // Hello.java is a symbolic link (else a hard link)
+    bool sync_on_other_file_system;       // sync lies on another file system than java
+    bool run_in_parent;                   // run in java's parent as "java/Hello.java"
+    std::vector<std::string> java_names;  // what java holds afterwards
 };
 
 void link_to_sync(const fs::path& java, const fs::path& sync) {
@@ -269,7 +269,11 @@ TEST(Program, linkedSourceStaysLinkedAndEveryNameSeesTheNewText) {
     const LinkedLayout layouts[] = {
         {"symbolic link", link_to_sync, true, false, false, plain},
         {"symbolic link given with its folder", link_to_sync, true, false, true, plain},
-        {"symbolic link to a link", link_to_a_link, true, false, false,
+        {"symbolic link to a link",
+         link_to_a_link,
+         true,
+         false,
+         false,
          {"Hello.bak", "Hello.java", "Link.java"}},
         {"symbolic link to another file system", link_to_sync_absolute, true, true, false, plain},
         {"hard link", hard_link, false, false, false, plain},

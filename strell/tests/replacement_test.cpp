@@ -1,15 +1,15 @@
 // The final step when something goes wrong in the middle of it: the test acts at fixed moments
 // of a run in this process, as a failing disk or another program would, and checks that the
 // old text and an older backup survive.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,11 +91,12 @@ TEST(FinalStep, olderBackupSurvivesWhenTheTempFileCannotTakeTheSourcesName) {
             continue;
         }
         // Nothing can go back: the message names where the old text and the older backup are.
-        const std::string start = "Could not rename KD.$$$ to A.java; the old text is in A.bak; "
-                                  "the older backup is in ";
+        const std::string start =
+            "Could not rename KD.$$$ to A.java; the old text is in A.bak; "
+            "the older backup is in ";
         ASSERT_EQ(run.console.rfind(start, 0), 0u) << run.console;
-        const std::string aside = run.console.substr(start.size(), run.console.size() -
-                                                                       start.size() - 1);
+        const std::string aside =
+            run.console.substr(start.size(), run.console.size() - start.size() - 1);
         EXPECT_EQ(read_file(dir / "A.bak"), SOURCE);
         EXPECT_EQ(read_file(dir / aside), "older backup");
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{aside, "A.bak", "A.java"}));
@@ -201,7 +202,7 @@ TEST(OverwriteFile, writesTheWholeTextOrNotAByteWhenThereIsNoRoom) {
     const struct {
         const char* what;
         std::size_t new_size;
-        off_t size_asked;     // bytes asked for; more than the new text holds fails half-way
+        off_t size_asked;      // bytes asked for; more than the new text holds fails half-way
         bool file_size_limit;  // room only for the old text, as on a nearly full disk
         Overwrite expected;
         bool old_text_stays;

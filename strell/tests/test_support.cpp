@@ -102,9 +102,9 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
     };
     const std::hash<std::string> hash;
     return ::testing::AssertionFailure()
-           << "sizes " << actual.size() << " and " << expected.size() << ", hashes "
-           << hash(actual) << " and " << hash(expected) << ", first difference at byte " << at
-           << ": " << around(actual) << " instead of " << around(expected);
+           << "sizes " << actual.size() << " and " << expected.size() << ", hashes " << hash(actual)
+           << " and " << hash(expected) << ", first difference at byte " << at << ": "
+           << around(actual) << " instead of " << around(expected);
 }
 
 std::string read_file(const std::filesystem::path& path) {
