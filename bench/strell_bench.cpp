@@ -1,8 +1,11 @@
 // Throughput of strell on two corpora (a ~50 MB concatenation of the JDK's java.base sources,
 // and one of the /usr/include headers), each beside the floor of a one-pass character engine
 // (a chunked switch loop), a getc/putc copy loop and cat, all in one run; peak memory on 50 MB
-// and 500 MB inputs; start time on a 5-line file beside cat's. Prints figures only.
+// and 500 MB inputs; start time on a 5-line file beside cat's. Prints figures beside their
+// goals; never fails.
 //   usage: strell_bench [SRC_ZIP [STRELL]]   (STRELL: another build to measure, e.g. an older one)
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,29 +46,33 @@ double seconds_of(const timeval& t) {
     return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
 }
 
-/// Runs argv in folder with standard output redirected; measures wall and CPU time.
+/// Runs argv in folder with standard output redirected; measures wall and CPU time. The
+/// child is spawned without copying this large process (as a fork would, and the copy's
+/// cost would be counted as the child's own time).
 ChildRun run_child(const std::vector<std::string>& argv, const fs::path& folder,
                    const std::string& stdout_path = "/dev/null") {
     std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0 ||
-            std::freopen(stdout_path.c_str(), "w", stdout) == nullptr) {
-            _exit(127);
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
     }
+    args.push_back(nullptr);
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = -1;
+    const bool started =
+        posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
-    ChildRun run;
+    if (!started || wait4(child, &status, 0, &usage) != child) {
+        return run;
+    }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
@@ -139,13 +146,12 @@ std::size_t build_input(const std::vector<fs::path>& files, const fs::path& targ
     return written;
 }
 
-/// The faster of two runs: the smaller CPU time, and the smaller wall time.
-ChildRun faster(const ChildRun& a, const ChildRun& b) {
-    ChildRun best = a;
-    best.cpu_seconds = std::min(a.cpu_seconds, b.cpu_seconds);
-    best.seconds = std::min(a.seconds, b.seconds);
-    best.exit_code = std::max(a.exit_code, b.exit_code);
-    return best;
+/// The run of the round with the least wall time, the one least disturbed by other load;
+/// its CPU time comes from the same run, so the two figures describe one run.
+ChildRun best_round(const std::vector<ChildRun>& rounds) {
+    return *std::min_element(
+        rounds.begin(), rounds.end(),
+        [](const ChildRun& a, const ChildRun& b) { return a.seconds < b.seconds; });
 }
 
 /// Peak memory in KiB and exit code of strell on a copy of input in folder, measured by
@@ -168,64 +174,87 @@ std::pair<long, int> peak_memory_on(const fs::path& input, const fs::path& folde
     return {kib, code};
 }
 
-void print_rate(const char* what, double mb, const ChildRun& run, const ChildRun& strell) {
-    std::printf("  %-20s %7.1f MB/s CPU (%6.3f s), %7.1f MB/s wall (%6.3f s)", what,
+// Goals: strell takes at most twice the time of the chunked switch loop, the floor of a
+// one-pass character filter; it starts about as fast as cat; its memory does not grow with the
+// input.
+constexpr double FLOOR_RATIO_GOAL = 2.0;
+constexpr double START_RATIO_GOAL = 1.5;
+constexpr long PEAK_MEMORY_GOAL_KIB = 2048;
+
+/// One program's throughput on input: MB of input per second of CPU time (user and system)
+/// and per second of wall time from fork to exit, both from its best round.
+void print_rate(const char* what, double mb, const ChildRun& run) {
+    std::printf("  %-20s %7.1f MB/s CPU (%6.3f s), %7.1f MB/s wall (%6.3f s)\n", what,
                 mb / run.cpu_seconds, run.cpu_seconds, mb / run.seconds, run.seconds);
-    if (&run != &strell) {
-        std::printf("  strell / this: %.2f CPU, %.2f wall", run.cpu_seconds / strell.cpu_seconds,
-                    run.seconds / strell.seconds);
+}
+
+/// strell's time divided by another program's, CPU and wall.
+void print_ratio(const char* other, const ChildRun& strell, const ChildRun& run, double goal = 0) {
+    std::printf("  strell time / %s time: %5.2f CPU, %5.2f wall", other,
+                strell.cpu_seconds / run.cpu_seconds, strell.seconds / run.seconds);
+    if (goal > 0) {
+        std::printf("  (goal < %.1f for each)", goal);
     }
     std::printf("\n");
 }
 
 /// Times strell (each run on a fresh copy, the copy not timed) and the three loops on input.
 /// The programs take turns in every round, so that on a shared machine each of them meets
-/// the same load; the best of the rounds counts.
+/// the same load; each program's best round counts.
 void measure_throughput(const char* name, const fs::path& input, double mb, const fs::path& work) {
-    ChildRun strell_best, chunk, copy, cat;
+    std::vector<ChildRun> strell_runs, chunk_runs, copy_runs, cat_runs;
     for (int i = 0; i < REPEATS; ++i) {
         fs::copy_file(input, work / "big.java", fs::copy_options::overwrite_existing);
-        const ChildRun runs[] = {
-            run_child({strell_exe, "big.java"}, work),
-            run_child({CHUNK_LOOP_EXE, input.string(), "chunk.out"}, work),
-            run_child({COPY_LOOP_EXE, input.string(), "copy.out"}, work),
-            run_child({"cat", input.string()}, work, (work / "cat.out").string()),
-        };
-        strell_best = i == 0 ? runs[0] : faster(strell_best, runs[0]);
-        chunk = i == 0 ? runs[1] : faster(chunk, runs[1]);
-        copy = i == 0 ? runs[2] : faster(copy, runs[2]);
-        cat = i == 0 ? runs[3] : faster(cat, runs[3]);
+        strell_runs.push_back(run_child({strell_exe, "big.java"}, work));
+        chunk_runs.push_back(run_child({CHUNK_LOOP_EXE, input.string(), "chunk.out"}, work));
+        copy_runs.push_back(run_child({COPY_LOOP_EXE, input.string(), "copy.out"}, work));
+        cat_runs.push_back(run_child({"cat", input.string()}, work, (work / "cat.out").string()));
     }
-    std::printf("%s: %.1f MB (best of %d rounds), strell exit code %d\n", name, mb, REPEATS,
-                strell_best.exit_code);
-    print_rate("strell", mb, strell_best, strell_best);
-    print_rate("chunked switch loop", mb, chunk, strell_best);
-    print_rate("getc/putc copy loop", mb, copy, strell_best);
-    print_rate("cat", mb, cat, strell_best);
+    const int worst_exit = std::max_element(strell_runs.begin(), strell_runs.end(),
+                                            [](const ChildRun& a, const ChildRun& b) {
+                                                return a.exit_code < b.exit_code;
+                                            })
+                               ->exit_code;
+    const ChildRun strell = best_round(strell_runs);
+    const ChildRun chunk = best_round(chunk_runs);
+    const ChildRun copy = best_round(copy_runs);
+    const ChildRun cat = best_round(cat_runs);
+    std::printf(
+        "%s: %.1f MB; best of %d rounds each (least wall time, CPU time of that same run); "
+        "strell's worst exit code %d\n",
+        name, mb, REPEATS, worst_exit);
+    print_rate("strell", mb, strell);
+    print_rate("chunked switch loop", mb, chunk);
+    print_rate("getc/putc copy loop", mb, copy);
+    print_rate("cat", mb, cat);
+    print_ratio("chunked switch loop", strell, chunk, FLOOR_RATIO_GOAL);
+    print_ratio("getc/putc copy loop", strell, copy);
+    print_ratio("cat", strell, cat);
     for (const char* out : {"big.java", "big.bak", "chunk.out", "copy.out", "cat.out"}) {
         fs::remove(work / out);
     }
 }
 
-/// Wall time of many starts of strell on a 5-line file (fresh copies, not timed) and of cat.
+/// Starts of strell on a 5-line file (fresh copies, not timed) and of cat on it, taking
+/// turns; the best start of each (least wall time from fork to exit, CPU time of that start).
 void measure_start(const fs::path& work) {
     constexpr int STARTS = 200;
     const std::string small = "class A {\nint x;\nvoid m() {\nx = 1;\n}\n}\n";
-    double strell_seconds = 0;
-    double cat_seconds = 0;
+    std::vector<ChildRun> strell_runs, cat_runs;
     int strell_code = 0;
     for (int i = 0; i < STARTS; ++i) {
         std::ofstream(work / "small.java", std::ios::binary) << small;
-        const ChildRun run = run_child({strell_exe, "small.java"}, work);
-        strell_seconds += run.seconds;
-        strell_code = std::max(strell_code, run.exit_code);
-        cat_seconds += run_child({"cat", (work / "small.java").string()}, work).seconds;
+        strell_runs.push_back(run_child({strell_exe, "small.java"}, work));
+        strell_code = std::max(strell_code, strell_runs.back().exit_code);
+        cat_runs.push_back(run_child({"cat", (work / "small.java").string()}, work));
     }
+    const ChildRun strell = best_round(strell_runs);
+    const ChildRun cat = best_round(cat_runs);
     std::printf(
-        "start on a 5-line file (%d runs each): strell %.3f ms (exit %d), cat %.3f ms, "
-        "strell / cat time: %.2f\n",
-        STARTS, strell_seconds / STARTS * 1e3, strell_code, cat_seconds / STARTS * 1e3,
-        strell_seconds / cat_seconds);
+        "start on a 5-line file, best of %d: strell %.3f ms wall, %.3f ms CPU (worst exit %d); "
+        "cat %.3f ms wall, %.3f ms CPU; strell / cat wall time: %.2f (goal < %.1f)\n",
+        STARTS, strell.seconds * 1e3, strell.cpu_seconds * 1e3, strell_code, cat.seconds * 1e3,
+        cat.cpu_seconds * 1e3, strell.seconds / cat.seconds, START_RATIO_GOAL);
     fs::remove(work / "small.java");
     fs::remove(work / "small.bak");
 }
@@ -263,7 +292,9 @@ int main(int argc, char** argv) {
     measure_start(work);
 
     const auto [peak_50, code_50] = peak_memory_on(java_input, work);
-    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", java_mb, peak_50, code_50);
+    std::printf(
+        "strell peak memory (maximum resident set) on %4.0f MB: %ld KiB (exit %d; goal < %ld)\n",
+        java_mb, peak_50, code_50, PEAK_MEMORY_GOAL_KIB);
     // Ten copies make the 500 MB input; it lives only for this measurement.
     {
         std::ofstream big(work / "big500.java", std::ios::binary);
@@ -274,8 +305,10 @@ int main(int argc, char** argv) {
     }
     fs::remove(java_input);
     const auto [peak_500, code_500] = peak_memory_on(work / "big500.java", work);
-    std::printf("strell peak memory on %4.0f MB: %ld KiB (exit %d)\n", java_mb * 10, peak_500,
-                code_500);
+    std::printf(
+        "strell peak memory (maximum resident set) on %4.0f MB: %ld KiB (exit %d; goal < %ld, as "
+        "on 50 MB)\n",
+        java_mb * 10, peak_500, code_500, PEAK_MEMORY_GOAL_KIB);
     fs::remove_all(work);
     return 0;
 }

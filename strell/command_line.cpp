@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "reindent.hpp"
+#include "source_replacement.hpp"
 #include "temp_file.hpp"
 
 namespace strell {
@@ -61,39 +62,6 @@ bool close_files(std::FILE* in, TempFile& out) {
     return out_closed;
 }
 
-/// Puts the new text in place of the source and keeps the old one as its backup; refuses
-/// when "KD.$$$" is no longer the file this run wrote (another run in the same folder).
-Outcome replace_source(const std::string& source, const TempFile& temp, ByteSink& console) {
-    if (!temp.still_ours()) {
-        write_text(console,
-                   "KD.$$$ was replaced by another program; " + source + " is left unchanged\n");
-        return Outcome::rename_failed;
-    }
-    const std::string backup = backup_name(source);
-    std::error_code error;
-    const auto permissions = std::filesystem::status(source, error).permissions();
-    std::remove(backup.c_str());
-    if (std::rename(source.c_str(), backup.c_str()) != 0) {
-        write_text(console, "Could not rename " + source + " to " + backup + "\n");
-        return Outcome::rename_failed;
-    }
-    if (!error) {
-        // The new text keeps the access rights of the file it replaces.
-        std::filesystem::permissions(TEMP_NAME, permissions, error);
-    }
-    if (std::rename(TEMP_NAME, source.c_str()) != 0) {
-        // The source must keep its old text under its own name.
-        if (std::rename(backup.c_str(), source.c_str()) != 0) {
-            write_text(console, "Could not rename KD.$$$ to " + source + "; the old text is in " +
-                                    backup + "\n");
-        } else {
-            write_text(console, "Could not rename KD.$$$ to " + source + "\n");
-        }
-        return Outcome::rename_failed;
-    }
-    return Outcome::done;
-}
-
 /// Re-indents the open input into the open temporary file, closes both, and on success puts
 /// the new text in place of the source.
 Outcome reindent_file(const std::string& source, std::FILE* in, TempFile& out,
@@ -118,7 +86,7 @@ Outcome reindent_file(const std::string& source, std::FILE* in, TempFile& out,
     if (hooks.before_renames) {
         hooks.before_renames();
     }
-    return replace_source(source, out, console);
+    return replace_source(source, out, console, hooks);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The command line: arguments, options, the three files, the final renames, the outcome.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "io.hpp"
 #include "output.hpp"
+#include "run_hooks.hpp"
 
 namespace strell {
 
@@ -20,7 +20,7 @@ enum class Outcome {
     input_not_found,      // the input cannot be opened
     temp_not_created,     // "KD.$$$" cannot be created
     io_failed,            // reading the input or writing "KD.$$$" failed; nothing replaced
-    rename_failed,        // a final rename failed; the source is back under its own name
+    rename_failed,        // the final step failed; the old text is kept (the message says where)
     literal_too_long,     // a literal outgrew the line buffer
 };
 
@@ -43,13 +43,6 @@ long long leading_integer(std::string_view text);
 /// Reads indent and tab from arguments 2 and 3 (args holds all arguments after the program
 /// name); false when the indent is outside 1 to 8.
 bool read_options(std::span<const std::string> args, Options& options);
-
-/// Moments at which a test can act as a second run in the same folder would; the program
-/// leaves them empty.
-struct RunHooks {
-    std::function<void()> after_old_temp_deleted;  // before "KD.$$$" is created anew
-    std::function<void()> before_renames;          // "KD.$$$" written and closed
-};
 
 /// Runs strell: args[0] is the program name; messages go to console.
 Outcome run_command(std::span<const std::string> args, ByteSink& console,

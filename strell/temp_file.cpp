@@ -17,8 +17,9 @@ TempFile::~TempFile() {
 
 bool TempFile::create() {
     // O_EXCL: a file that appeared after the old one was deleted (another run's) is refused,
-    // not truncated; a planted link is refused too.
-    const int fd = ::open(name_, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    // not truncated; a planted link is refused too. Read access lets the kept descriptor
+    // copy the text into a linked source at the end.
+    const int fd = ::open(name_, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;
     }
@@ -35,8 +36,11 @@ bool TempFile::create() {
 }
 
 bool TempFile::close() {
-    const bool closed = std::fclose(stream_) == 0;
+    bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
+    struct stat info {};
+    closed = closed && ::fstat(kept_, &info) == 0;
+    size_ = info.st_size;
     return closed;
 }
 
@@ -44,6 +48,14 @@ bool TempFile::still_ours() const {
     struct stat info {};
     return kept_ >= 0 && ::lstat(name_, &info) == 0 && info.st_dev == device_ &&
            info.st_ino == inode_;
+}
+
+bool TempFile::set_mode(mode_t mode) const {
+    return ::fchmod(kept_, mode) == 0;
+}
+
+bool TempFile::remove() const {
+    return !still_ours() || ::unlink(name_) == 0;
 }
 
 }  // namespace strell

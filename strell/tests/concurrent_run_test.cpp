@@ -18,20 +18,6 @@ namespace fs = std::filesystem;
 const std::string SOURCE = "class A {\nint x;\n}\n";
 const std::string OTHER_TEXT = "class B {\r\n    int y;\r\n}\r\n";
 
-/// Makes folder the current folder for the life of the object, as strell's runs need.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(old_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    fs::path old_;
-};
-
 struct RunResult {
     Outcome outcome;
     std::string console;

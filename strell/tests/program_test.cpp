@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -16,6 +21,15 @@ namespace fs = std::filesystem;
 const std::string BANNER = "Kodra for C/C++/Java        Version 2.1n Aug 14, 1997\n";
 const std::string SOURCE = "class A {\nint x;\n}\n";
 const std::string INDENTED = "class A {\r\n    int x;\r\n}\r\n";
+
+/// When the file's inode last changed (a rename changes it), to the nanosecond.
+std::pair<long long, long> change_time(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {-1, -1};
+    }
+    return {info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
 
 std::string usage_text() {
     return "\nUsage: Rindel input.fil [indent] [tab]\n"
@@ -189,31 +203,147 @@ TEST(Program, failedRenameToBackupLeavesTheSourceInPlace) {
     EXPECT_EQ(run.stdout_text, BANNER + "Could not rename a.java to a.bak\n");
     EXPECT_EQ(read_file(dir / "a.java"), SOURCE);
     EXPECT_EQ(read_file(dir / "KD.$$$"), INDENTED);
+    EXPECT_EQ(read_file(dir / "a.bak" / "keep"), "x");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"KD.$$$", "a.bak", "a.java"}));
 }
 
-TEST(Program, failedRenameOfTheTempFileMovesTheSourceBack) {
+TEST(Program, sourceOnAnotherFileSystemIsRefusedBeforeAnythingIsRenamed) {
     // The temporary file lies in the current folder; a source on another file system
     // cannot be replaced by renaming it.
     TempDir dir;
-    const fs::path other = fs::path("/dev/shm") / dir.path().filename();
-    std::error_code error;
-    fs::create_directory(other, error);
-    struct stat here {};
-    struct stat there {};
-    if (error || ::stat(dir.path().c_str(), &here) != 0 || ::stat(other.c_str(), &there) != 0 ||
-        here.st_dev == there.st_dev) {
-        fs::remove_all(other, error);
+    const OtherFileSystemDir other;
+    if (other.path().empty()) {
         GTEST_SKIP() << "no second file system at /dev/shm";
     }
     write_file(other / "a.java", SOURCE);
+    write_file(other / "a.bak", "older backup");
+    const auto source_changed = change_time(other / "a.java");
+    const auto backup_changed = change_time(other / "a.bak");
+    // File times may step only every few milliseconds: a rename must show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+
     const ProgramRun run = run_strell(dir.path(), {(other / "a.java").string()});
     EXPECT_EQ(run.exit_code, 24);
-    EXPECT_EQ(run.stdout_text,
-              BANNER + "Could not rename KD.$$$ to " + (other / "a.java").string() + "\n");
+    EXPECT_EQ(run.stdout_text, BANNER + "Could not rename KD.$$$ to " +
+                                   (other / "a.java").string() +
+                                   ": it is on another file system than the current folder\n");
     EXPECT_EQ(read_file(other / "a.java"), SOURCE);
-    EXPECT_FALSE(fs::exists(other / "a.bak"));
+    EXPECT_EQ(read_file(other / "a.bak"), "older backup");
+    EXPECT_EQ(names_in(other.path()), (std::vector<std::string>{"a.bak", "a.java"}));
     EXPECT_EQ(read_file(dir / "KD.$$$"), INDENTED);
-    fs::remove_all(other, error);
+    // Not even renamed and moved back: that would have changed their change times.
+    EXPECT_EQ(change_time(other / "a.java"), source_changed);
+    EXPECT_EQ(change_time(other / "a.bak"), backup_changed);
+}
+
+/// How a test lays out a linked source: "java" holds the name strell is given, Hello.java,
+/// and the file itself lies in sync, a folder elsewhere.
+struct LinkedLayout {
+    const char* what;
+    void (*make)(const fs::path& java, const fs::path& sync);
+    bool symbolic;                        // Hello.java is a symbolic link (else a hard link)
+    bool sync_on_other_file_system;       // sync lies on another file system than java
+    bool run_in_parent;                   // run in java's parent as "java/Hello.java"
+    std::vector<std::string> java_names;  // what java holds afterwards
+};
+
+void link_to_sync(const fs::path& java, const fs::path& sync) {
+    fs::create_symlink(fs::relative(sync / "Hello.java", java), java / "Hello.java");
+}
+
+void link_to_sync_absolute(const fs::path& java, const fs::path& sync) {
+    fs::create_symlink(sync / "Hello.java", java / "Hello.java");
+}
+
+void link_to_a_link(const fs::path& java, const fs::path& sync) {
+    fs::create_symlink(fs::relative(sync / "Hello.java", java), java / "Link.java");
+    fs::create_symlink("Link.java", java / "Hello.java");
+}
+
+void hard_link(const fs::path& java, const fs::path& sync) {
+    fs::create_hard_link(sync / "Hello.java", java / "Hello.java");
+}
+
+TEST(Program, linkedSourceStaysLinkedAndEveryNameSeesTheNewText) {
+    const std::vector<std::string> plain = {"Hello.bak", "Hello.java"};
+    const LinkedLayout layouts[] = {
+        {"symbolic link", link_to_sync, true, false, false, plain},
+        {"symbolic link given with its folder", link_to_sync, true, false, true, plain},
+        {"symbolic link to a link",
+         link_to_a_link,
+         true,
+         false,
+         false,
+         {"Hello.bak", "Hello.java", "Link.java"}},
+        {"symbolic link to another file system", link_to_sync_absolute, true, true, false, plain},
+        {"hard link", hard_link, false, false, false, plain},
+        {"hard link given with its folder", hard_link, false, false, true, plain},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        TempDir dir;
+        const OtherFileSystemDir other;
+        if (layout.sync_on_other_file_system && other.path().empty()) {
+            std::printf("skipped \"%s\": no second file system at /dev/shm\n", layout.what);
+            continue;
+        }
+        const fs::path java = dir / "java";
+        const fs::path sync = layout.sync_on_other_file_system ? other.path() : dir / "sync";
+        fs::create_directories(java);
+        fs::create_directories(sync);
+        write_file(sync / "Hello.java", SOURCE);
+        ::chmod((sync / "Hello.java").c_str(), 0640);
+        write_file(java / "Hello.bak", "older backup");
+        layout.make(java, sync);
+        const auto link_before = fs::is_symlink(java / "Hello.java")
+                                     ? fs::read_symlink(java / "Hello.java")
+                                     : fs::path();
+        struct stat file_before {};
+        ASSERT_EQ(::stat((sync / "Hello.java").c_str(), &file_before), 0);
+
+        const ProgramRun run = layout.run_in_parent ? run_strell(dir.path(), {"java/Hello.java"})
+                                                    : run_strell(java, {"Hello.java"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.stdout_text, BANNER);
+        EXPECT_EQ(read_file(sync / "Hello.java"), INDENTED);
+        EXPECT_EQ(read_file(java / "Hello.java"), INDENTED);
+        EXPECT_EQ(fs::is_symlink(java / "Hello.java"), layout.symbolic);
+        if (layout.symbolic) {
+            EXPECT_EQ(fs::read_symlink(java / "Hello.java"), link_before);
+        }
+        struct stat file_after {};
+        ASSERT_EQ(::stat((java / "Hello.java").c_str(), &file_after), 0);
+        EXPECT_EQ(file_after.st_ino, file_before.st_ino) << "the same file holds the new text";
+        EXPECT_EQ(file_after.st_mode & 07777, 0640u);
+        EXPECT_EQ(read_file(java / "Hello.bak"), SOURCE);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(java / "Hello.bak")));
+        EXPECT_EQ(fs::status(java / "Hello.bak").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(names_in(java), layout.java_names);
+        EXPECT_EQ(names_in(sync), std::vector<std::string>{"Hello.java"});
+        EXPECT_FALSE(fs::exists(dir / "KD.$$$"));
+    }
+}
+
+TEST(Program, linkThatLeadsThroughTheBackupNameIsLeftAlone) {
+    // Making the backup would take the file away from under the link.
+    TempDir dir;
+    write_file(dir / "Hello.bak", SOURCE);
+    fs::create_symlink("Hello.bak", dir / "Hello.java");
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "Hello.bak").c_str(), &before), 0);
+    const ProgramRun run = run_strell(dir.path(), {"Hello.java"});
+    EXPECT_EQ(run.exit_code, 24);
+    EXPECT_EQ(run.stdout_text,
+              BANNER + "Could not make the backup Hello.bak; Hello.java is left unchanged\n");
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "Hello.bak").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(read_file(dir / "Hello.bak"), SOURCE);
+    EXPECT_EQ(fs::read_symlink(dir / "Hello.java"), "Hello.bak");
+    EXPECT_EQ(read_file(dir / "KD.$$$"), INDENTED);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"Hello.bak", "Hello.java", "KD.$$$"}));
 }
 
 }  // namespace

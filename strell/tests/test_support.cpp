@@ -1,11 +1,14 @@
 #include "test_support.hpp"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -44,6 +47,64 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code error;
     std::filesystem::remove_all(path_, error);
+}
+
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
+    : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::filesystem::current_path(old_);
+}
+
+OtherFileSystemDir::OtherFileSystemDir() {
+    const std::filesystem::path other = std::filesystem::path("/dev/shm") / near_.path().filename();
+    std::error_code error;
+    std::filesystem::create_directory(other, error);
+    struct stat here {};
+    struct stat there {};
+    if (!error && ::stat(near_.path().c_str(), &here) == 0 && ::stat(other.c_str(), &there) == 0 &&
+        here.st_dev != there.st_dev) {
+        path_ = other;
+    } else {
+        std::filesystem::remove_all(other, error);
+    }
+}
+
+OtherFileSystemDir::~OtherFileSystemDir() {
+    std::error_code error;
+    if (!path_.empty()) {
+        std::filesystem::remove_all(path_, error);
+    }
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+::testing::AssertionResult same_text(const std::string& actual, const std::string& expected) {
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    const auto around = [at](const std::string& text) {
+        const std::size_t from = at < 20 ? 0 : at - 20;
+        return ::testing::PrintToString(text.substr(from, 60));
+    };
+    const std::hash<std::string> hash;
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", hashes " << hash(actual)
+           << " and " << hash(expected) << ", first difference at byte " << at << ": "
+           << around(actual) << " instead of " << around(expected);
 }
 
 std::string read_file(const std::filesystem::path& path) {

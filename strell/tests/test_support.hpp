@@ -2,10 +2,13 @@
 // and running the program in a temporary folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output.hpp"
 #include "reindent.hpp"
@@ -40,6 +43,42 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// Makes folder the current folder for the life of the object, as runs of strell in this
+/// process need.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+/// A fresh empty folder on another file system than the temporary folder (under /dev/shm),
+/// removed again with the object; path() is empty when the machine has none.
+class OtherFileSystemDir {
+public:
+    OtherFileSystemDir();
+    ~OtherFileSystemDir();
+    OtherFileSystemDir(const OtherFileSystemDir&) = delete;
+    OtherFileSystemDir& operator=(const OtherFileSystemDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    TempDir near_;  // only to learn the temporary folder's device
+    std::filesystem::path path_;
+};
+
+/// The names in a folder, hidden ones included, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
+
+/// Success when actual equals expected; otherwise their sizes, hashes and the first
+/// difference with a little of each side, so that large texts never fill the log.
+::testing::AssertionResult same_text(const std::string& actual, const std::string& expected);
 
 /// Whole content of a file ("" when it cannot be read).
 std::string read_file(const std::filesystem::path& path);

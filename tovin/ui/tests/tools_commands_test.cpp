@@ -93,6 +93,35 @@ TEST_F(ToolCommands, indentingTwiceKeepsTheTextOfBeforeTheSecondUse) {
     EXPECT_EQ(read("work/Hello.java"), kIndented);
 }
 
+TEST_F(ToolCommands, indentCodeOnALinkedSourceWritesThroughTheLinkAndKeepsItsName) {
+    installStrell();
+    start();
+    // The student's folder holds a link to the file in a synced folder.
+    QDir(QString::fromStdString(startDir)).mkpath("work");
+    QDir(QString::fromStdString(startDir)).mkpath("sync");
+    write("sync/Hello.java", kUnindented);
+    ASSERT_TRUE(QFile::link("../sync/Hello.java", QString::fromStdString(path("work/Hello.java"))));
+    open("work/Hello.java");
+    form->PrettyPrint1->trigger();
+
+    ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Code indenting  completed."});
+    EXPECT_EQ(form->editorText(), viewText(kIndented).chopped(1).toStdString());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tovin : [Hello.java]");
+    EXPECT_EQ(form->javaFileName, path("work/Hello.java"));
+    EXPECT_EQ(QFile::symLinkTarget(QString::fromStdString(path("work/Hello.java"))).toStdString(),
+              path("sync/Hello.java"));
+    EXPECT_EQ(read("sync/Hello.java"), kIndented);
+    EXPECT_EQ(read("work/Hello.bak"), kUnindented);
+    EXPECT_EQ(read("work/safeOriginal.java"), kUnindented);
+
+    // Saving afterwards asks nothing and still writes through the link.
+    form->EditWin->appendPlainText("// saved");
+    form->SaveMenuItem->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Code indenting  completed."});
+    EXPECT_EQ(read("sync/Hello.java"), kIndented + "// saved\r\n");
+    EXPECT_FALSE(QFile::symLinkTarget(QString::fromStdString(path("work/Hello.java"))).isEmpty());
+}
+
 TEST_F(ToolCommands, aFailedSafetyCopyIsReportedAndIndentingGoesOn) {
     installStrell();
     start();
