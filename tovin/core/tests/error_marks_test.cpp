@@ -23,7 +23,7 @@ TEST(ErrorMarks, oneMarkPerNamedLineInLineOrder) {
         "2 errors",
     };
     const auto marks = errorMarksFrom(items, "/home/s/Hello.java", PathFlavour::Posix);
-    ASSERT_EQ(marks.size(), 3u);
+    ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(marks[0].line, 3);
     EXPECT_TRUE(marks[0].warning);
     EXPECT_EQ(marks[1].line, 7);
@@ -32,6 +32,9 @@ TEST(ErrorMarks, oneMarkPerNamedLineInLineOrder) {
               ".../Hello.java:7: error: ';' expected\n.../Hello.java:7: error: cannot find symbol");
     EXPECT_EQ(marks[2].line, 9);
     EXPECT_TRUE(marks[2].warning);
+    // A large file's line numbers are read whole.
+    EXPECT_EQ(marks[3].line, 12345);
+    EXPECT_FALSE(marks[3].warning);
 }
 
 TEST(ErrorMarks, theWindowsFlavourNamesTheSameLines) {

@@ -419,10 +419,10 @@ TEST_F(ToolchainEndToEnd, aPathWithADoubleQuoteIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(read("say \"hi\"/Hello.java"), "public class Hello { }\n") << "nothing written";
     EXPECT_FALSE(fileExists(path("docomp.bat")));
 
-    // Run waits for a compile, which this path never gets.
+    // Run gives the same reason, rather than asking for a compile this path never gets.
     form->setModified(false);
     run();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));
 }
 
