@@ -74,12 +74,12 @@ done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "openjdk-17-jdk | default-jdk" ] || fail "Recommends"
 
 step "lintian $(basename "$deb")"
-# Every finding fails the test but those the package's overrides explain; those are listed
-# too ("O:"), each with its reason in the overrides file.
-lintian_ok=true
-lintian --fail-on error,warning --show-overrides "$deb" >"$work/lintian.log" 2>&1 || lintian_ok=false
+# Every error or warning fails the test but those the package's overrides explain; those are
+# listed too ("O:", with the reason from the overrides file). lintian's own exit code counts
+# the overridden ones when they are shown, so the listing itself is judged.
+lintian --show-overrides "$deb" >"$work/lintian.log" 2>&1 || true
 grep -v 'running with root privileges' "$work/lintian.log" || true
-$lintian_ok || fail "lintian has findings (above)"
+! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian has findings (above)"
 
 step "apt-get install $(basename "$deb")"
 cp "$deb" "$work/"
