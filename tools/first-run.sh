@@ -71,8 +71,8 @@ report() {
   for line in "${setup_steps[@]}"; do echo "  $line"; done
   echo "== boxes answered (title: text)"
   for line in "${boxes[@]}"; do echo "  $line"; done
-  echo "== every window that appeared"
-  awk '!seen[$0]++' "$work/windows" 2>/dev/null | sed 's/^/  /'
+  echo "== every window that appeared, in order (a box answered at once may be missed here)"
+  sed 's/^/  /' "$work/windows" 2>/dev/null
 }
 failed() {
   echo "first-run: FAILED at: $*"
@@ -104,17 +104,18 @@ mkdir -m 700 "$work/runtime" && chown "$student" "$work/runtime"
 pids+=($!)
 for _ in $(seq 50); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Every window that shows up, with the time it was first seen, until the end.
+# Every window that shows up, until the end. A window can vanish between the search and the
+# question for its name, and a busy X server can be slow: each call has its own time limit.
 (
   declare -A seen
   while true; do
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-      [ -n "${seen[$id]:-}" ] && continue
-      seen[$id]=1
-      name=$(xprop -id "$id" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([^)]*) = "\(.*\)"$/\1/p')
-      [ -n "$name" ] && echo "window: $name" >>"$work/windows"
+    for id in $(timeout 2 xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      name=$(timeout 2 xdotool getwindowname "$id" 2>/dev/null) || continue
+      [ -n "$name" ] && [ -z "${seen[$id/$name]:-}" ] || continue
+      seen[$id/$name]=1
+      echo "window: $name" >>"$work/windows"
     done
-    sleep 0.1
+    sleep 0.05
   done
 ) &
 pids+=($!)
