@@ -141,6 +141,9 @@ answer_box() {
   boxes+=("$1${2:+: $2}")
   key Return
 }
+# Brings the main window to the front; a box Tovin holds up keeps it from becoming active, so
+# the wait is short and the box is then found by the caller.
+to_main() { timeout 2 xdotool windowactivate --sync "$main" 2>/dev/null || true; }
 click_at() {  # x y in the main window
   xdotool mousemove --window "$main" "$1" "$2" click 1
 }
@@ -193,7 +196,7 @@ finish "type the program"
 compile_x=45 run_x=120 buttons_y=40
 compile() {
   begin
-  xdotool windowactivate --sync "$main"
+  to_main
   click_at "$compile_x" "$buttons_y"
   window '^Tovin$' >/dev/null || failed "no box after Compile"
   # Compile refuses before writing anything only without a Java system (a file is open).
@@ -211,7 +214,7 @@ unconfigured=
 compile "Compile"
 if [ -n "$unconfigured" ]; then
   begin
-  xdotool windowactivate --sync "$main"
+  to_main
   key alt+t Down Down Down Down Down Down Return  # Tools > Configure Java
   answer_box Confirm "Configure Java's question"
   id=$(window '^Selecting the file') || failed "no Configure Java dialog"
@@ -228,7 +231,7 @@ fi
 
 # Run, then "3 4" typed in the console; true when the console shows 7 on a line of its own.
 run_and_see_7() {
-  xdotool windowactivate --sync "$main"
+  to_main
   click_at "$run_x" "$buttons_y"
   console=$(window '^Sum$') || failed "Run opened no console"
   xdotool windowactivate --sync "$console"
@@ -255,7 +258,7 @@ else
   xdotool windowactivate --sync "$console"
   key alt+F4
   answer_box Tovin "run done"
-  xdotool windowactivate --sync "$main"
+  to_main
   click_at 400 300
   type_program
   finish "SET-UP: click the editor, type again"
