@@ -28,7 +28,8 @@ bool isExecutableFile(const fs::path& file) {
     const fs::file_status status = fs::status(file, error);
     if (error || !fs::is_regular_file(status))
         return false;
-    constexpr fs::perms anyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    constexpr fs::perms anyExec =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     return (status.permissions() & anyExec) != fs::perms::none;
 }
 
@@ -128,8 +129,8 @@ std::vector<int> jdkVersionFromFolderName(std::string_view name) {
         for (; at < name.size() && isDigit(name[at]); ++at)
             part = std::min(part * 10 + (name[at] - '0'), 1'000'000);
         version.push_back(part);
-        const bool joined = at + 1 < name.size() && (name[at] == '.' || name[at] == '_') &&
-                            isDigit(name[at + 1]);
+        const bool joined =
+            at + 1 < name.size() && (name[at] == '.' || name[at] == '_') && isDigit(name[at + 1]);
         if (!joined)
             break;
         ++at;

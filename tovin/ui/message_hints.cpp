@@ -55,8 +55,8 @@ private:
     int wrapWidth() const { return std::max(list_.viewport()->width(), 120); }
     QStyle* style() const { return list_.style(); }
 
-    QListWidget& list_;               // the list whose width a hint wraps to
-    QAbstractItemDelegate* items_;    // the list's delegate for every other item
+    QListWidget& list_;             // the list whose width a hint wraps to
+    QAbstractItemDelegate* items_;  // the list's delegate for every other item
 };
 
 }  // namespace

@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 class FakeTree {
 public:
     explicit FakeTree(const std::vector<std::string>& entries) {
-        root_ = fs::temp_directory_path() /
-                ("tovin-jdk-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + std::to_string(counter_++));
+        root_ =
+            fs::temp_directory_path() /
+            ("tovin-jdk-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(counter_++));
         fs::remove_all(root_);
         fs::create_directories(root_);
         // The JDK folders come back through canonical(), so the tree's own name is canonical too.
@@ -102,26 +103,30 @@ const std::string kJvm = "usr/lib/jvm/";
 INSTANTIATE_TEST_SUITE_P(
     Trees, JdkSearch,
     ::testing::Values(
-        SearchCase{"pathJavacFollowedThroughItsLinks",
-                   joined({jdk(kJvm + "java-17-openjdk-amd64"), jdk(kJvm + "java-21-openjdk-amd64"),
-                           {"usr/bin/javac -> /etc/alternatives/javac",
-                            "etc/alternatives/javac -> /usr/lib/jvm/java-17-openjdk-amd64/bin/javac",
-                            "usr/lib/jvm/default-java -> java-21-openjdk-amd64"}}),
-                   "/nowhere::.:{root}/usr/local/bin:{root}/usr/bin", "",
-                   "{root}/usr/lib/jvm/java-17-openjdk-amd64/", true},
+        SearchCase{
+            "pathJavacFollowedThroughItsLinks",
+            joined({jdk(kJvm + "java-17-openjdk-amd64"),
+                    jdk(kJvm + "java-21-openjdk-amd64"),
+                    {"usr/bin/javac -> /etc/alternatives/javac",
+                     "etc/alternatives/javac -> /usr/lib/jvm/java-17-openjdk-amd64/bin/javac",
+                     "usr/lib/jvm/default-java -> java-21-openjdk-amd64"}}),
+            "/nowhere::.:{root}/usr/local/bin:{root}/usr/bin", "",
+            "{root}/usr/lib/jvm/java-17-openjdk-amd64/", true},
         SearchCase{"pathJavacOutsideAJdkLeadsToDefaultJava",
-                   joined({{"usr/local/bin/javac"}, jdk(kJvm + "java-17-openjdk-amd64"),
+                   joined({{"usr/local/bin/javac"},
+                           jdk(kJvm + "java-17-openjdk-amd64"),
                            jdk(kJvm + "java-21-openjdk-amd64"),
                            {"usr/lib/jvm/default-java -> java-17-openjdk-amd64"}}),
                    "{root}/usr/local/bin", "", "{root}/usr/lib/jvm/default-java/", true},
-        SearchCase{"newestByTheVersionInTheName",
-                   joined({jdk(kJvm + "java-1.8.0-openjdk-amd64"), jdk(kJvm + "java-9-openjdk-amd64"),
-                           jdk(kJvm + "java-21-openjdk-amd64"), jdk(kJvm + "java-17-openjdk-amd64")}),
-                   "{root}/usr/bin", "", "{root}/usr/lib/jvm/java-21-openjdk-amd64/", true},
-        SearchCase{"eightAfterSevenDespiteTheLeadingOne",
-                   joined({jdk(kJvm + "java-1.8.0-openjdk-amd64"), jdk(kJvm + "java-7-openjdk-amd64")}),
-                   "",
-                   "", "{root}/usr/lib/jvm/java-1.8.0-openjdk-amd64/", true},
+        SearchCase{
+            "newestByTheVersionInTheName",
+            joined({jdk(kJvm + "java-1.8.0-openjdk-amd64"), jdk(kJvm + "java-9-openjdk-amd64"),
+                    jdk(kJvm + "java-21-openjdk-amd64"), jdk(kJvm + "java-17-openjdk-amd64")}),
+            "{root}/usr/bin", "", "{root}/usr/lib/jvm/java-21-openjdk-amd64/", true},
+        SearchCase{
+            "eightAfterSevenDespiteTheLeadingOne",
+            joined({jdk(kJvm + "java-1.8.0-openjdk-amd64"), jdk(kJvm + "java-7-openjdk-amd64")}),
+            "", "", "{root}/usr/lib/jvm/java-1.8.0-openjdk-amd64/", true},
         SearchCase{"aJreWithoutJavacIsSkipped",
                    joined({jdk(kJvm + "java-17-openjdk-amd64"),
                            {kJvm + "java-21-openjdk-amd64/bin/java",
@@ -139,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "", "", "{root}/usr/lib/jvm/java-17-openjdk-amd64/", true},
         SearchCase{"nothingFound",
                    {"usr/bin/java", kJvm + "java-21-openjdk-amd64/bin/java", kJvm + "README"},
-                   "{root}/usr/bin", "", "", false},
+                   "{root}/usr/bin",
+                   "",
+                   "",
+                   false},
         SearchCase{"noJvmFolderAtAll", {}, "", "", "", false},
         SearchCase{"aConfiguredJavaSystemWins",
                    joined({jdk(kJvm + "java-21-openjdk-amd64"),
@@ -172,9 +180,10 @@ TEST(CurrentJavaSystemText, saysWhenTovinFoundTheJdkItself) {
     EXPECT_EQ(currentJavaSystemText(JavaSystemAtStart{"/opt/jdk-11/", false}),
               head + "/opt/jdk-11/");
     EXPECT_EQ(currentJavaSystemText(JavaSystemAtStart{"/usr/lib/jvm/java-17-openjdk-amd64/", true}),
-              head + "/usr/lib/jvm/java-17-openjdk-amd64/\r\n\r\n"
-                     "Tovin found this JDK on the computer by itself.\r\n"
-                     "To use another one, choose Configure Java.");
+              head +
+                  "/usr/lib/jvm/java-17-openjdk-amd64/\r\n\r\n"
+                  "Tovin found this JDK on the computer by itself.\r\n"
+                  "To use another one, choose Configure Java.");
     EXPECT_EQ(currentJavaSystemText(JavaSystemAtStart{}),
               "This program has not been informed about a Java System.");
 }

@@ -47,8 +47,7 @@ TEST_F(EditorFocus, theEditorHasTheFocusAfterEachCommand) {
         std::function<void(TMainForm&)> command;
     };
     const Case cases[] = {
-        {"open",
-         [this](TMainForm&) { open("Hello.java"); }},
+        {"open", [this](TMainForm&) { open("Hello.java"); }},
         {"wizardSaved",
          [this](TMainForm& form) {
              dialogs.answers.push_back(Answer::Yes);
@@ -84,10 +83,11 @@ TEST_F(EditorFocus, theEditorHasTheFocusAfterEachCommand) {
         SCOPED_TRACE(c.name);
         TMainForm& form = startWithFocusElsewhere();
         c.command(form);
-        EXPECT_TRUE(editorHasFocus()) << "focus is on "
-                                      << (QApplication::focusWidget()
-                                              ? QApplication::focusWidget()->objectName().toStdString()
-                                              : std::string("nothing"));
+        EXPECT_TRUE(editorHasFocus())
+            << "focus is on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
         form_->setModified(false);
         form_.reset();
         dialogs.clearShown();
