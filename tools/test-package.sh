@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, installs it with apt, and lets an unprivileged
-# user (nobody) work with the installed Tovin: the window test of a read-only install against
-# /usr/lib/tovin, then /usr/bin/tovin itself under Xvfb, driven with xdotool: Configure Java,
-# Compile, Run. strell is run from the PATH. Finally the package is removed and its files must
-# be gone.
+# Builds the Debian package from a build folder, checks it with lintian, installs it with apt,
+# and lets an unprivileged user (nobody) work with the installed Tovin: the window test of a
+# read-only install against /usr/lib/tovin, then /usr/bin/tovin itself under Xvfb, driven with
+# xdotool: Compile and Run straight away with the JDK Tovin finds, then Configure Java. strell
+# is run from the PATH. Finally the package is removed and its files must be gone.
 # Usage: tools/test-package.sh [build folder]   (default: build)
 # Installing a package needs root and apt; without them the test is skipped (exit code 77).
 set -euo pipefail
@@ -35,7 +35,7 @@ if ! command -v apt-get >/dev/null || ! command -v dpkg >/dev/null; then
   skip "no apt-get and dpkg here"
 fi
 [ -x "${jdk}bin/javac" ] || skip "JDK 17 is not installed at $jdk"
-for tool in cpack dpkg-shlibdeps file Xvfb openbox xdotool setpriv; do
+for tool in cpack dpkg-shlibdeps file lintian Xvfb openbox xdotool setpriv; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 
@@ -73,6 +73,14 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libstdc+
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "openjdk-17-jdk | default-jdk" ] || fail "Recommends"
 
+step "lintian $(basename "$deb")"
+# Every error or warning fails the test but those the package's overrides explain; those are
+# listed too ("O:", with the reason from the overrides file). lintian's own exit code counts
+# the overridden ones when they are shown, so the listing itself is judged.
+lintian --show-overrides "$deb" >"$work/lintian.log" 2>&1 || true
+grep -v 'running with root privileges' "$work/lintian.log" || true
+! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian has findings (above)"
+
 step "apt-get install $(basename "$deb")"
 cp "$deb" "$work/"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 \
@@ -82,6 +90,10 @@ dpkg-query -L tovin | while read -r path; do
 done > "$work/files"
 for path in /usr/bin/tovin /usr/bin/strell /usr/lib/tovin/tovin /usr/lib/tovin/helpfile.rtf \
             /usr/share/applications/tovin.desktop /usr/share/icons/hicolor/scalable/apps/tovin.svg; do
+  grep -qx "$path" "$work/files" || fail "the package does not install $path"
+done
+for path in /usr/share/doc/tovin/copyright /usr/share/doc/tovin/changelog.gz \
+            /usr/share/man/man1/tovin.1.gz /usr/share/man/man1/strell.1.gz; do
   grep -qx "$path" "$work/files" || fail "the package does not install $path"
 done
 grep -qx 'Exec="/usr/lib/tovin/tovin" %f' /usr/share/applications/tovin.desktop ||
@@ -115,7 +127,7 @@ if ! TOVIN_E2E_INSTALLED_APP=/usr/lib/tovin "$build/tovin/ui/tovin_e2e_tests" \
 fi
 tail -1 "$work/e2e.log"
 
-step "/usr/bin/tovin as nobody under Xvfb: Configure Java, Compile, Run"
+step "/usr/bin/tovin as nobody under Xvfb: Compile and Run with the JDK found, Configure Java"
 Xvfb -displayfd 8 -screen 0 1280x1024x24 -ac -nolisten tcp 8>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -185,35 +197,40 @@ pids+=("$tovin_pid")
 main=$(window '^Tovin : \[Greeter\.java\]$')
 xdotool windowactivate --sync "$main"
 
-# Tools > Configure Java: the seventh row that can be chosen in the Tools menu.
-key alt+t Down Down Down Down Down Down Return
-activate '^Confirm$'
-key Return
-activate '^Selecting the file'
-xdotool type --delay 20 "${jdk}bin/java"
-key Return
-answer_box
+# A fresh user with a JDK installed: Compile and Run work at once, without Configure Java.
+# Compile and Run are the first two controls of the toolbar, just before the editor, which has
+# the focus.
 user_folder=$home/.config/tovin
-file_appears "$user_folder/tovin.ini" "Configure Java"
-[ "$(cat "$user_folder/tovin.ini")" = "$(printf '%s\r\nstandalone\r\n\r' "$jdk")" ] ||
-  fail "tovin.ini holds: $(cat -A "$user_folder/tovin.ini")"
-
-# Compile and Run, the first two controls of the toolbar, just before the editor.
-xdotool windowactivate --sync "$main"
 key shift+Tab shift+Tab space
-file_appears "$home/work/Greeter.class" "Compile"
+file_appears "$home/work/Greeter.class" "Compile with the JDK Tovin found"
 answer_box
 [ ! -s "$user_folder/comperrs.txt" ] || fail "javac complained: $(cat "$user_folder/comperrs.txt")"
 xdotool windowactivate --sync "$main"
 key Tab space
 console=$(window '^Greeter$')
-file_appears "$home/work/ran.txt" "Run"
+file_appears "$home/work/ran.txt" "Run with the JDK Tovin found"
 xdotool windowactivate --sync "$console"
 key space
 answer_box
 for name in docomp.bat doapplic.bat; do
   [ -f "$user_folder/$name" ] || fail "$name is not in the user's folder"
 done
+[ ! -e "$user_folder/tovin.ini" ] || fail "tovin.ini was written without Configure Java"
+
+# Tools > Configure Java: the seventh row that can be chosen in the Tools menu.
+xdotool windowactivate --sync "$main"
+key alt+t Down Down Down Down Down Down Return
+activate '^Confirm$'
+key Return
+activate '^Selecting the file'
+# The dialog starts with the found launcher selected; a typed path replaces it.
+key ctrl+a
+xdotool type --delay 20 "${jdk}bin/java"
+key Return
+answer_box
+file_appears "$user_folder/tovin.ini" "Configure Java"
+[ "$(cat "$user_folder/tovin.ini")" = "$(printf '%s\r\nstandalone\r\n\r' "$jdk")" ] ||
+  fail "tovin.ini holds: $(cat -A "$user_folder/tovin.ini")"
 
 # File > Exit.
 xdotool windowactivate --sync "$main"
@@ -223,7 +240,7 @@ for _ in $(seq 50); do kill -0 "$tovin_pid" 2>/dev/null || break; sleep 0.2; don
 wait "$tovin_pid" || fail "Tovin ended with $?: $(cat "$work/tovin.log")"
 unwritten=$(find /usr/lib/tovin -newer "$work/files" ! -type d)
 [ -z "$unwritten" ] || fail "files written into the install folder: $unwritten"
-echo "configured, compiled and ran Greeter in /usr/bin/tovin"
+echo "compiled and ran Greeter with the JDK found, then configured Java, in /usr/bin/tovin"
 
 step "apt-get remove tovin"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=120 tovin | tail -1

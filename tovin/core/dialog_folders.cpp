@@ -17,4 +17,10 @@ std::string javaLauncherStartFolder(std::string_view javaSystemDir, PathFlavour 
     return std::string(javaSystemDir) + "bin";
 }
 
+std::string javaLauncherStartName(bool javaSystemFound, PathFlavour flavour) {
+    if (!javaSystemFound)
+        return {};
+    return flavour == PathFlavour::Windows ? "java.exe" : "java";
+}
+
 }  // namespace tovin

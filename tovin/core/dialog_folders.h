@@ -21,4 +21,8 @@ std::string dialogStartFolder(std::string_view userDir, std::string_view lastUse
 /// Windows flavour leaves it to the dialog (empty).
 std::string javaLauncherStartFolder(std::string_view javaSystemDir, PathFlavour flavour);
 
+/// The name Configure Java's dialog starts with, inside javaLauncherStartFolder: the launcher
+/// of a Java system Tovin found by itself, so that Open confirms it at once; empty otherwise.
+std::string javaLauncherStartName(bool javaSystemFound, PathFlavour flavour);
+
 }  // namespace tovin

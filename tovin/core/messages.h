@@ -115,6 +115,10 @@ inline constexpr std::string_view kNoJavaSystem =
 /// Followed directly by the Java system folder.
 inline constexpr std::string_view kCurrentJavaSystem =
     "This program will use the Java system in the folder:\r\n";
+/// Follows the folder in "Current Java System" when Tovin found the JDK itself.
+inline constexpr std::string_view kFoundJavaSystemNote =
+    "\r\n\r\nTovin found this JDK on the computer by itself.\r\n"
+    "To use another one, choose Configure Java.";
 
 inline constexpr std::string_view kBatchIntroQuestion =
     "This command compiles a batch of files. \r\n\r\n"

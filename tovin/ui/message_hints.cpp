@@ -2,8 +2,64 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "user_preferences.h"
+
+namespace {
+
+/// Draws a hint wrapped to the list's visible width, where a student reads it without
+/// scrolling; every other item goes to the list's own delegate, so the compiler's lines keep
+/// their fixed height and run past the edge as before.
+class HintWrapDelegate : public QStyledItemDelegate {
+public:
+    HintWrapDelegate(QListWidget& list, QAbstractItemDelegate* itemsDelegate)
+        : QStyledItemDelegate(&list), list_(list), items_(itemsDelegate) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!isHint(index)) {
+            items_->paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect.setWidth(wrapWidth());
+        QStyledItemDelegate::paint(painter, wrapped, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!isHint(index))
+            return items_->sizeHint(option, index);
+        QStyleOptionViewItem wrapped(option);
+        initStyleOption(&wrapped, index);
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QRect text = wrapped.fontMetrics.boundingRect(
+            QRect(0, 0, wrapWidth() - margin, 1 << 20), Qt::TextWordWrap, wrapped.text);
+        return {wrapWidth(), text.height() + 2};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (isHint(index))
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    static bool isHint(const QModelIndex& index) {
+        return index.data(MessageHints::kHintLineRole).isValid();
+    }
+    // The visible width, never so narrow that a word stands on a line of its own per letter.
+    int wrapWidth() const { return std::max(list_.viewport()->width(), 120); }
+    QStyle* style() const { return list_.style(); }
+
+    QListWidget& list_;             // the list whose width a hint wraps to
+    QAbstractItemDelegate* items_;  // the list's delegate for every other item
+};
+
+}  // namespace
 
 MessageHints::MessageHints(QListWidget& list, tovin::PathFlavour flavour, QObject* parent)
     : QObject(parent), list_(list), flavour_(flavour) {
@@ -12,6 +68,9 @@ MessageHints::MessageHints(QListWidget& list, tovin::PathFlavour flavour, QObjec
     showHints_->setCheckable(true);
     showHints_->setChecked(tovin::readPreference(kShowHintsKey, true));
     connect(showHints_, &QAction::toggled, this, &MessageHints::store);
+    list_.setItemDelegate(new HintWrapDelegate(list_, list_.itemDelegate()));
+    // A new width lays the items out again, so a hint wraps anew when the window is resized.
+    list_.setResizeMode(QListView::Adjust);
 }
 
 bool MessageHints::showing() const {
@@ -44,7 +103,7 @@ void MessageHints::insertHints(const std::vector<tovin::HintedItem>& items) {
         item->setFont(font);
         // The palette's link colour stands apart from the text on light and dark themes alike.
         item->setForeground(list_.palette().color(QPalette::Link));
-        // A long hint runs past the list's edge; pointing at it shows the whole.
+        // Pointing at a hint shows it whole too, in one piece.
         item->setToolTip(item->text().trimmed());
         list_.insertItem(row, item);
     }

@@ -81,11 +81,26 @@ private:
     NewProgramCommand command_;
 };
 
+/// Gives the editor the keyboard focus when a wizard ends, however it ends (saved, cancelled
+/// or failed): the student's next keys are the program's text, and the last dialog would
+/// otherwise hand the focus back to whatever held it before, often a toolbar button.
+class EditorFocusOnExit {
+public:
+    explicit EditorFocusOnExit(TMainForm& form) : form_(form) {}
+    ~EditorFocusOnExit() { form_.EditWin->setFocus(Qt::OtherFocusReason); }
+    EditorFocusOnExit(const EditorFocusOnExit&) = delete;
+    EditorFocusOnExit& operator=(const EditorFocusOnExit&) = delete;
+
+private:
+    TMainForm& form_;
+};
+
 }  // namespace
 
 void startNewProgram(TMainForm& form, NewProgramKind kind) {
     const NewProgramCommand command = newProgramCommand(kind);
     const ProgramKindSetter setKind(form, command);
+    const EditorFocusOnExit focusEditor(form);
     // The editor is about to be replaced: unsaved changes are offered for saving first.
     if (!form.okToDiscard())
         return;
@@ -94,6 +109,7 @@ void startNewProgram(TMainForm& form, NewProgramKind kind) {
 }
 
 void startNewApplet(TMainForm& form) {
+    const EditorFocusOnExit focusEditor(form);
     if (!form.okToDiscard())
         return;
     MainFormNewProgram window(form);

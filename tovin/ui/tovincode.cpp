@@ -40,6 +40,8 @@
 #include "indent_code.h"
 #include "indent_report.h"
 #include "java_config.h"
+#include "java_discovery.h"
+#include "java_search_places.h"
 #include "kelStrutils.h"
 #include "linesContaining.h"
 #include "load_steps.h"
@@ -480,7 +482,10 @@ void TMainForm::FormCreate() {
         writePlaces(startDir, folderWritable(startDir), userFolder,
                     !userFolder.empty() && fileExists(settingsFilePath(userFolder, kFlavour)));
     const Settings settings = readSettingsFile(filePlaces.settingsToRead, kFlavour);
-    javaSystemDir = settings.javaSystemDir;
+    // Without a configured Java system an installed JDK is used; nothing is written for it.
+    const JavaSystemAtStart java = javaSystemAtStart(settings.javaSystemDir, jdkSearchPlaces());
+    javaSystemDir = java.dir;
+    javaSystemFound = java.found;
     networked = settings.networked;
     userDir = settings.userDir;
     OpenDialog.initialFolder = userDir;
@@ -489,6 +494,8 @@ void TMainForm::FormCreate() {
     xlintOn = false;
     if (filePlaces.workFiles != startDir)
         makeUserFolder(filePlaces.workFiles);
+    // The student's first keys are the program's text: the caret is in the editor.
+    EditWin->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -655,6 +662,7 @@ void TMainForm::SaveMenuItemClick() {
 void TMainForm::SaveAsMenuItemClick() {
     dialogs.message(saveAsWarningText(javaFileName, kFlavour));
     saveAsDialog({});
+    EditWin->setFocus();
 }
 
 void TMainForm::ExitMenuItemClick() {
@@ -1169,8 +1177,11 @@ void TMainForm::ErrorListBoxClick() {
     int line = ErrorLineIn(item->text().toStdString(), javaFileName, kFlavour);
     if (line < 0)
         line = Hints->lineOf(*item, javaFileName);
-    if (line > 0)
-        positionToLine(line);
+    if (line <= 0)
+        return;
+    positionToLine(line);
+    // The student goes on typing at the line; the list keeps its selected message.
+    EditWin->setFocus();
 }
 
 void TMainForm::positionToLine(int n) {
@@ -1261,6 +1272,7 @@ void TMainForm::ConfigureJavaClick() {
     OpenDialogExe.title = msg::javaLauncherDialogTitle(kFlavour);
     OpenDialogExe.filter = msg::javaLauncherFilter(kFlavour);
     OpenDialogExe.initialFolder = javaLauncherStartFolder(javaSystemDir, kFlavour);
+    OpenDialogExe.fileName = javaLauncherStartName(javaSystemFound, kFlavour);
     if (!dialogs.executeOpen(OpenDialogExe))
         return;
     const JavaConfiguration chosen = configureJavaFromLauncher(OpenDialogExe.fileName, kFlavour);
@@ -1269,13 +1281,14 @@ void TMainForm::ConfigureJavaClick() {
         return;
     }
     javaSystemDir = chosen.javaSystemDir;
+    javaSystemFound = false;
     dialogs.message(chosen.message);
     makeFolderCurrent(startDir);
     writeSettingsFile(filePlaces.settingsToWrite, {javaSystemDir, networked, userDir}, kFlavour);
 }
 
 void TMainForm::CurrentjavaSystem1Click() {
-    dialogs.message(currentJavaSystemText(javaSystemDir));
+    dialogs.message(currentJavaSystemText(JavaSystemAtStart{javaSystemDir, javaSystemFound}));
 }
 
 void TMainForm::CompileAbatch1Click() {

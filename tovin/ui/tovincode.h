@@ -144,6 +144,8 @@ public:
     std::string javaFileName;
     /// Folder of the configured Java system, ending with a separator; empty = unconfigured.
     std::string javaSystemDir;
+    /// javaSystemDir was found on the machine at start, not configured; Configure Java clears it.
+    bool javaSystemFound = false;
     /// The current program is a windowed application rather than a console one.
     bool isGUIApplic = false;
     /// The folder that was current at start; templates, help files, strell and the settings

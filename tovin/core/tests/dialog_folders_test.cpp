@@ -31,5 +31,12 @@ TEST(DialogFolders, configureJavaStartsNearTheLauncher) {
     EXPECT_EQ(javaLauncherStartFolder("", PathFlavour::Windows), "");
 }
 
+TEST(DialogFolders, configureJavaPreselectsOnlyAFoundLauncher) {
+    EXPECT_EQ(javaLauncherStartName(true, PathFlavour::Posix), "java");
+    EXPECT_EQ(javaLauncherStartName(false, PathFlavour::Posix), "");
+    EXPECT_EQ(javaLauncherStartName(true, PathFlavour::Windows), "java.exe");
+    EXPECT_EQ(javaLauncherStartName(false, PathFlavour::Windows), "");
+}
+
 }  // namespace
 }  // namespace tovin

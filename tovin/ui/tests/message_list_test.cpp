@@ -2,6 +2,9 @@
 // the editor's selection.
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "message_hints.h"
 
 #include "main_form_fixture.h"
 
@@ -50,4 +53,41 @@ TEST_F(MainFormTest, aClickOnAMessageCollapsesTheSelectionToItsStart) {
         EXPECT_EQ(cursor.selectionEnd() - cursor.selectionStart(), c.selectedLength)
             << c.anchor << "-" << c.position;
     }
+}
+
+TEST_F(MainFormTest, aLongHintWrapsToTheListsWidthWhileMessagesKeepScrolling) {
+    // The switch is read from the user's preferences: a folder of the test's own, where it is on.
+    const QTemporaryDir config;
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TMainForm& form = startShown();
+    form.resize(420, 600);
+    const std::string javaFileName = "/w/A.java";
+    form.javaFileName = javaFileName;
+    form.showListItems({".../A.java:4: error: cannot find symbol",
+                        "        System.out.println(cuont); // " + kLongMessage,
+                        "                           ^", "  symbol:   variable cuont",
+                        "  location: class A", "1 error"});
+    form.Hints->addCompileHints(javaFileName);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    QListWidget* list = form.errorListBox;
+    ASSERT_EQ(list->count(), 7);
+    const QListWidgetItem* hint = list->item(5);
+    ASSERT_TRUE(hint->data(MessageHints::kHintLineRole).isValid()) << "no hint under the message";
+    QApplication::processEvents();
+
+    const int lineHeight = QFontMetrics(hint->font()).lineSpacing();
+    const int oneLineWidth = QFontMetrics(hint->font()).horizontalAdvance(hint->text());
+    ASSERT_GT(oneLineWidth, 2 * list->viewport()->width()) << "the hint must be long for this list";
+    const QRect narrow = list->visualItemRect(hint);
+    EXPECT_GE(narrow.height(), 3 * lineHeight) << "the hint is not wrapped";
+    EXPECT_EQ(hint->toolTip(), hint->text().trimmed()) << "pointing at it shows it whole";
+    // The compiler's own lines keep one fixed row each and the scroll bar that reaches them.
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 15);
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+
+    form.resize(1200, 600);
+    QApplication::processEvents();
+    EXPECT_LT(list->visualItemRect(hint).height(), narrow.height())
+        << "a wider list does not wrap the hint anew";
 }
