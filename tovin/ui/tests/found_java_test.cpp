@@ -81,8 +81,9 @@ TEST_F(FoundJava, aFoundJdkCompilesAtOnceAndNothingIsWritten) {
         form.CurrentjavaSystem1->trigger();
         EXPECT_EQ(dialogs.texts().back(), kHead + jdk_ + kFoundNote);
         EXPECT_EQ(tovin::fileExists(path("tovin.ini")), c.settingsFile != nullptr);
-        if (c.settingsFile)
+        if (c.settingsFile) {
             EXPECT_EQ(read("tovin.ini"), c.settingsFile) << "the settings file was rewritten";
+        }
         QFile::remove(QString::fromStdString(path("javac-ran")));
         dialogs.clearShown();
         form_->setModified(false);
