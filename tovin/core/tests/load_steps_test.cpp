@@ -36,5 +36,25 @@ TEST(LoadSteps, stepsEndOnWholeLinesAndJoinUpToTheText) {
     EXPECT_EQ(joined, text);
 }
 
+TEST(LoadSteps, aTextGoesInStepsWhenItIsLargeOrHasVeryManyLines) {
+    const std::string manyBreaks(kLoadInStepsFromLines, '\n');
+    struct Case {
+        const char* what;
+        std::string text;
+        bool inSteps;
+    } cases[] = {
+        {"empty", "", false},
+        {"small", "class A {}\n", false},
+        {"just under the size", std::string(kLoadInStepsFrom - 1, 'x'), false},
+        {"the size on one line", std::string(kLoadInStepsFrom, 'x'), true},
+        // As many breaks as the limit make one line more than it.
+        {"as many lines as the limit", manyBreaks.substr(1) + "x", false},
+        {"one line more, all empty", manyBreaks, true},
+        {"one line more, the last with text", manyBreaks + "x", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loadsInSteps(c.text), c.inSteps) << c.what;
+}
+
 }  // namespace
 }  // namespace tovin
