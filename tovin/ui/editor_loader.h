@@ -9,6 +9,7 @@
 #include <string>
 
 class CodeEditor;
+class QKeyEvent;
 
 class EditorLoader : public QObject {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     void finish();
     /// Drops the steps left: the editor is about to get another text.
     void cancel();
+    /// Whether key, pressed in the editor now, goes where the text is not in yet: Ctrl+End
+    /// (with Shift too), and Down or Page Down on the last screen of what is in. Such a key
+    /// would stop short of the file's end, or do nothing at all.
+    bool keyNeedsTheRest(const QKeyEvent& key) const;
 
 private:
     void step();
@@ -36,5 +41,4 @@ private:
     /// Where the text still to go in starts.
     std::size_t next_ = 0;
     QTimer timer_;
-    bool wasReadOnly_ = false;
 };

@@ -43,6 +43,7 @@
 #include "kelStrutils.h"
 #include "linesContaining.h"
 #include "load_steps.h"
+#include "long_lines.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
@@ -532,6 +533,9 @@ Answer TMainForm::saveDocument() {
 }
 
 std::string TMainForm::editorText() const {
+    // Pieces of long lines are for the screen only; the file's own text is kept beside them.
+    if (textShownInPieces_)
+        return *textShownInPieces_;
     // While a large file goes in, the read-only editor will hold exactly the text loading.
     if (loader_->loading())
         return loader_->text();
@@ -544,18 +548,22 @@ void TMainForm::finishLoading() {
 
 void TMainForm::setEditorText(const std::string& utf8) {
     loader_->cancel();
+    const std::optional<LinePieces> pieces = cutLongLines(utf8);
+    const std::string& shown = pieces ? pieces->shown : utf8;
     // A large text shows its top at once; the rest follows a step at a time.
     const std::size_t shownNow =
-        utf8.size() >= kLoadInStepsFrom ? endOfLoadStep(utf8, 0, kFirstLoadStepLines) : utf8.size();
+        loadsInSteps(shown) ? endOfLoadStep(shown, 0, kFirstLoadStepLines) : shown.size();
     {
         // Loading is no move of the user's: it raises no selection event.
         const QSignalBlocker blocker(EditWin);
         // The new text would otherwise take the size and bold set at the old caret.
         EditWin->setCurrentCharFormat(QTextCharFormat());
         EditWin->prepareGutterForLines(1 + std::count(utf8.begin(), utf8.end(), '\n'));
-        EditWin->setPlainText(qs(std::string_view(utf8).substr(0, shownNow)));
+        EditWin->setPlainText(qs(std::string_view(shown).substr(0, shownNow)));
     }
-    loader_->loadRest(utf8, shownNow);
+    loader_->loadRest(shown, shownNow);
+    showInPieces(pieces ? std::optional<std::string>(utf8) : std::nullopt,
+                 pieces ? pieces->continuations : std::vector<int>{});
     EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
@@ -564,10 +572,30 @@ void TMainForm::setEditorText(const std::string& utf8) {
     showFontSize();
 }
 
+void TMainForm::showInPieces(std::optional<std::string> trueText, std::vector<int> continuations) {
+    const bool inPieces = trueText.has_value();
+    textShownInPieces_ = std::move(trueText);
+    bytesShownInPieces_.clear();
+    EditWin->setLinePieces(std::move(continuations));
+    EditWin->setReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines, inPieces);
+    EditWin->setNote(inPieces ? qs(msg::kShownInPieces) : QString());
+}
+
+bool TMainForm::refusesChangeOfPieces() {
+    if (!textShownInPieces_)
+        return false;
+    dialogs.message(std::string(msg::kShownInPieces));
+    return true;
+}
+
 void TMainForm::loadEditorFromFile(const std::string& path) {
-    const EditorText loaded = editorTextFromFile(readFileBytes(path));
+    std::string bytes = readFileBytes(path);
+    const EditorText loaded = editorTextFromFile(bytes);
     setEditorText(loaded.utf8);
     editorEncoding = loaded.encoding;
+    // Nothing can change a file shown in pieces: Save writes back exactly what was read.
+    if (textShownInPieces_)
+        bytesShownInPieces_ = std::move(bytes);
     knownDiskCopy.remember(path);
 }
 
@@ -587,7 +615,10 @@ void TMainForm::writeEditorToFile(const std::string& path) {
                 throw CommandCancelled();
         }
     }
-    writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
+    if (textShownInPieces_ && !bytesShownInPieces_.empty())
+        writeFileBytes(path, bytesShownInPieces_);
+    else
+        writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
     knownDiskCopy.remember(path);
 }
 
@@ -673,8 +704,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::showCaretPosition() {
     int line = 0;
     int column = 0;
-    GetCaretLineCol(DocumentLines(*EditWin->document()), EditWin->textCursor().selectionStart(),
-                    line, column);
+    if (EditWin->showsLinePieces()) {
+        // The file's own line and column, not the piece's.
+        const auto [fileLine, fileColumn] =
+            EditWin->fileLineAndColumnAt(EditWin->textCursor().selectionStart());
+        line = fileLine;
+        column = fileColumn + 1;
+    } else {
+        GetCaretLineCol(DocumentLines(*EditWin->document()),
+                        EditWin->textCursor().selectionStart(), line, column);
+    }
     lineCharLabel->setText(qs(caretPositionText(line, column)));
 }
 
@@ -811,11 +850,11 @@ bool TMainForm::filterEditorKey(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
-        if (loader_->loading() && wouldWriteText(*keyEvent)) {
-            // The editor takes no typing yet; say why rather than ignore the student.
-            QToolTip::showText(EditWin->viewport()->mapToGlobal(EditWin->cursorRect().bottomLeft()),
-                               qs(msg::kStillOpening), EditWin);
-        }
+        // A key that goes past what is in of a large file takes the rest in first.
+        if (loader_->keyNeedsTheRest(*keyEvent))
+            finishLoading();
+        if (wouldWriteText(*keyEvent))
+            explainReadOnly();
         guarded(dialogs, [&] { EditWinKeyDown(key, keyEvent->modifiers()); });
         const QString text = keyEvent->text();
         if (text.size() == 1) {
@@ -840,6 +879,20 @@ bool TMainForm::filterEditorKey(QEvent* event) {
         guarded(dialogs, [&] { EditWinKeyUp(key, keyEvent->modifiers()); });
     }
     return false;
+}
+
+void TMainForm::explainReadOnly() {
+    // Say why the editor takes no typing rather than ignore the student. A file shown in pieces
+    // stays so after it is all in, so that is the reason worth telling.
+    std::string_view why;
+    if (EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines))
+        why = msg::kShownInPieces;
+    else if (EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
+        why = msg::kStillOpening;
+    else
+        return;
+    QToolTip::showText(EditWin->viewport()->mapToGlobal(EditWin->cursorRect().bottomLeft()),
+                       qs(why), EditWin);
 }
 
 bool TMainForm::filterFontSizeBox(QEvent* event) {
@@ -931,6 +984,8 @@ void TMainForm::FindDialogFind(SearchDialog* dialog) {
 
 void TMainForm::ReplaceDialogReplace(SearchDialog* dialog) {
     finishLoading();
+    if (refusesChangeOfPieces())
+        return;
     if (!dialog->replaceAllChosen()) {
         if (!replaceNext(dialog))
             dialogs.information(std::string(msg::kNoMatchFound));
@@ -1045,6 +1100,8 @@ void TMainForm::PrettyPrint1Click() {
 
 void TMainForm::ChangeCase1Click() {
     finishLoading();
+    if (refusesChangeOfPieces())
+        return;
     if (ChangeCaseDlg == nullptr)
         ChangeCaseDlg = new TChangeCaseDlg(this);
     if (ChangeCaseDlg->exec() != QDialog::Accepted)
@@ -1166,6 +1223,12 @@ void TMainForm::ErrorListBoxClick() {
 }
 
 void TMainForm::positionToLine(int n) {
+    if (EditWin->showsLinePieces()) {
+        // All pieces of the file's line n.
+        const auto [start, end] = EditWin->rangeOfFileLine(std::max(n, 1) - 1);
+        selectInEditor(start, end - start);
+        return;
+    }
     // The line's place is counted with CR LF breaks, then turned into the editor's positions.
     const std::u16string text = editorSearchText(*EditWin);
     const LineSelection line = tovin::positionToLine(text, n);

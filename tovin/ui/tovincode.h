@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -328,6 +329,15 @@ private:
     /// Puts the rest of a large file that is still going in into the editor now: before a
     /// command that reads or changes the editor's document itself.
     void finishLoading();
+    /// Shows by the caret why the editor takes no typing now, if it is for a reason the
+    /// student can do nothing about at once (a file going in, a file shown in pieces).
+    void explainReadOnly();
+    /// After a new text went into the editor: with trueText, the editor shows that text with its
+    /// long lines in pieces (continuations as the editor takes them) and stays read-only, with
+    /// its note; without, the editor shows the text as it is.
+    void showInPieces(std::optional<std::string> trueText, std::vector<int> continuations);
+    /// True, after saying why, when the editor shows a file in pieces, which no command changes.
+    bool refusesChangeOfPieces();
 
     /// True while the editor holds, under the same file name, the text of the last compile
     /// that ran to its end.
@@ -338,6 +348,13 @@ private:
     std::unique_ptr<Document> document_;
     /// Puts large files into the editor a step at a time; a child of this window.
     EditorLoader* loader_ = nullptr;
+    /// The true text of a file whose long lines the editor shows in pieces, which editorText()
+    /// gives instead of the pieces; nothing while the editor shows its text as it is. Set with
+    /// each new text of the editor (showInPieces).
+    std::optional<std::string> textShownInPieces_;
+    /// The bytes the file shown in pieces was read from, which Save writes back unchanged;
+    /// empty when its text did not come from a file.
+    std::string bytesShownInPieces_;
     /// The file name and editor text of the last compile that ran to its end; set by
     /// CompileApplic, emptied when a compile starts. A save leaves it alone, so Run never
     /// starts a class older than the text in the editor.
