@@ -5,7 +5,7 @@
 // a 50 MB file of a million lines, a 50 MB file on one line and a million empty lines: first
 // screen shown, whole file in, the longest the window did not answer meanwhile, and the peak
 // memory (VmHWM) of each.
-// Usage: bench_ui_main_window [runs]
+// Usage: bench_ui_main_window [runs [start|small|fifty|oneline|empty|tools]]
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -333,16 +333,26 @@ int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--child")
         return runChild(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // One part alone (for a profiler): start, small, fifty, oneline, empty or tools.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const auto wanted = [&](const char* part) { return only.isEmpty() || only == part; };
     QApplication app(argc, argv);
-    std::vector<double> starts;
-    for (int run = 0; run < runs; ++run)
-        starts.push_back(startToShown(QApplication::applicationFilePath()));
-    std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
-                median(starts), runs);
-    runInProcess(runs);
-    runOnFiftyMegabytes();
-    runOnOneLongLine();
-    runOnEmptyLines();
-    runTextToolsOnBigFile();
+    if (wanted("start")) {
+        std::vector<double> starts;
+        for (int run = 0; run < runs; ++run)
+            starts.push_back(startToShown(QApplication::applicationFilePath()));
+        std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
+                    median(starts), runs);
+    }
+    if (wanted("small"))
+        runInProcess(runs);
+    if (wanted("fifty"))
+        runOnFiftyMegabytes();
+    if (wanted("oneline"))
+        runOnOneLongLine();
+    if (wanted("empty"))
+        runOnEmptyLines();
+    if (wanted("tools"))
+        runTextToolsOnBigFile();
     return 0;
 }

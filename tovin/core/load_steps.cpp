@@ -21,9 +21,11 @@ bool loadsInSteps(std::string_view text) {
     return true;
 }
 
-std::size_t endOfLoadStep(std::string_view text, std::size_t from, std::size_t maxLines) {
+std::size_t endOfLoadStep(std::string_view text, std::size_t from, std::size_t maxLines,
+                          std::size_t maxBytes) {
     std::size_t at = from;
-    for (std::size_t line = 0; line < maxLines && at < text.size(); ++line) {
+    for (std::size_t line = 0; line < maxLines && at < text.size() && at - from < maxBytes;
+         ++line) {
         const void* lineFeed = std::memchr(text.data() + at, '\n', text.size() - at);
         if (lineFeed == nullptr)
             return text.size();

@@ -55,7 +55,7 @@ void EditorLoader::cancel() {
 }
 
 void EditorLoader::step() {
-    appendUpTo(tovin::endOfLoadStep(text_, next_, tovin::kLoadStepLines));
+    appendUpTo(tovin::endOfLoadStep(text_, next_, tovin::kLoadStepLines, tovin::kLoadStepBytes));
     if (!loading())
         done();
 }

@@ -552,7 +552,8 @@ void TMainForm::setEditorText(const std::string& utf8) {
     const std::string& shown = pieces ? pieces->shown : utf8;
     // A large text shows its top at once; the rest follows a step at a time.
     const std::size_t shownNow =
-        loadsInSteps(shown) ? endOfLoadStep(shown, 0, kFirstLoadStepLines) : shown.size();
+        loadsInSteps(shown) ? endOfLoadStep(shown, 0, kFirstLoadStepLines, kFirstLoadStepBytes)
+                            : shown.size();
     {
         // Loading is no move of the user's: it raises no selection event.
         const QSignalBlocker blocker(EditWin);
