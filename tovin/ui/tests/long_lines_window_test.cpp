@@ -89,9 +89,9 @@ TEST_F(MainFormTest, aFileWithAVeryLongLineOpensAtOnceInPiecesReadOnlyAndSavesIt
     // The caret label, the marks and a click on a message count the file's lines.
     const int inFourthPiece = document.findBlockByNumber(4).position() + 5;
     select(inFourthPiece, inFourthPiece);
-    EXPECT_EQ(form.lineCharLabel->text(), "Line: 2  Char: 30006");
+    EXPECT_EQ(form.lineCharLabel->text().toStdString(), "Line: 2  Char: 30006");
     form.EditWin->moveCursor(QTextCursor::End);
-    EXPECT_EQ(form.lineCharLabel->text(), "Line: 3  Char: 2");
+    EXPECT_EQ(form.lineCharLabel->text().toStdString(), "Line: 3  Char: 2");
     form.EditWin->setErrorMarks({{3, false, "expected ;"}, {2, true, "long"}});
     const auto marks = form.EditWin->errorMarks();
     EXPECT_EQ(marks.size(), 2U);
