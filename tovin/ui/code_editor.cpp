@@ -1,8 +1,10 @@
 #include "code_editor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 #include <algorithm>
@@ -65,6 +67,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     note_ = new QLabel(this);
     note_->setObjectName("EditWinNote");
     note_->setTextFormat(Qt::PlainText);
+    // The window's own font, not the editor's (which zoom changes), wrapped to the width.
+    note_->setFont(QApplication::font());
+    note_->setWordWrap(true);
     note_->setContentsMargins(6, 3, 6, 3);
     note_->setAutoFillBackground(true);
     note_->setBackgroundRole(QPalette::ToolTipBase);
@@ -147,7 +152,16 @@ void CodeEditor::setNote(const QString& note) {
     note_->setVisible(!note.isEmpty());
     // The note takes room above the text, never beside it: a change of the view's width would
     // lay every line out again.
-    const int top = note.isEmpty() ? 0 : note_->sizeHint().height();
+    fitNote();
+}
+
+int CodeEditor::noteWidth() const {
+    // Beside the vertical scroll bar, which is always there.
+    return contentsRect().width() - verticalScrollBar()->sizeHint().width();
+}
+
+void CodeEditor::fitNote() {
+    const int top = note_->text().isEmpty() ? 0 : note_->heightForWidth(noteWidth());
     if (viewportMargins().top() != top)
         setViewportMargins(gutterWidth(), top, 0, 0);
     placeGutter();
@@ -210,14 +224,15 @@ void CodeEditor::prepareGutterForLines(qsizetype lineCount) {
 void CodeEditor::placeGutter() {
     const QRect area = contentsRect();
     const int noteHeight = viewportMargins().top();
-    note_->setGeometry(area.left(), area.top(), area.width(), noteHeight);
+    note_->setGeometry(area.left(), area.top(), noteWidth(), noteHeight);
     gutter_->setGeometry(area.left(), area.top() + noteHeight, gutterWidth(),
                          area.height() - noteHeight);
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    placeGutter();
+    // A narrower editor wraps the note onto more lines.
+    fitNote();
 }
 
 int CodeEditor::lineAtGutterY(int y) const {

@@ -127,6 +127,9 @@ private:
     void setGutterDigitsFor(int lineCount);
     void colourVisibleLines();
     void placeGutter();
+    /// Gives the note the room above the text its lines need at the editor's width.
+    void fitNote();
+    int noteWidth() const;
     void matchBrackets();
     void refreshExtraSelections();
     void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
