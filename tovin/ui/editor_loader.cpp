@@ -15,11 +15,11 @@ EditorLoader::EditorLoader(CodeEditor& editor, QObject* parent) : QObject(parent
     connect(&timer_, &QTimer::timeout, this, &EditorLoader::step);
 }
 
-void EditorLoader::loadRest(const std::string& text, std::size_t from) {
+void EditorLoader::loadRest(std::string text, std::size_t from) {
     cancel();
     if (from >= text.size())
         return;
-    text_ = text;
+    text_ = std::move(text);
     next_ = from;
     editor_.setReadOnlyFor(CodeEditor::ReadOnlyReason::Loading, true);
     editor_.document()->setUndoRedoEnabled(false);

@@ -18,7 +18,7 @@ public:
 
     /// Goes on after the editor was given text up to from: the rest of text follows in steps
     /// from the event loop. Nothing is kept when nothing is left.
-    void loadRest(const std::string& text, std::size_t from);
+    void loadRest(std::string text, std::size_t from);
     bool loading() const { return next_ < text_.size(); }
     /// The whole text being loaded; only while loading.
     const std::string& text() const { return text_; }

@@ -546,10 +546,10 @@ void TMainForm::finishLoading() {
     loader_->finish();
 }
 
-void TMainForm::setEditorText(const std::string& utf8) {
+void TMainForm::setEditorText(std::string utf8) {
     loader_->cancel();
-    const std::optional<LinePieces> pieces = cutLongLines(utf8);
-    const std::string& shown = pieces ? pieces->shown : utf8;
+    std::optional<LinePieces> pieces = cutLongLines(utf8);
+    std::string& shown = pieces ? pieces->shown : utf8;
     // A large text shows its top at once; the rest follows a step at a time.
     const std::size_t shownNow =
         loadsInSteps(shown) ? endOfLoadStep(shown, 0, kFirstLoadStepLines, kFirstLoadStepBytes)
@@ -562,9 +562,13 @@ void TMainForm::setEditorText(const std::string& utf8) {
         EditWin->prepareGutterForLines(1 + std::count(utf8.begin(), utf8.end(), '\n'));
         EditWin->setPlainText(qs(std::string_view(shown).substr(0, shownNow)));
     }
-    loader_->loadRest(shown, shownNow);
-    showInPieces(pieces ? std::optional<std::string>(utf8) : std::nullopt,
-                 pieces ? pieces->continuations : std::vector<int>{});
+    // The loader takes the text shown over, and the pieces' true text is kept: a large file is
+    // not copied again.
+    loader_->loadRest(std::move(shown), shownNow);
+    if (pieces)
+        showInPieces(std::move(utf8), std::move(pieces->continuations));
+    else
+        showInPieces(std::nullopt, {});
     EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
@@ -591,8 +595,8 @@ bool TMainForm::refusesChangeOfPieces() {
 
 void TMainForm::loadEditorFromFile(const std::string& path) {
     std::string bytes = readFileBytes(path);
-    const EditorText loaded = editorTextFromFile(bytes);
-    setEditorText(loaded.utf8);
+    EditorText loaded = editorTextFromFile(bytes);
+    setEditorText(std::move(loaded.utf8));
     editorEncoding = loaded.encoding;
     // Nothing can change a file shown in pieces: Save writes back exactly what was read.
     if (textShownInPieces_)

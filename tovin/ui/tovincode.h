@@ -187,7 +187,7 @@ public:
     std::string editorText() const;
     /// Replaces the editor's text without raising selection events; leaves the modified flag
     /// clear and the caret at the start.
-    void setEditorText(const std::string& utf8);
+    void setEditorText(std::string utf8);
     /// Loads a file into the editor by the byte-exact encoding rule; throws FileError when
     /// it cannot be read, leaving the editor unchanged.
     void loadEditorFromFile(const std::string& path);
