@@ -22,9 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "code_editor.h"
-
 #include "CrossRefForm.h"
+#include "code_editor.h"
 #include "java_syntax.h"
 #include "linesContaining.h"
 #include "scripted_dialogs.h"

@@ -140,9 +140,8 @@ std::pair<int, int> CodeEditor::rangeOfFileLine(int line) const {
     const QTextBlock first =
         document()->findBlockByNumber(tovin::firstShownLineOfFileLine(continuations_, line));
     QTextBlock last = first;
-    while (last.next().isValid() &&
-           std::binary_search(continuations_.begin(), continuations_.end(),
-                              last.next().blockNumber()))
+    while (last.next().isValid() && std::binary_search(continuations_.begin(), continuations_.end(),
+                                                       last.next().blockNumber()))
         last = last.next();
     return {first.position(), last.position() + last.length() - 1};
 }

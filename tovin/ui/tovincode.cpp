@@ -716,8 +716,8 @@ void TMainForm::showCaretPosition() {
         line = fileLine;
         column = fileColumn + 1;
     } else {
-        GetCaretLineCol(DocumentLines(*EditWin->document()),
-                        EditWin->textCursor().selectionStart(), line, column);
+        GetCaretLineCol(DocumentLines(*EditWin->document()), EditWin->textCursor().selectionStart(),
+                        line, column);
     }
     lineCharLabel->setText(qs(caretPositionText(line, column)));
 }

@@ -5,9 +5,9 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "RichEditUtils.h"
 #include "code_editor.h"

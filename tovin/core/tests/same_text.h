@@ -44,17 +44,16 @@ inline std::string excerptAt(std::string_view text, std::size_t at) {
 inline ::testing::AssertionResult sameText(std::string_view actual, std::string_view expected) {
     if (actual == expected)
         return ::testing::AssertionSuccess();
-    const auto [inActual, inExpected] = std::mismatch(actual.begin(), actual.end(),
-                                                      expected.begin(), expected.end());
+    const auto [inActual, inExpected] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const auto at = static_cast<std::size_t>(inActual - actual.begin());
     // A few bytes before the difference show where it is.
     const std::size_t from = at < 8 ? 0 : at - 8;
     return ::testing::AssertionFailure()
            << "texts differ\n  actual:   " << actual.size() << " bytes, hash " << std::hex
-           << textHash(actual) << "\n  expected: " << std::dec << expected.size()
-           << " bytes, hash " << std::hex << textHash(expected) << std::dec
-           << "\n  first difference at byte " << at << " (excerpts from byte " << from
-           << ")\n  actual:   " << excerptAt(actual, from)
+           << textHash(actual) << "\n  expected: " << std::dec << expected.size() << " bytes, hash "
+           << std::hex << textHash(expected) << std::dec << "\n  first difference at byte " << at
+           << " (excerpts from byte " << from << ")\n  actual:   " << excerptAt(actual, from)
            << "\n  expected: " << excerptAt(expected, from);
 }
 

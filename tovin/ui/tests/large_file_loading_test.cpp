@@ -8,8 +8,8 @@
 
 #include "../../core/tests/same_text.h"
 #include "code_editor.h"
-#include "editor_freeze.h"
 #include "document_rules.h"
+#include "editor_freeze.h"
 #include "load_steps.h"
 #include "main_form_fixture.h"
 #include "messages.h"
@@ -73,7 +73,8 @@ TEST_F(MainFormTest, aLargeFileShowsItsTopAtOnceAndSavesWholeWhileTheRestGoesIn)
     ASSERT_TRUE(waitUntilLoaded(form));
     EXPECT_FALSE(form.EditWin->isReadOnly());
     EXPECT_EQ(document.blockCount(), kLines);
-    EXPECT_TRUE(sameText(tovin::fileBytesFromEditor(form.editorText(), form.editorEncoding), bytes));
+    EXPECT_TRUE(
+        sameText(tovin::fileBytesFromEditor(form.editorText(), form.editorEncoding), bytes));
     EXPECT_EQ(document.lastBlock().text().toStdString(),
               "    int v250000 = compute(250000, \"text\");");
     // Going in was part of opening: nothing to undo, and typing works again, undoably.

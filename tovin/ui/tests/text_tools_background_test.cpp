@@ -81,8 +81,8 @@ TEST_F(LargeFileTools, crossReferenceIsMadeInTheBackgroundAndShowsTheWholeListin
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isListing(); }, 20000));
     EXPECT_TRUE(form.ProgressPanel->isHidden());
-    EXPECT_TRUE(
-        sameText(listingText(*form.CRefText), shownTheSmallFileWay(crossReferenceListingOfFile(path))));
+    EXPECT_TRUE(sameText(listingText(*form.CRefText),
+                         shownTheSmallFileWay(crossReferenceListingOfFile(path))));
     EXPECT_EQ(form.CRefText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(form.CRefText->isReadOnly());
     EXPECT_TRUE(jobEnded(form));
