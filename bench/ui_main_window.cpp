@@ -1,9 +1,11 @@
 // Times of the main window with the offscreen platform, colours and gutter on: process start
-// to window shown, opening and showing a 5 MB file of 100,000 lines, laying all of it out
-// (Ctrl+End), one keystroke and one caret move at its end, and keystrokes at the top that
-// re-colour: one inside the open block comment there, and one that opens a comment over the
-// whole file; then opening a 50 MB file and a keystroke at its end.
-// Usage: bench_ui_main_window [runs]
+// to window shown, opening and showing a 5 MB file of 100,000 lines, Ctrl+End to its end shown,
+// one keystroke and one caret move at its end, and keystrokes at the top that re-colour: one
+// inside the open block comment there, and one that opens a comment over the whole file; then
+// a 50 MB file of a million lines, a 50 MB file on one line and a million empty lines: first
+// screen shown, whole file in, the longest the window did not answer meanwhile, and the peak
+// memory (VmHWM) of each.
+// Usage: bench_ui_main_window [runs [start|small|fifty|oneline|empty|tools]]
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -16,9 +18,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "CrossRefForm.h"
+#include "code_editor.h"
 #include "java_syntax.h"
 #include "linesContaining.h"
 #include "scripted_dialogs.h"
@@ -97,6 +102,66 @@ double openAndShow(TMainForm& form, tovin::ScriptedDialogs& dialogs, const std::
     return msSince(start);
 }
 
+/// The process's peak resident memory in MB since the last resetPeakMemory (VmHWM).
+double peakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return -1;
+}
+
+/// Starts the peak memory afresh at what the process holds now (Linux 4.0 on).
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// What opening a large file costs, in ms from File > Open.
+struct LoadFigures {
+    double firstScreen = 0;
+    double wholeIn = 0;
+    /// The longest a timer that wants to run every 5 ms waited while the file went in.
+    double longestGap = 0;
+    double peakMb = 0;
+};
+
+/// Opens path with File > Open, shows the first screen, then lets the event loop run until
+/// the whole file is in.
+LoadFigures openAndLoad(TMainForm& form, tovin::ScriptedDialogs& dialogs, const std::string& path) {
+    LoadFigures figures;
+    form.show();
+    QApplication::processEvents();
+    resetPeakMemory();
+    dialogs.files = {path};
+    const auto opened = Clock::now();
+    form.OpenMenuItem->trigger();
+    showNow(form);
+    figures.firstScreen = msSince(opened);
+    auto lastTick = Clock::now();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        figures.longestGap = std::max(figures.longestGap, msSince(lastTick));
+        lastTick = Clock::now();
+    });
+    ticker.start(5);
+    while (form.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ticker.stop();
+    figures.wholeIn = msSince(opened);
+    figures.peakMb = peakMemoryMb();
+    return figures;
+}
+
+void printLoad(const char* what, const LoadFigures& figures, double firstGoal, double wholeGoal) {
+    std::printf("%s: first screen shown     %8.1f ms (goal < %.0f)\n", what, figures.firstScreen,
+                firstGoal);
+    std::printf("%s: whole file in          %8.1f ms (goal < %.0f)\n", what, figures.wholeIn,
+                wholeGoal);
+    std::printf("%s: longest event-loop gap while going in %8.1f ms (goal < 100)\n", what,
+                figures.longestGap);
+    std::printf("%s: peak memory (VmHWM)    %8.1f MB\n", what, figures.peakMb);
+}
+
 /// Milliseconds from Ctrl+End to the end of the file shown.
 double goToEnd(TMainForm& form) {
     const auto start = Clock::now();
@@ -166,9 +231,9 @@ void runInProcess(int runs) {
     }
     std::printf("open and show 5 MB file:   %8.1f ms (median of %d; goal < 500)\n", median(open),
                 runs);
-    // The plain-text layout places lines as they come into view: Ctrl+End is the moment the
-    // whole file counts as laid out.
-    std::printf("Ctrl+End answering:        %8.1f ms (goal < 1000)\n", median(ctrlEnd));
+    // The plain-text layout places lines as they come into view, so this lays out the lines
+    // on the last screen, not the whole file.
+    std::printf("Ctrl+End, end of file shown: %8.1f ms (goal < 1000)\n", median(ctrlEnd));
     std::printf("keystroke at its end:      %8.2f ms (goal < 16)\n", median(key));
     std::printf("caret move at its end:     %8.2f ms\n", median(move));
     std::printf("keystroke in the top comment:     %8.2f ms (goal < 50)\n", median(commentKey));
@@ -188,29 +253,43 @@ void runOnFiftyMegabytes() {
     std::printf("file: %.2f MB, %d lines\n", bytes.size() / 1e6, 1000000);
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
-    const auto opened = Clock::now();
-    std::printf("open and show 50 MB file:  %8.1f ms (goal < 2000)\n",
-                openAndShow(form, dialogs, path));
-    // The rest goes in a step at a time, the editor read-only meanwhile: how long that takes,
-    // and the longest the window did not answer, seen by a timer that wants to run every 5 ms.
-    double longestGap = 0;
-    auto lastTick = Clock::now();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, msSince(lastTick));
-        lastTick = Clock::now();
-    });
-    ticker.start(5);
-    while (form.EditWin->isReadOnly())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ticker.stop();
-    std::printf("whole file in:             %8.1f ms\n", msSince(opened));
-    std::printf("longest pause meanwhile:   %8.1f ms\n", longestGap);
-    std::printf("Ctrl+End answering:        %8.1f ms\n", goToEnd(form));
+    // The rest goes in a step at a time, the editor read-only meanwhile.
+    printLoad("50 MB, 1,000,000 lines", openAndLoad(form, dialogs, path), 2000, 10000);
+    std::printf("Ctrl+End, end of file shown: %8.1f ms\n", goToEnd(form));
     const auto start = Clock::now();
     QTest::keyClick(form.EditWin, Qt::Key_X);
     showNow(form);
     std::printf("keystroke at its end:      %8.2f ms (goal < 16)\n", msSince(start));
+    form.setModified(false);
+}
+
+/// A 50 MB file whose second line holds all but a few bytes: shown in pieces, read-only.
+void runOnOneLongLine() {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Long.java").toStdString();
+    std::string bytes = "class Long {\r\n    String s = \"";
+    while (bytes.size() < 50'000'000)
+        bytes += "abcdefghij";
+    bytes += "\";\r\n}\r\n";
+    tovin::writeFileBytes(path, bytes);
+    std::printf("file: %.2f MB, one line of %.2f MB\n", bytes.size() / 1e6,
+                (bytes.size() - 20) / 1e6);
+    tovin::ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    printLoad("50 MB on one line", openAndLoad(form, dialogs, path), 2000, 3000);
+    std::printf("50 MB on one line: Ctrl+End, end shown %8.1f ms\n", goToEnd(form));
+    form.setModified(false);
+}
+
+/// A file of nothing but line breaks: every line costs the editor, however short.
+void runOnEmptyLines() {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Empty.java").toStdString();
+    tovin::writeFileBytes(path, std::string(1'000'000, '\n'));
+    std::printf("file: 1,000,000 empty lines\n");
+    tovin::ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    printLoad("1,000,000 empty lines", openAndLoad(form, dialogs, path), 1000, 10000);
     form.setModified(false);
 }
 
@@ -253,14 +332,26 @@ int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--child")
         return runChild(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // One part alone (for a profiler): start, small, fifty, oneline, empty or tools.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const auto wanted = [&](const char* part) { return only.isEmpty() || only == part; };
     QApplication app(argc, argv);
-    std::vector<double> starts;
-    for (int run = 0; run < runs; ++run)
-        starts.push_back(startToShown(QApplication::applicationFilePath()));
-    std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
-                median(starts), runs);
-    runInProcess(runs);
-    runOnFiftyMegabytes();
-    runTextToolsOnBigFile();
+    if (wanted("start")) {
+        std::vector<double> starts;
+        for (int run = 0; run < runs; ++run)
+            starts.push_back(startToShown(QApplication::applicationFilePath()));
+        std::printf("process start to window shown: %8.1f ms (median of %d; goal < 150)\n",
+                    median(starts), runs);
+    }
+    if (wanted("small"))
+        runInProcess(runs);
+    if (wanted("fifty"))
+        runOnFiftyMegabytes();
+    if (wanted("oneline"))
+        runOnOneLongLine();
+    if (wanted("empty"))
+        runOnEmptyLines();
+    if (wanted("tools"))
+        runTextToolsOnBigFile();
     return 0;
 }

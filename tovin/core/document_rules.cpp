@@ -83,21 +83,26 @@ std::string cannotOpenText(std::string_view path, PathFlavour flavour) {
 EditorText editorTextFromFile(std::string_view bytes) {
     // CR and LF are the same bytes in UTF-8 and Latin-1, so lines can be split after decoding.
     // The editor takes the lines splitLinesLoaded gives, joined by "\n": every CR LF, CR or LF
-    // becomes "\n", and a break at the very end starts no line. One pass, as a large file
-    // makes a vector of its lines costly.
+    // becomes "\n", and a break at the very end starts no line. Whole runs between CRs are
+    // copied at once (a file with LF ends is not copied at all), as a large file makes a vector
+    // of its lines, or a byte at a time, costly.
     EditorText decoded = decodeForEditor(bytes);
-    const std::string& text = decoded.utf8;
-    std::string joined;
-    joined.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        joined += (c == '\r') ? '\n' : c;
+    const std::string_view text = decoded.utf8;
+    if (text.find('\r') != std::string_view::npos) {
+        std::string joined;
+        joined.reserve(text.size());
+        std::size_t start = 0;
+        for (std::size_t cr; (cr = text.find('\r', start)) != std::string_view::npos;) {
+            joined.append(text.substr(start, cr - start)).push_back('\n');
+            start = cr + 1;
+            if (start < text.size() && text[start] == '\n')
+                ++start;
+        }
+        joined.append(text.substr(start));
+        decoded.utf8 = std::move(joined);
     }
-    if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        joined.pop_back();
-    decoded.utf8 = std::move(joined);
+    if (!decoded.utf8.empty() && decoded.utf8.back() == '\n')
+        decoded.utf8.pop_back();
     return decoded;
 }
 

@@ -261,6 +261,11 @@ inline constexpr std::string_view kCancelWorkButton = "Cancel";
 /// Shown by the caret when a key is pressed while a large file is still going in.
 inline constexpr std::string_view kStillOpening =
     "The file is still opening. You can type when all of it is in.";
+/// Shown above the editor, and by the caret when a key would change the text, while a file with
+/// a line too long to edit is shown in pieces.
+inline constexpr std::string_view kShownInPieces =
+    "This file has a line longer than 10,000 characters. It is shown in pieces and cannot be "
+    "edited here.";
 
 inline constexpr std::string_view kChangeCaseCaption = "Change Case";
 inline constexpr std::string_view kChangeCaseGroupCaption = " Change Case ";

@@ -1,7 +1,10 @@
 #include "code_editor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include "brackets.h"
 #include "editor_colours.h"
 #include "java_highlighter.h"
+#include "long_lines.h"
 #include "qt_colours.h"
 
 namespace {
@@ -60,6 +64,17 @@ private:
 
 CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     gutter_ = new EditorGutter(this);
+    note_ = new QLabel(this);
+    note_->setObjectName("EditWinNote");
+    note_->setTextFormat(Qt::PlainText);
+    // The window's own font, not the editor's (which zoom changes), wrapped to the width.
+    note_->setFont(QApplication::font());
+    note_->setWordWrap(true);
+    note_->setContentsMargins(6, 3, 6, 3);
+    note_->setAutoFillBackground(true);
+    note_->setBackgroundRole(QPalette::ToolTipBase);
+    note_->setForegroundRole(QPalette::ToolTipText);
+    note_->hide();
     highlighter_ = new JavaHighlighter(document());
     connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
@@ -72,6 +87,87 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
     updateGutterWidth();
     applyPalette();
+}
+
+namespace {
+
+unsigned bitOf(CodeEditor::ReadOnlyReason reason) {
+    return 1U << static_cast<unsigned>(reason);
+}
+
+}  // namespace
+
+void CodeEditor::setReadOnlyFor(ReadOnlyReason reason, bool on) {
+    if (on)
+        readOnlyReasons_ |= bitOf(reason);
+    else
+        readOnlyReasons_ &= ~bitOf(reason);
+    setReadOnly(readOnlyReasons_ != 0);
+    // Read-only still shows the caret and moves it with the keys (the plain read-only mode
+    // scrolls instead), so the student can read on, select and copy as in any editor.
+    if (isReadOnly())
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+bool CodeEditor::isReadOnlyFor(ReadOnlyReason reason) const {
+    return (readOnlyReasons_ & bitOf(reason)) != 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Long lines shown in pieces
+
+void CodeEditor::setLinePieces(std::vector<int> continuations) {
+    continuations_ = std::move(continuations);
+    gutter_->update();
+}
+
+int CodeEditor::fileLineOfBlock(int blockNumber) const {
+    return tovin::fileLineOfShownLine(continuations_, blockNumber);
+}
+
+std::pair<int, int> CodeEditor::fileLineAndColumnAt(int position) const {
+    QTextBlock block = document()->findBlock(position);
+    int column = position - block.position();
+    // The pieces before this one in the same file line count whole, their breaks not at all.
+    while (std::binary_search(continuations_.begin(), continuations_.end(), block.blockNumber())) {
+        block = block.previous();
+        column += block.length() - 1;
+    }
+    return {fileLineOfBlock(block.blockNumber()), column};
+}
+
+std::pair<int, int> CodeEditor::rangeOfFileLine(int line) const {
+    const QTextBlock first =
+        document()->findBlockByNumber(tovin::firstShownLineOfFileLine(continuations_, line));
+    QTextBlock last = first;
+    while (last.next().isValid() && std::binary_search(continuations_.begin(), continuations_.end(),
+                                                       last.next().blockNumber()))
+        last = last.next();
+    return {first.position(), last.position() + last.length() - 1};
+}
+
+void CodeEditor::setNote(const QString& note) {
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+    // The note takes room above the text, never beside it: a change of the view's width would
+    // lay every line out again.
+    fitNote();
+}
+
+int CodeEditor::noteWidth() const {
+    // Beside the vertical scroll bar, which is always there.
+    return contentsRect().width() - verticalScrollBar()->sizeHint().width();
+}
+
+void CodeEditor::fitNote() {
+    const int top = note_->text().isEmpty() ? 0 : note_->heightForWidth(noteWidth());
+    if (viewportMargins().top() != top)
+        setViewportMargins(gutterWidth(), top, 0, 0);
+    placeGutter();
+}
+
+QWidget* CodeEditor::noteLabel() const {
+    return note_;
 }
 
 void CodeEditor::applyPalette() {
@@ -115,7 +211,7 @@ void CodeEditor::setGutterDigitsFor(int lineCount) {
     if (digits == gutterDigits_ && viewportMargins().left() == gutterWidth())
         return;
     gutterDigits_ = digits;
-    setViewportMargins(gutterWidth(), 0, 0, 0);
+    setViewportMargins(gutterWidth(), viewportMargins().top(), 0, 0);
     placeGutter();
 }
 
@@ -126,12 +222,16 @@ void CodeEditor::prepareGutterForLines(qsizetype lineCount) {
 
 void CodeEditor::placeGutter() {
     const QRect area = contentsRect();
-    gutter_->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
+    const int noteHeight = viewportMargins().top();
+    note_->setGeometry(area.left(), area.top(), noteWidth(), noteHeight);
+    gutter_->setGeometry(area.left(), area.top() + noteHeight, gutterWidth(),
+                         area.height() - noteHeight);
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    placeGutter();
+    // A narrower editor wraps the note onto more lines.
+    fitNote();
 }
 
 int CodeEditor::lineAtGutterY(int y) const {
@@ -140,7 +240,7 @@ int CodeEditor::lineAtGutterY(int y) const {
         if (rect.top() > y)
             break;
         if (block.isVisible() && y < rect.bottom())
-            return block.blockNumber() + 1;
+            return fileLineOfBlock(block.blockNumber()) + 1;
     }
     return 0;
 }
@@ -151,7 +251,7 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
     const QFontMetrics metrics(font());
     const int markSize = metrics.height() * 3 / 5;
     const int numberRight = gutter_->width() - 6;
-    const int caretLine = textCursor().blockNumber() + 1;
+    const int caretLine = fileLineOfBlock(textCursor().blockNumber()) + 1;
     const std::map<int, tovin::ErrorMark> marks = errorMarks();
     QFont numberFont = font();
     QFont caretFont = font();
@@ -165,7 +265,10 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
             break;
         if (rect.bottom() < event->rect().top() || !block.isVisible())
             continue;
-        const int line = block.blockNumber() + 1;
+        // A piece that continues a long line has no number of its own.
+        if (std::binary_search(continuations_.begin(), continuations_.end(), block.blockNumber()))
+            continue;
+        const int line = fileLineOfBlock(block.blockNumber()) + 1;
         paintedLines_.push_back(line);
         // The number stands on the baseline of the line's first row, whatever its size.
         const QTextLine firstRow = block.layout()->lineAt(0);
@@ -210,8 +313,9 @@ void CodeEditor::gutterClicked(int y) {
 void CodeEditor::setErrorMarks(const std::vector<tovin::ErrorMark>& marks) {
     marks_.clear();
     for (const tovin::ErrorMark& mark : marks) {
-        const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
-        if (block.isValid())
+        const QTextBlock block = document()->findBlockByNumber(
+            tovin::firstShownLineOfFileLine(continuations_, mark.line - 1));
+        if (block.isValid() && fileLineOfBlock(block.blockNumber()) == mark.line - 1)
             marks_.push_back({QTextCursor(block), mark});
     }
     refreshExtraSelections();
@@ -230,7 +334,7 @@ std::map<int, tovin::ErrorMark> CodeEditor::errorMarks() const {
     std::map<int, tovin::ErrorMark> byLine;
     for (const PlacedMark& placed : marks_) {
         tovin::ErrorMark mark = placed.mark;
-        mark.line = placed.place.blockNumber() + 1;
+        mark.line = fileLineOfBlock(placed.place.blockNumber()) + 1;
         byLine.try_emplace(mark.line, std::move(mark));
     }
     return byLine;

@@ -20,6 +20,30 @@ class CodeEditor : public QPlainTextEdit {
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
+    /// Why the editor takes no typing. Several can hold at once (a large file still going in
+    /// while Indent Code waits), and each is dropped by its own owner in any order.
+    enum class ReadOnlyReason { Loading, WaitingForTool, LongLines };
+    /// Adds or drops reason; the editor is read-only while any reason holds. The one way the
+    /// main window's editor is made read-only or writable.
+    void setReadOnlyFor(ReadOnlyReason reason, bool on);
+    bool isReadOnlyFor(ReadOnlyReason reason) const;
+
+    // ---- A file whose long lines are shown in pieces ----
+    /// The text just set shows some file lines in pieces: continuations are the shown lines
+    /// (from 0) that continue the line above, empty when every line is shown whole. The gutter,
+    /// the marks and fileLineAndColumnAt then count the file's lines, not the pieces.
+    void setLinePieces(std::vector<int> continuations);
+    bool showsLinePieces() const { return !continuations_.empty(); }
+    /// The file's line (from 0) and column (from 0) of document position.
+    std::pair<int, int> fileLineAndColumnAt(int position) const;
+    /// Document positions of the start and end of the file's line (from 0), over all its pieces.
+    std::pair<int, int> rangeOfFileLine(int line) const;
+    /// A line of plain words above the text (empty hides it), saying what the student should
+    /// know about the file shown.
+    void setNote(const QString& note);
+    /// The note's label; hidden when there is no note.
+    QWidget* noteLabel() const;
+
     /// Sizes the gutter for a text of lineCount lines before it goes in, so filling the editor with
     /// a large file does not change the view's width afterwards (which lays every line out again).
     void prepareGutterForLines(qsizetype lineCount);
@@ -103,11 +127,24 @@ private:
     void setGutterDigitsFor(int lineCount);
     void colourVisibleLines();
     void placeGutter();
+    /// Gives the note the room above the text its lines need at the editor's width.
+    void fitNote();
+    int noteWidth() const;
     void matchBrackets();
     void refreshExtraSelections();
     void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
     void gutterClicked(int y);
 
+    /// The file's line (from 0) of block (from 0).
+    int fileLineOfBlock(int blockNumber) const;
+
+    /// The shown lines (from 0) that continue the file's line above them; empty unless the main
+    /// window shows a file with long lines in pieces. Set with each new text.
+    std::vector<int> continuations_;
+    /// The note above the text; a child of this editor, hidden when empty.
+    class QLabel* note_ = nullptr;
+    /// The reasons for read-only that hold now, one bit each; changed by setReadOnlyFor alone.
+    unsigned readOnlyReasons_ = 0;
     /// The widget at the left that shows line numbers and marks; a child of this editor.
     QWidget* gutter_ = nullptr;
     /// Colours the document; owned by the document's parent (this editor).

@@ -1,12 +1,13 @@
 #include "editor_freeze.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 
-EditorFreeze::EditorFreeze(QPlainTextEdit& editor, std::initializer_list<QAction*> actions,
+#include "code_editor.h"
+
+EditorFreeze::EditorFreeze(CodeEditor& editor, std::initializer_list<QAction*> actions,
                            std::initializer_list<QWidget*> windows)
-    : editor_(&editor), wasReadOnly_(editor.isReadOnly()) {
-    editor.setReadOnly(true);
+    : editor_(&editor) {
+    editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::WaitingForTool, true);
     for (QAction* action : actions) {
         actions_.emplace_back(action, action->isEnabled());
         action->setEnabled(false);
@@ -20,7 +21,7 @@ EditorFreeze::EditorFreeze(QPlainTextEdit& editor, std::initializer_list<QAction
 EditorFreeze::~EditorFreeze() {
     // The window may be closing while the program still ran: only what is left is restored.
     if (editor_)
-        editor_->setReadOnly(wasReadOnly_);
+        editor_->setReadOnlyFor(CodeEditor::ReadOnlyReason::WaitingForTool, false);
     for (auto& [action, enabled] : actions_)
         if (action)
             action->setEnabled(enabled);

@@ -7,22 +7,22 @@
 #include <vector>
 
 class QAction;
-class QPlainTextEdit;
+class CodeEditor;
 class QWidget;
 
 class EditorFreeze {
 public:
-    /// Makes editor read-only and disables the actions and windows that would change its text;
-    /// each gets back its own earlier state at the end.
-    EditorFreeze(QPlainTextEdit& editor, std::initializer_list<QAction*> actions,
+    /// Makes editor read-only for the wait and disables the actions and windows that would change
+    /// its text; each action and window gets back its own earlier state at the end, and the
+    /// editor stays read-only afterwards only for whatever other reason still holds.
+    EditorFreeze(CodeEditor& editor, std::initializer_list<QAction*> actions,
                  std::initializer_list<QWidget*> windows);
     ~EditorFreeze();
     EditorFreeze(const EditorFreeze&) = delete;
     EditorFreeze& operator=(const EditorFreeze&) = delete;
 
 private:
-    QPointer<QPlainTextEdit> editor_;
-    bool wasReadOnly_ = false;
+    QPointer<CodeEditor> editor_;
     std::vector<std::pair<QPointer<QAction>, bool>> actions_;
     std::vector<std::pair<QPointer<QWidget>, bool>> windows_;
 };

@@ -1,7 +1,11 @@
 #include "editor_loader.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "code_editor.h"
 #include "load_steps.h"
@@ -11,14 +15,13 @@ EditorLoader::EditorLoader(CodeEditor& editor, QObject* parent) : QObject(parent
     connect(&timer_, &QTimer::timeout, this, &EditorLoader::step);
 }
 
-void EditorLoader::loadRest(const std::string& text, std::size_t from) {
+void EditorLoader::loadRest(std::string text, std::size_t from) {
     cancel();
     if (from >= text.size())
         return;
-    text_ = text;
+    text_ = std::move(text);
     next_ = from;
-    wasReadOnly_ = editor_.isReadOnly();
-    editor_.setReadOnly(true);
+    editor_.setReadOnlyFor(CodeEditor::ReadOnlyReason::Loading, true);
     editor_.document()->setUndoRedoEnabled(false);
     timer_.start();
 }
@@ -26,8 +29,24 @@ void EditorLoader::loadRest(const std::string& text, std::size_t from) {
 void EditorLoader::finish() {
     if (!loading())
         return;
+    // The rest of a large file takes a moment to go in.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     appendUpTo(text_.size());
     done();
+    QApplication::restoreOverrideCursor();
+}
+
+bool EditorLoader::keyNeedsTheRest(const QKeyEvent& key) const {
+    if (!loading())
+        return false;
+    const bool control = key.modifiers().testFlag(Qt::ControlModifier);
+    if (key.key() == Qt::Key_End)
+        return control;
+    if (key.key() != Qt::Key_Down && key.key() != Qt::Key_PageDown)
+        return false;
+    const int screenLines =
+        editor_.viewport()->height() / std::max(1, editor_.fontMetrics().lineSpacing()) + 1;
+    return editor_.textCursor().blockNumber() + screenLines >= editor_.document()->blockCount() - 1;
 }
 
 void EditorLoader::cancel() {
@@ -36,7 +55,7 @@ void EditorLoader::cancel() {
 }
 
 void EditorLoader::step() {
-    appendUpTo(tovin::endOfLoadStep(text_, next_, tovin::kLoadStepLines));
+    appendUpTo(tovin::endOfLoadStep(text_, next_, tovin::kLoadStepLines, tovin::kLoadStepBytes));
     if (!loading())
         done();
 }
@@ -55,7 +74,7 @@ void EditorLoader::appendUpTo(std::size_t end) {
 void EditorLoader::done() {
     timer_.stop();
     editor_.document()->setUndoRedoEnabled(true);
-    editor_.setReadOnly(wasReadOnly_);
+    editor_.setReadOnlyFor(CodeEditor::ReadOnlyReason::Loading, false);
     text_.clear();
     text_.shrink_to_fit();
     next_ = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 class CodeEditor;
+class QKeyEvent;
 
 class EditorLoader : public QObject {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
 
     /// Goes on after the editor was given text up to from: the rest of text follows in steps
     /// from the event loop. Nothing is kept when nothing is left.
-    void loadRest(const std::string& text, std::size_t from);
+    void loadRest(std::string text, std::size_t from);
     bool loading() const { return next_ < text_.size(); }
     /// The whole text being loaded; only while loading.
     const std::string& text() const { return text_; }
@@ -25,6 +26,10 @@ public:
     void finish();
     /// Drops the steps left: the editor is about to get another text.
     void cancel();
+    /// Whether key, pressed in the editor now, goes where the text is not in yet: Ctrl+End
+    /// (with Shift too), and Down or Page Down on the last screen of what is in. Such a key
+    /// would stop short of the file's end, or do nothing at all.
+    bool keyNeedsTheRest(const QKeyEvent& key) const;
 
 private:
     void step();
@@ -36,5 +41,4 @@ private:
     /// Where the text still to go in starts.
     std::size_t next_ = 0;
     QTimer timer_;
-    bool wasReadOnly_ = false;
 };

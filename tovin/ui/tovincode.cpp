@@ -45,6 +45,7 @@
 #include "kelStrutils.h"
 #include "linesContaining.h"
 #include "load_steps.h"
+#include "long_lines.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
@@ -546,6 +547,9 @@ Answer TMainForm::saveDocument() {
 }
 
 std::string TMainForm::editorText() const {
+    // Pieces of long lines are for the screen only; the file's own text is kept beside them.
+    if (textShownInPieces_)
+        return *textShownInPieces_;
     // While a large file goes in, the read-only editor will hold exactly the text loading.
     if (loader_->loading())
         return loader_->text();
@@ -556,20 +560,29 @@ void TMainForm::finishLoading() {
     loader_->finish();
 }
 
-void TMainForm::setEditorText(const std::string& utf8) {
+void TMainForm::setEditorText(std::string utf8) {
     loader_->cancel();
+    std::optional<LinePieces> pieces = cutLongLines(utf8);
+    std::string& shown = pieces ? pieces->shown : utf8;
     // A large text shows its top at once; the rest follows a step at a time.
     const std::size_t shownNow =
-        utf8.size() >= kLoadInStepsFrom ? endOfLoadStep(utf8, 0, kFirstLoadStepLines) : utf8.size();
+        loadsInSteps(shown) ? endOfLoadStep(shown, 0, kFirstLoadStepLines, kFirstLoadStepBytes)
+                            : shown.size();
     {
         // Loading is no move of the user's: it raises no selection event.
         const QSignalBlocker blocker(EditWin);
         // The new text would otherwise take the size and bold set at the old caret.
         EditWin->setCurrentCharFormat(QTextCharFormat());
         EditWin->prepareGutterForLines(1 + std::count(utf8.begin(), utf8.end(), '\n'));
-        EditWin->setPlainText(qs(std::string_view(utf8).substr(0, shownNow)));
+        EditWin->setPlainText(qs(std::string_view(shown).substr(0, shownNow)));
     }
-    loader_->loadRest(utf8, shownNow);
+    // The loader takes the text shown over, and the pieces' true text is kept: a large file is
+    // not copied again.
+    loader_->loadRest(std::move(shown), shownNow);
+    if (pieces)
+        showInPieces(std::move(utf8), std::move(pieces->continuations));
+    else
+        showInPieces(std::nullopt, {});
     EditWin->clearErrorMarks();
     EditWin->document()->setModified(false);
     reportedAnchor_ = reportedPosition_ = 0;
@@ -578,10 +591,30 @@ void TMainForm::setEditorText(const std::string& utf8) {
     showFontSize();
 }
 
+void TMainForm::showInPieces(std::optional<std::string> trueText, std::vector<int> continuations) {
+    const bool inPieces = trueText.has_value();
+    textShownInPieces_ = std::move(trueText);
+    bytesShownInPieces_.clear();
+    EditWin->setLinePieces(std::move(continuations));
+    EditWin->setReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines, inPieces);
+    EditWin->setNote(inPieces ? qs(msg::kShownInPieces) : QString());
+}
+
+bool TMainForm::refusesChangeOfPieces() {
+    if (!textShownInPieces_)
+        return false;
+    dialogs.message(std::string(msg::kShownInPieces));
+    return true;
+}
+
 void TMainForm::loadEditorFromFile(const std::string& path) {
-    const EditorText loaded = editorTextFromFile(readFileBytes(path));
-    setEditorText(loaded.utf8);
+    std::string bytes = readFileBytes(path);
+    EditorText loaded = editorTextFromFile(bytes);
+    setEditorText(std::move(loaded.utf8));
     editorEncoding = loaded.encoding;
+    // Nothing can change a file shown in pieces: Save writes back exactly what was read.
+    if (textShownInPieces_)
+        bytesShownInPieces_ = std::move(bytes);
     knownDiskCopy.remember(path);
 }
 
@@ -602,7 +635,10 @@ void TMainForm::writeEditorToFile(const std::string& path) {
                 throw CommandCancelled();
         }
     }
-    writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
+    if (textShownInPieces_ && !bytesShownInPieces_.empty())
+        writeFileBytes(path, bytesShownInPieces_);
+    else
+        writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
     knownDiskCopy.remember(path);
 }
 
@@ -689,8 +725,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::showCaretPosition() {
     int line = 0;
     int column = 0;
-    GetCaretLineCol(DocumentLines(*EditWin->document()), EditWin->textCursor().selectionStart(),
-                    line, column);
+    if (EditWin->showsLinePieces()) {
+        // The file's own line and column, not the piece's.
+        const auto [fileLine, fileColumn] =
+            EditWin->fileLineAndColumnAt(EditWin->textCursor().selectionStart());
+        line = fileLine;
+        column = fileColumn + 1;
+    } else {
+        GetCaretLineCol(DocumentLines(*EditWin->document()), EditWin->textCursor().selectionStart(),
+                        line, column);
+    }
     lineCharLabel->setText(qs(caretPositionText(line, column)));
 }
 
@@ -827,11 +871,11 @@ bool TMainForm::filterEditorKey(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
-        if (loader_->loading() && wouldWriteText(*keyEvent)) {
-            // The editor takes no typing yet; say why rather than ignore the student.
-            QToolTip::showText(EditWin->viewport()->mapToGlobal(EditWin->cursorRect().bottomLeft()),
-                               qs(msg::kStillOpening), EditWin);
-        }
+        // A key that goes past what is in of a large file takes the rest in first.
+        if (loader_->keyNeedsTheRest(*keyEvent))
+            finishLoading();
+        if (wouldWriteText(*keyEvent))
+            explainReadOnly();
         guarded(dialogs, [&] { EditWinKeyDown(key, keyEvent->modifiers()); });
         const QString text = keyEvent->text();
         if (text.size() == 1) {
@@ -856,6 +900,20 @@ bool TMainForm::filterEditorKey(QEvent* event) {
         guarded(dialogs, [&] { EditWinKeyUp(key, keyEvent->modifiers()); });
     }
     return false;
+}
+
+void TMainForm::explainReadOnly() {
+    // Say why the editor takes no typing rather than ignore the student. A file shown in pieces
+    // stays so after it is all in, so that is the reason worth telling.
+    std::string_view why;
+    if (EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines))
+        why = msg::kShownInPieces;
+    else if (EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
+        why = msg::kStillOpening;
+    else
+        return;
+    QToolTip::showText(EditWin->viewport()->mapToGlobal(EditWin->cursorRect().bottomLeft()),
+                       qs(why), EditWin);
 }
 
 bool TMainForm::filterFontSizeBox(QEvent* event) {
@@ -947,6 +1005,8 @@ void TMainForm::FindDialogFind(SearchDialog* dialog) {
 
 void TMainForm::ReplaceDialogReplace(SearchDialog* dialog) {
     finishLoading();
+    if (refusesChangeOfPieces())
+        return;
     if (!dialog->replaceAllChosen()) {
         if (!replaceNext(dialog))
             dialogs.information(std::string(msg::kNoMatchFound));
@@ -1061,6 +1121,8 @@ void TMainForm::PrettyPrint1Click() {
 
 void TMainForm::ChangeCase1Click() {
     finishLoading();
+    if (refusesChangeOfPieces())
+        return;
     if (ChangeCaseDlg == nullptr)
         ChangeCaseDlg = new TChangeCaseDlg(this);
     if (ChangeCaseDlg->exec() != QDialog::Accepted)
@@ -1185,6 +1247,12 @@ void TMainForm::ErrorListBoxClick() {
 }
 
 void TMainForm::positionToLine(int n) {
+    if (EditWin->showsLinePieces()) {
+        // All pieces of the file's line n.
+        const auto [start, end] = EditWin->rangeOfFileLine(std::max(n, 1) - 1);
+        selectInEditor(start, end - start);
+        return;
+    }
     // The line's place is counted with CR LF breaks, then turned into the editor's positions.
     const std::u16string text = editorSearchText(*EditWin);
     const LineSelection line = tovin::positionToLine(text, n);

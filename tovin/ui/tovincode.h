@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "RichEditUtils.h"
 #include "code_editor.h"
@@ -188,7 +189,7 @@ public:
     std::string editorText() const;
     /// Replaces the editor's text without raising selection events; leaves the modified flag
     /// clear and the caret at the start.
-    void setEditorText(const std::string& utf8);
+    void setEditorText(std::string utf8);
     /// Loads a file into the editor by the byte-exact encoding rule; throws FileError when
     /// it cannot be read, leaving the editor unchanged.
     void loadEditorFromFile(const std::string& path);
@@ -330,6 +331,15 @@ private:
     /// Puts the rest of a large file that is still going in into the editor now: before a
     /// command that reads or changes the editor's document itself.
     void finishLoading();
+    /// Shows by the caret why the editor takes no typing now, if it is for a reason the
+    /// student can do nothing about at once (a file going in, a file shown in pieces).
+    void explainReadOnly();
+    /// After a new text went into the editor: with trueText, the editor shows that text with its
+    /// long lines in pieces (continuations as the editor takes them) and stays read-only, with
+    /// its note; without, the editor shows the text as it is.
+    void showInPieces(std::optional<std::string> trueText, std::vector<int> continuations);
+    /// True, after saying why, when the editor shows a file in pieces, which no command changes.
+    bool refusesChangeOfPieces();
 
     /// True while the editor holds, under the same file name, the text of the last compile
     /// that ran to its end.
@@ -340,6 +350,13 @@ private:
     std::unique_ptr<Document> document_;
     /// Puts large files into the editor a step at a time; a child of this window.
     EditorLoader* loader_ = nullptr;
+    /// The true text of a file whose long lines the editor shows in pieces, which editorText()
+    /// gives instead of the pieces; nothing while the editor shows its text as it is. Set with
+    /// each new text of the editor (showInPieces).
+    std::optional<std::string> textShownInPieces_;
+    /// The bytes the file shown in pieces was read from, which Save writes back unchanged;
+    /// empty when its text did not come from a file.
+    std::string bytesShownInPieces_;
     /// The file name and editor text of the last compile that ran to its end; set by
     /// CompileApplic, emptied when a compile starts. A save leaves it alone, so Run never
     /// starts a class older than the text in the editor.

@@ -4,15 +4,20 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <chrono>
+#include <optional>
 
+#include "../../core/tests/same_text.h"
 #include "code_editor.h"
 #include "document_rules.h"
+#include "editor_freeze.h"
 #include "load_steps.h"
 #include "main_form_fixture.h"
 #include "messages.h"
 #include "search_dialog.h"
 
 namespace {
+
+using tovin::testing::sameText;
 
 constexpr int kLines = 250000;
 
@@ -26,12 +31,16 @@ std::string largeFile() {
     return bytes;
 }
 
-/// Lets the event loop run until the editor has the whole file (it is writable again).
+bool stillLoading(const TMainForm& form) {
+    return form.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading);
+}
+
+/// Lets the event loop run until the editor has the whole file.
 bool waitUntilLoaded(TMainForm& form) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (form.EditWin->isReadOnly() && std::chrono::steady_clock::now() < giveUp)
+    while (stillLoading(form) && std::chrono::steady_clock::now() < giveUp)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !form.EditWin->isReadOnly();
+    return !stillLoading(form);
 }
 
 }  // namespace
@@ -59,11 +68,13 @@ TEST_F(MainFormTest, aLargeFileShowsItsTopAtOnceAndSavesWholeWhileTheRestGoesIn)
               "    int v2 = compute(2, \"text\");");
     // A save meanwhile writes the whole file, not the part shown.
     form.SaveMenuItem->trigger();
-    EXPECT_EQ(read("Big.java"), bytes);
+    EXPECT_TRUE(sameText(read("Big.java"), bytes));
 
     ASSERT_TRUE(waitUntilLoaded(form));
+    EXPECT_FALSE(form.EditWin->isReadOnly());
     EXPECT_EQ(document.blockCount(), kLines);
-    EXPECT_EQ(tovin::fileBytesFromEditor(form.editorText(), form.editorEncoding), bytes);
+    EXPECT_TRUE(
+        sameText(tovin::fileBytesFromEditor(form.editorText(), form.editorEncoding), bytes));
     EXPECT_EQ(document.lastBlock().text().toStdString(),
               "    int v250000 = compute(250000, \"text\");");
     // Going in was part of opening: nothing to undo, and typing works again, undoably.
@@ -102,4 +113,45 @@ TEST_F(MainFormTest, commandsOnTheEditorWaitForALargeFileAndAnotherFileReplacesI
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(form.editorText(), "class Small {}");
     EXPECT_EQ(form.EditWin->toPlainText().toStdString(), "class Small {}");
+}
+
+TEST_F(MainFormTest, theEditorIsWritableOnceTheLoadAndAToolsWaitHaveBothEndedInEitherOrder) {
+    write("Big.java", largeFile());
+    TMainForm& form = start();
+    struct Case {
+        const char* what;
+        bool freezeBeforeOpen;
+        bool freezeEndsFirst;
+    };
+    const Case cases[] = {
+        {"freeze, open, unfreeze, loaded", true, true},
+        {"freeze, open, loaded, unfreeze", true, false},
+        {"open, freeze, unfreeze, loaded", false, true},
+        {"open, freeze, loaded, unfreeze", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<EditorFreeze> freeze;
+        if (c.freezeBeforeOpen)
+            freeze.emplace(*form.EditWin, std::initializer_list<QAction*>{},
+                           std::initializer_list<QWidget*>{});
+        form.setModified(false);
+        open("Big.java");
+        ASSERT_TRUE(stillLoading(form));
+        if (!c.freezeBeforeOpen)
+            freeze.emplace(*form.EditWin, std::initializer_list<QAction*>{},
+                           std::initializer_list<QWidget*>{});
+        if (c.freezeEndsFirst) {
+            freeze.reset();
+            // Half a file is never writable.
+            EXPECT_TRUE(form.EditWin->isReadOnly());
+            ASSERT_TRUE(waitUntilLoaded(form));
+        } else {
+            ASSERT_TRUE(waitUntilLoaded(form));
+            // The tool still waits: its reload would overwrite what is typed now.
+            EXPECT_TRUE(form.EditWin->isReadOnly());
+            freeze.reset();
+        }
+        EXPECT_FALSE(form.EditWin->isReadOnly());
+    }
 }

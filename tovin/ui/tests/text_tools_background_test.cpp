@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "../../core/linesContaining.h"
+#include "../../core/tests/same_text.h"
 #include "../linesContaining.h"
 #include "CrossRef.h"
 #include "CrossRefForm.h"
@@ -29,6 +30,7 @@
 #include "work_progress_panel.h"
 
 using namespace tovin;
+using tovin::testing::sameText;
 
 namespace {
 
@@ -79,7 +81,8 @@ TEST_F(LargeFileTools, crossReferenceIsMadeInTheBackgroundAndShowsTheWholeListin
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isListing(); }, 20000));
     EXPECT_TRUE(form.ProgressPanel->isHidden());
-    EXPECT_EQ(listingText(*form.CRefText), shownTheSmallFileWay(crossReferenceListingOfFile(path)));
+    EXPECT_TRUE(sameText(listingText(*form.CRefText),
+                         shownTheSmallFileWay(crossReferenceListingOfFile(path))));
     EXPECT_EQ(form.CRefText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(form.CRefText->isReadOnly());
     EXPECT_TRUE(jobEnded(form));
@@ -90,7 +93,7 @@ TEST_F(LargeFileTools, crossReferenceIsMadeInTheBackgroundAndShowsTheWholeListin
     form.CopyCRefButton->click();
     QString copied = QApplication::clipboard()->text();
     copied.replace("\n", "\r\n");
-    EXPECT_EQ(copied.toStdString(), crossReferenceListingOfFile(path));
+    EXPECT_TRUE(sameText(copied.toStdString(), crossReferenceListingOfFile(path)));
 }
 
 TEST_F(LargeFileTools, cancelStopsTheCrossReferenceAndShowsNothingOfIt) {
@@ -138,8 +141,8 @@ TEST_F(LargeFileTools, linesContainingSearchesInTheBackgroundAndListsTheSameLine
         EXPECT_EQ(form.ProgressPanel->ProgressLabel->text(), "Looking through the lines...");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSearching(); }, 20000));
         EXPECT_TRUE(form.ProgressPanel->isHidden());
-        EXPECT_EQ(listingText(*form.FoundText),
-                  shownTheSmallFileWay(linesContainingInFile(path, "f3 ", containing)));
+        EXPECT_TRUE(sameText(listingText(*form.FoundText),
+                             shownTheSmallFileWay(linesContainingInFile(path, "f3 ", containing))));
     }
     EXPECT_TRUE(jobEnded(form));
     EXPECT_TRUE(dialogs.shown.empty());
@@ -158,7 +161,7 @@ TEST_F(LargeFileTools, aCancelledSearchKeepsTheListingBeforeAndANewSearchReplace
     EXPECT_EQ(form.ProgressPanel->ProgressLabel->text(),
               "Cancelled. The lines shown are from the search before.");
     EXPECT_TRUE(jobEnded(form));
-    EXPECT_EQ(listingText(*form.FoundText), before);
+    EXPECT_TRUE(sameText(listingText(*form.FoundText), before));
 
     // Only the last of two searches is shown.
     form.FindText->setText("f1 ");
@@ -167,8 +170,8 @@ TEST_F(LargeFileTools, aCancelledSearchKeepsTheListingBeforeAndANewSearchReplace
     form.NotContainingButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSearching(); }, 20000));
     EXPECT_TRUE(jobEnded(form));
-    EXPECT_EQ(listingText(*form.FoundText),
-              shownTheSmallFileWay(linesContainingInFile(path, "f2 ", false)));
+    EXPECT_TRUE(sameText(listingText(*form.FoundText),
+                         shownTheSmallFileWay(linesContainingInFile(path, "f2 ", false))));
 }
 
 TEST_F(LargeFileTools, theScrollBarSpansEveryLineAndASmallFileAfterwardsShowsAsBefore) {
