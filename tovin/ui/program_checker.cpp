@@ -92,7 +92,7 @@ bool ProgramChecker::check(const CheckRequest& request) {
     window.beginCheck(int(cases.size()));
     bool finished = false;
     try {
-        finished = runCases(command.value(), cases, folder, request.timeLimitSeconds);
+        finished = runCases(command.value(), cases, folder, request.timeLimitSeconds, cancel);
     } catch (...) {
         cancel_ = nullptr;
         if (window_)
@@ -164,22 +164,23 @@ OutputCheckWindow& ProgramChecker::shownWindow() {
 }
 
 bool ProgramChecker::runCases(const BatchCommand& command, const std::vector<CheckCase>& cases,
-                              const std::string& folder, int timeLimitSeconds) {
+                              const std::string& folder, int timeLimitSeconds, RunCancel& cancel) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         // The window goes only with the IDE; then nothing is left to show.
-        if (cancel_->requested() || !window_)
+        if (cancel.requested() || !window_)
             return false;
         window_->showProgress(int(i) + 1, fileNamePart(cases[i].input, nativeFlavour()));
-        CaseResult result = runCase(command, cases[i], folder, timeLimitSeconds);
+        CaseResult result = runCase(command, cases[i], folder, timeLimitSeconds, cancel);
         if (!window_)
             return false;
         window_->addResult(std::move(result));
     }
-    return !cancel_->requested();
+    return !cancel.requested();
 }
 
 CaseResult ProgramChecker::runCase(const BatchCommand& command, const CheckCase& files,
-                                   const std::string& folder, int timeLimitSeconds) const {
+                                   const std::string& folder, int timeLimitSeconds,
+                                   RunCancel& cancel) const {
     CheckedRunRequest run;
     run.program = command.program;
     run.arguments = command.arguments;
@@ -187,7 +188,7 @@ CaseResult ProgramChecker::runCase(const BatchCommand& command, const CheckCase&
     run.inputFile = files.input;
     run.timeLimitSeconds = timeLimitSeconds;
     run.outputCapBytes = kOutputCapBytes;
-    run.cancel = cancel_;
+    run.cancel = &cancel;
     CaseResult result;
     result.files = files;
     result.run = runChecked(run);

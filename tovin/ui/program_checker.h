@@ -57,11 +57,12 @@ private:
     std::string unreadableFile(const std::vector<tovin::CheckCase>& cases) const;
     std::vector<tovin::CheckCase> casesOf(const CheckRequest& request) const;
     OutputCheckWindow& shownWindow();
-    /// Runs cases one after another into the window; false when Cancel stopped them.
+    /// Runs cases one after another into the window; false when cancel stopped them.
     bool runCases(const tovin::BatchCommand& command, const std::vector<tovin::CheckCase>& cases,
-                  const std::string& folder, int timeLimitSeconds);
+                  const std::string& folder, int timeLimitSeconds, tovin::RunCancel& cancel);
     CaseResult runCase(const tovin::BatchCommand& command, const tovin::CheckCase& files,
-                       const std::string& folder, int timeLimitSeconds) const;
+                       const std::string& folder, int timeLimitSeconds,
+                       tovin::RunCancel& cancel) const;
 
     tovin::Dialogs& dialogs_;
     Host host_;

@@ -3,6 +3,7 @@
 // and at the console, Ctrl+C and the transcript kept after it closes.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -307,6 +308,11 @@ TEST_F(OutputCheck, aSecondCheckIsRefusedWhileOneRuns) {
             return false;
         dialogs.clearShown();
         secondStarted = form->Checker->check(all);
+        // Were Run With Input not refused, its dialog would wait for an answer.
+        QTimer::singleShot(1000, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(qApp->activeModalWidget()))
+                dialog->reject();
+        });
         form->RunWithInput->trigger();
         refusals = dialogs.texts();
         runAgainEnabled = window()->findChild<QPushButton*>("checkRunAgain")->isEnabled();
