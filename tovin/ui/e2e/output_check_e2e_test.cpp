@@ -294,6 +294,27 @@ TEST_F(OutputCheck, runAllCasesShowsWhichCaseRunsAndCancelStopsAfterIt) {
     EXPECT_GT(turns, 20);
 }
 
+TEST_F(OutputCheck, closingTheWindowWhileCasesRunStopsThemAndKeepsNothing) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Nap", kNap));
+    const CheckRequest all = napCases(10);
+    whileChecking([&] {
+        if (!form->Checker->checking())
+            return false;
+        window()->close();
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(form->Checker->check(all));
+    // Ten cases sleep 4 s in all; the first is stopped as it starts.
+    EXPECT_LT(clock.elapsed(), 10 * 400) << "closing the window did not stop the check";
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_EQ(window()->findChild<QTableWidget*>("checkCases")->rowCount(), 0);
+    EXPECT_EQ(window()->findChild<QListView*>("checkActual")->model()->rowCount(), 0);
+    EXPECT_TRUE(processesWithArgument("Nap").empty());
+}
+
 TEST_F(OutputCheck, aSecondCheckIsRefusedWhileOneRuns) {
     startConfigured();
     ASSERT_TRUE(compileProgram("Nap", kNap));
