@@ -43,7 +43,8 @@ double statusMegabytes(const char* field) {
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').front().toDouble() /
+                   1024.0;
     }
     return -1;
 }
@@ -75,23 +76,23 @@ Phase measure(Work work) {
 void report(const char* check, const char* phase, const Phase& figures, bool held) {
     std::printf("%-8s %-13s %9.3f s (goal < %.0f s%s) %9.1f MB added (goal < %.0f MB%s)\n", check,
                 phase, figures.seconds, kGoalSeconds,
-                held && figures.seconds >= kGoalSeconds ? ", MISSED" : "",
-                figures.addedMegabytes, kGoalMegabytes,
-                held && figures.addedMegabytes >= kGoalMegabytes ? ", MISSED" : "");
+                held && figures.seconds >= kGoalSeconds ? ", MISSED" : "", figures.addedMegabytes,
+                kGoalMegabytes, held && figures.addedMegabytes >= kGoalMegabytes ? ", MISSED" : "");
     std::fflush(stdout);
 }
 
 bool compileFlood(TMainForm& form, const std::string& folder) {
     // About 3.9 MB of short lines, under the 4 MB cap, printed at once.
-    tovin::writeFileBytes(folder + "/Flood.java",
-                          "public class Flood {\r\n"
-                          "    public static void main(String[] a) {\r\n"
-                          "        StringBuilder b = new StringBuilder();\r\n"
-                          "        for (int i = 1; i <= 330000; i++) b.append(\"line \").append(i).append('\\n');\r\n"
-                          "        System.out.print(b);\r\n"
-                          "        System.out.flush();\r\n"
-                          "    }\r\n"
-                          "}\r\n");
+    tovin::writeFileBytes(
+        folder + "/Flood.java",
+        "public class Flood {\r\n"
+        "    public static void main(String[] a) {\r\n"
+        "        StringBuilder b = new StringBuilder();\r\n"
+        "        for (int i = 1; i <= 330000; i++) b.append(\"line \").append(i).append('\\n');\r\n"
+        "        System.out.print(b);\r\n"
+        "        System.out.flush();\r\n"
+        "    }\r\n"
+        "}\r\n");
     form.loadEditorFromFile(folder + "/Flood.java");
     form.setCurrentFile(folder + "/Flood.java");
     form.CheckTypeOfFile();
@@ -132,16 +133,19 @@ int main(int argc, char** argv) {
     run.arguments = {"-classpath", folder, "Flood"};
     run.folder = folder;
     run.inputFile = folder + "/empty.in";
-    std::printf("peak reset before each phase: %s\n\n", resetPeak() ? "yes" : "no (figures may read low)");
+    std::printf("peak reset before each phase: %s\n\n",
+                resetPeak() ? "yes" : "no (figures may read low)");
     OutputCheckWindow window(nullptr);
     for (const char* check : {"first", "repeat"}) {
         CaseResult result;
         const Phase ran = measure([&] {
             result.files = {run.inputFile, folder + "/expected.bin"};
             result.run = tovin::runChecked(run);
-            result.expectedText = tovin::readPlainFileBytes(result.files.expected, "expected output file");
+            result.expectedText =
+                tovin::readPlainFileBytes(result.files.expected, "expected output file");
             result.comparison = tovin::compareOutput(result.run.output, result.expectedText);
-            result.verdict = tovin::checkVerdict(result.run, result.comparison, 10, run.outputCapBytes);
+            result.verdict =
+                tovin::checkVerdict(result.run, result.comparison, 10, run.outputCapBytes);
         });
         report(check, "check run", ran, false);
         const std::size_t printed = result.run.output.size();
@@ -151,14 +155,19 @@ int main(int argc, char** argv) {
             results.push_back(std::move(result));
             window.showResults(std::move(results));
             window.show();
-            QTest::qWaitForWindowExposed(&window);
+            if (!QTest::qWaitForWindowExposed(&window))
+                std::printf("the window was not shown\n");
             window.repaint();
             QApplication::processEvents();
         });
         report(check, "window shown", shown, true);
         std::printf("         (%zu bytes printed, %zu differing lines, verdict \"%s\")\n", printed,
                     differing,
-                    window.findChild<QWidget*>("checkVerdict")->property("text").toString().toUtf8().constData());
+                    window.findChild<QWidget*>("checkVerdict")
+                        ->property("text")
+                        .toString()
+                        .toUtf8()
+                        .constData());
         window.close();
         QApplication::processEvents();
     }

@@ -1,8 +1,8 @@
 #include "output_lines_view.h"
 
 #include <QAction>
-#include <QBrush>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QStyledItemDelegate>
@@ -46,8 +46,8 @@ void OutputLinesModel::show(std::string_view bytes, const std::vector<int>& mark
     for (const tovin::LineSpan span : lines_) {
         // A line shows at most 8 characters a byte (a tab); only a long one needs measuring.
         if (span.length * 8 > widest_)
-            widest_ = std::max(widest_, tovin::readableWidth(tovin::lineAt(bytes_, span),
-                                                             kShownCharsPerLine));
+            widest_ = std::max(
+                widest_, tovin::readableWidth(tovin::lineAt(bytes_, span), kShownCharsPerLine));
     }
     endResetModel();
 }

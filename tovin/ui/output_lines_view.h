@@ -35,11 +35,11 @@ public:
     std::size_t widestLine() const { return widest_; }
 
 private:
-    std::string_view bytes_;               // the output shown; owned by whoever called show()
-    std::vector<tovin::LineSpan> lines_;   // where each line lies in bytes_
-    std::vector<bool> marked_;             // per line: whether it differs
-    QBrush mark_;                          // the background of a marked line
-    std::size_t widest_ = 0;               // characters of the widest shown line
+    std::string_view bytes_;              // the output shown; owned by whoever called show()
+    std::vector<tovin::LineSpan> lines_;  // where each line lies in bytes_
+    std::vector<bool> marked_;            // per line: whether it differs
+    QBrush mark_;                         // the background of a marked line
+    std::size_t widest_ = 0;              // characters of the widest shown line
 };
 
 class OutputLinesView : public QListView {
@@ -59,6 +59,6 @@ public:
     void copySelection() const;
 
 private:
-    OutputLinesModel* lines_;          // this view's model
-    QStyledItemDelegate* delegate_;    // gives every line the width of the widest
+    OutputLinesModel* lines_;        // this view's model
+    QStyledItemDelegate* delegate_;  // gives every line the width of the widest
 };

@@ -91,7 +91,8 @@ TEST_F(FileKinds, readingAPlainFileNeverWaitsOnAPipeOrADevice) {
         std::string path;
         std::string message;
     } refused[] = {
-        {at("pipe.in"), "The expected output file " + at("pipe.in") + " is a named pipe, not a file."},
+        {at("pipe.in"),
+         "The expected output file " + at("pipe.in") + " is a named pipe, not a file."},
         {at("cases"), "The expected output file " + at("cases") + " is a folder, not a file."},
         {"/dev/zero", "The expected output file /dev/zero is a device, not a file."},
         {at("missing"), "The expected output file " + at("missing") + " does not exist."},

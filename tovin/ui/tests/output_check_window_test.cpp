@@ -1,5 +1,7 @@
 // The Output Check window with outputs of megabytes: shown, closed and shown again, it stays
 // quick, and its views hold every line with the first difference in sight.
+#include "output_check_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QTest>
 #include <random>
 
-#include "output_check_window.h"
 #include "output_lines.h"
 
 namespace {
@@ -66,7 +67,10 @@ std::string difference(const QByteArray& a, const QByteArray& b) {
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
     auto hash = [](const QByteArray& bytes) {
-        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12).toStdString();
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)
+            .toHex()
+            .left(12)
+            .toStdString();
     };
     return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", hashes " +
            hash(a) + " and " + hash(b) + ", first difference at byte " + std::to_string(at);
@@ -99,7 +103,8 @@ TEST(OutputCheckWindowTest, aFourMegabyteOutputShownTwiceIsQuickAndWhole) {
             auto* expected = window.findChild<QListView*>("checkExpected");
             ASSERT_NE(actual, nullptr);
             ASSERT_NE(expected, nullptr);
-            EXPECT_EQ(actual->model()->rowCount(), int(tovin::outputLines(output).size())) << c.name;
+            EXPECT_EQ(actual->model()->rowCount(), int(tovin::outputLines(output).size()))
+                << c.name;
             EXPECT_EQ(expected->model()->rowCount(), int(tovin::lineSpans(c.expected).size()))
                 << c.name;
             QByteArray lines;
