@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "output_lines.h"
+
 namespace tovin {
 namespace {
 
@@ -30,15 +32,14 @@ bool endsWithLineBreak(std::string_view output) {
 }
 
 // What a line that differs only in white space differs in, or empty when it differs in more.
-std::string whiteSpaceDifference(int lineNumber, const std::string* actual,
-                                 const std::string* expected) {
+std::string whiteSpaceDifference(int lineNumber, std::optional<std::string_view> actual,
+                                 std::optional<std::string_view> expected) {
     const std::string line = "line " + std::to_string(lineNumber);
-    if (actual == nullptr || expected == nullptr) {
-        const std::string* present = actual != nullptr ? actual : expected;
-        if (!withoutBlanks(*present).empty())
+    if (!actual || !expected) {
+        const std::string_view present = actual ? *actual : *expected;
+        if (!withoutBlanks(present).empty())
             return {};
-        return actual != nullptr ? line + " is an extra empty line"
-                                 : line + " (an empty line) is missing";
+        return actual ? line + " is an extra empty line" : line + " (an empty line) is missing";
     }
     if (withoutBlanks(*actual) != withoutBlanks(*expected))
         return {};
@@ -83,36 +84,30 @@ std::optional<long> caseNumber(std::string_view name, std::string_view base) {
 
 std::vector<std::string> outputLines(std::string_view output) {
     std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < output.size(); ++i) {
-        const char c = output[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < output.size() && output[i + 1] == '\n')
-                ++i;
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
+    for (const LineSpan span : lineSpans(output))
+        lines.emplace_back(lineAt(output, span));
     return lines;
 }
 
 OutputComparison compareOutput(std::string_view actual, std::string_view expected) {
-    const std::vector<std::string> mine = outputLines(actual);
-    const std::vector<std::string> wanted = outputLines(expected);
+    // Spans into the two outputs, not copies: a check of megabytes of short lines would
+    // otherwise hold every line twice over.
+    const std::vector<LineSpan> mine = lineSpans(actual);
+    const std::vector<LineSpan> wanted = lineSpans(expected);
     OutputComparison result;
     const std::size_t lines = std::max(mine.size(), wanted.size());
     bool onlyWhiteSpace = true;
     for (std::size_t i = 0; i < lines; ++i) {
-        const std::string* a = i < mine.size() ? &mine[i] : nullptr;
-        const std::string* e = i < wanted.size() ? &wanted[i] : nullptr;
-        if (a != nullptr && e != nullptr && *a == *e)
+        const std::optional<std::string_view> a =
+            i < mine.size() ? std::optional(lineAt(actual, mine[i])) : std::nullopt;
+        const std::optional<std::string_view> e =
+            i < wanted.size() ? std::optional(lineAt(expected, wanted[i])) : std::nullopt;
+        if (a && e && *a == *e)
             continue;
         const int number = static_cast<int>(i) + 1;
         result.differingLines.push_back(number);
+        if (!onlyWhiteSpace)
+            continue;
         const std::string note = whiteSpaceDifference(number, a, e);
         if (note.empty())
             onlyWhiteSpace = false;
@@ -136,6 +131,8 @@ OutputComparison compareOutput(std::string_view actual, std::string_view expecte
 
 std::string checkVerdict(const CheckedRunResult& run, const std::optional<OutputComparison>& comparison,
                          int timeLimitSeconds, std::size_t outputCapBytes) {
+    if (run.cancelled)
+        return "Stopped by Cancel";
     if (!run.started)
         return "Program could not be started: " + run.startError;
     if (run.timedOut)
@@ -159,8 +156,22 @@ std::string checkVerdict(const CheckedRunResult& run, const std::optional<Output
 }
 
 bool checkPassed(const CheckedRunResult& run, const std::optional<OutputComparison>& comparison) {
-    return run.started && !run.timedOut && !run.outputCapped && !run.crashed &&
+    return run.started && !run.cancelled && !run.timedOut && !run.outputCapped && !run.crashed &&
            run.exitCode == 0 && comparison && comparison->matches;
+}
+
+std::string checkProgressText(int caseNumber, int caseCount, std::string_view caseName) {
+    if (caseCount <= 1)
+        return "Running the program";
+    return "Running case " + std::to_string(caseNumber) + " of " + std::to_string(caseCount) +
+           " (" + std::string(caseName) + ")";
+}
+
+std::string checkSummary(int passed, int ranCount, int caseCount, bool cancelled) {
+    if (!cancelled)
+        return std::to_string(passed) + " of " + std::to_string(caseCount) + " cases pass";
+    return "Stopped after " + std::to_string(ranCount) + " of " + std::to_string(caseCount) +
+           " cases: " + std::to_string(passed) + " of " + std::to_string(ranCount) + " pass";
 }
 
 std::vector<CheckCase> casesBeside(std::string_view inputPath, const std::vector<std::string>& names,

@@ -40,6 +40,7 @@ struct CheckedRunResult {
     bool timedOut = false;    // stopped at the time limit
     bool outputCapped = false;  // stopped for printing more than the cap
     bool crashed = false;     // ended by a signal
+    bool cancelled = false;   // ended by the student's Cancel
     int exitCode = 0;
     std::string output;       // standard output
     std::string errors;       // standard error
@@ -53,6 +54,14 @@ std::string checkVerdict(const CheckedRunResult& run, const std::optional<Output
 
 /// True when the verdict is a pass: the output matched and the program ended normally.
 bool checkPassed(const CheckedRunResult& run, const std::optional<OutputComparison>& comparison);
+
+/// The line above the cases while a check runs: "Running case 3 of 500 (Sum-3.in)", or for
+/// a check of one case "Running the program".
+std::string checkProgressText(int caseNumber, int caseCount, std::string_view caseName);
+
+/// The verdict over several cases: "2 of 3 cases pass", and when Cancel stopped the check
+/// after ranCount of caseCount cases "Stopped after 3 of 500 cases: 2 of 3 pass".
+std::string checkSummary(int passed, int ranCount, int caseCount, bool cancelled);
 
 /// One input file and the expected output beside it (empty when there is none).
 struct CheckCase {

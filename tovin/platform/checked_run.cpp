@@ -10,6 +10,11 @@
 
 namespace tovin {
 
+void RunCancel::request() {
+    requested_ = true;
+    emit requestedNow();
+}
+
 CheckedRunResult runChecked(const CheckedRunRequest& request) {
     QProcess process;
     process.setProgram(QString::fromStdString(request.program));
@@ -25,6 +30,11 @@ CheckedRunResult runChecked(const CheckedRunRequest& request) {
     startInOwnGroup(process);
 
     CheckedRunResult result;
+    if (request.cancel != nullptr && request.cancel->requested()) {
+        result.cancelled = true;
+        result.startError = "the check was cancelled";
+        return result;
+    }
     QEventLoop loop;
     auto stopWith = [&](bool& reason) {
         reason = true;
@@ -48,6 +58,9 @@ CheckedRunResult runChecked(const CheckedRunRequest& request) {
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] { stopWith(result.timedOut); });
+    if (request.cancel != nullptr)
+        QObject::connect(request.cancel, &RunCancel::requestedNow, &loop,
+                         [&] { stopWith(result.cancelled); });
 
     process.start();
     if (!process.waitForStarted(-1)) {
@@ -69,7 +82,7 @@ CheckedRunResult runChecked(const CheckedRunRequest& request) {
             result.output.resize(cap);
     }
     result.crashed = process.exitStatus() == QProcess::CrashExit && !result.timedOut &&
-                     !result.outputCapped;
+                     !result.outputCapped && !result.cancelled;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
 }

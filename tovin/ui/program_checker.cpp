@@ -1,17 +1,20 @@
 #include "program_checker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include "checked_run.h"
+#include "file_kind.h"
 #include "messages.h"
-#include "text_files.h"
 
 using namespace tovin;
 
 namespace {
 
 constexpr std::size_t kOutputCapBytes = 4 * 1024 * 1024;
+
+constexpr char kCheckRunning[] =
+    "A check is still running. Wait for it to end, or press Cancel in the Output Check window.";
 
 std::vector<std::string> namesInFolderOf(const std::string& path) {
     std::vector<std::string> names;
@@ -23,12 +26,16 @@ std::vector<std::string> namesInFolderOf(const std::string& path) {
 }  // namespace
 
 ProgramChecker::ProgramChecker(Dialogs& dialogs, Host host, QWidget* owner)
-    : QObject(owner), dialogs_(dialogs), host_(std::move(host)), owner_(owner) {}
+    : QObject(owner), dialogs_(dialogs), host_(std::move(host)), owner_(owner) {
+    // A check still running when the IDE quits starts no further case.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &ProgramChecker::cancelCheck);
+}
 
 void ProgramChecker::chooseAndCheck() {
     const std::string source = host_.toolchainState().javaFileName;
-    if (const std::string refusal = host_.runRefusal(); !refusal.empty()) {
-        dialogs_.message(refusal);
+    if (const std::string refused = refusal(); !refused.empty()) {
+        dialogs_.message(refused);
         return;
     }
     const auto asked = asked_.find(source);
@@ -40,8 +47,8 @@ void ProgramChecker::chooseAndCheck() {
 }
 
 bool ProgramChecker::check(const CheckRequest& request) {
-    if (const std::string refusal = host_.runRefusal(); !refusal.empty()) {
-        dialogs_.message(refusal);
+    if (const std::string refused = refusal(); !refused.empty()) {
+        dialogs_.message(refused);
         return false;
     }
     if (host_.isApplet()) {
@@ -70,38 +77,72 @@ bool ProgramChecker::check(const CheckRequest& request) {
                          " with a .out file beside them.");
         return false;
     }
-    for (const CheckCase& files : cases) {
-        if (!files.input.empty() && !fileExists(files.input)) {
-            dialogs_.message("The input file " + files.input + " does not exist.");
-            return false;
-        }
-        if (!files.expected.empty() && !fileExists(files.expected)) {
-            dialogs_.message("The expected output file " + files.expected + " does not exist.");
-            return false;
-        }
+    if (const std::string problem = unreadableFile(cases); !problem.empty()) {
+        dialogs_.message(problem);
+        return false;
     }
     // The program works where Run would run it.
     const std::string& standalone = state.workFilesDir.empty() ? state.startDir : state.workFilesDir;
     const std::string folder =
         TovinWorkingDir(state.networked, state.javaFileName, standalone, state.flavour);
-    std::vector<CaseResult> results;
-    for (const CheckCase& files : cases)
-        results.push_back(runCase(command.value(), files, folder, request.timeLimitSeconds));
-    if (!window_) {
-        window_ = new OutputCheckWindow(owner_);
-        connect(window_, &OutputCheckWindow::runAgainRequested, this, &ProgramChecker::checkAgain);
+
+    RunCancel cancel;
+    cancel_ = &cancel;
+    OutputCheckWindow& window = shownWindow();
+    window.beginCheck(int(cases.size()));
+    bool finished = false;
+    try {
+        finished = runCases(command.value(), cases, folder, request.timeLimitSeconds, cancel);
+    } catch (...) {
+        cancel_ = nullptr;
+        if (window_)
+            window_->endCheck(true);
+        throw;
     }
-    window_->showResults(std::move(results));
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    cancel_ = nullptr;
+    if (window_)
+        window_->endCheck(!finished);
     return true;
 }
 
 void ProgramChecker::checkAgain() {
+    if (checking()) {
+        dialogs_.message(kCheckRunning);
+        return;
+    }
     if (host_.runRefusal() == msg::kMustCompile)
         host_.compile();
     check(last_);
+}
+
+void ProgramChecker::cancelCheck() {
+    if (cancel_ != nullptr)
+        cancel_->request();
+}
+
+std::string ProgramChecker::refusal() const {
+    if (checking())
+        return kCheckRunning;
+    return host_.runRefusal();
+}
+
+std::string ProgramChecker::unreadableFile(const std::vector<CheckCase>& cases) const {
+    // Looked at without opening them: opening a named pipe would wait for a writer.
+    for (const CheckCase& files : cases) {
+        if (!files.input.empty()) {
+            if (std::string problem = fileKindProblem("input file", files.input,
+                                                      fileKindOf(files.input));
+                !problem.empty())
+                return problem;
+        }
+        if (!files.expected.empty()) {
+            if (std::string problem = fileKindProblem("expected output file", files.expected,
+                                                      fileKindOf(files.expected));
+                !problem.empty())
+                return problem;
+        }
+    }
+    return {};
 }
 
 std::vector<CheckCase> ProgramChecker::casesOf(const CheckRequest& request) const {
@@ -110,8 +151,36 @@ std::vector<CheckCase> ProgramChecker::casesOf(const CheckRequest& request) cons
     return casesBeside(request.inputFile, namesInFolderOf(request.inputFile), nativeFlavour());
 }
 
+OutputCheckWindow& ProgramChecker::shownWindow() {
+    if (!window_) {
+        window_ = new OutputCheckWindow(owner_);
+        connect(window_, &OutputCheckWindow::runAgainRequested, this, &ProgramChecker::checkAgain);
+        connect(window_, &OutputCheckWindow::cancelRequested, this, &ProgramChecker::cancelCheck);
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    return *window_;
+}
+
+bool ProgramChecker::runCases(const BatchCommand& command, const std::vector<CheckCase>& cases,
+                              const std::string& folder, int timeLimitSeconds, RunCancel& cancel) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        // The window goes only with the IDE; then nothing is left to show.
+        if (cancel.requested() || !window_)
+            return false;
+        window_->showProgress(int(i) + 1, fileNamePart(cases[i].input, nativeFlavour()));
+        CaseResult result = runCase(command, cases[i], folder, timeLimitSeconds, cancel);
+        if (!window_)
+            return false;
+        window_->addResult(std::move(result));
+    }
+    return !cancel.requested();
+}
+
 CaseResult ProgramChecker::runCase(const BatchCommand& command, const CheckCase& files,
-                                   const std::string& folder, int timeLimitSeconds) const {
+                                   const std::string& folder, int timeLimitSeconds,
+                                   RunCancel& cancel) const {
     CheckedRunRequest run;
     run.program = command.program;
     run.arguments = command.arguments;
@@ -119,11 +188,12 @@ CaseResult ProgramChecker::runCase(const BatchCommand& command, const CheckCase&
     run.inputFile = files.input;
     run.timeLimitSeconds = timeLimitSeconds;
     run.outputCapBytes = kOutputCapBytes;
+    run.cancel = &cancel;
     CaseResult result;
     result.files = files;
     result.run = runChecked(run);
-    if (!files.expected.empty()) {
-        result.expectedText = readFileBytes(files.expected);
+    if (!files.expected.empty() && !result.run.cancelled) {
+        result.expectedText = readPlainFileBytes(files.expected, "expected output file");
         result.comparison = compareOutput(result.run.output, result.expectedText);
     }
     result.verdict = checkVerdict(result.run, result.comparison, timeLimitSeconds, kOutputCapBytes);

@@ -58,6 +58,12 @@ TEST(OutputCheck, theVerdictPutsHowTheRunEndedBeforeTheComparison) {
     threw.errors = "Exception in thread \"main\" java.util.NoSuchElementException\n";
     CheckedRunResult exited = clean;
     exited.exitCode = 3;
+    // Cancel kills the program, so it has no exit code of its own.
+    CheckedRunResult cancelled = clean;
+    cancelled.cancelled = true;
+    cancelled.exitCode = -1;
+    CheckedRunResult cancelledBeforeStart;
+    cancelledBeforeStart.cancelled = true;
     struct Case {
         CheckedRunResult run;
         std::optional<OutputComparison> comparison;
@@ -73,11 +79,37 @@ TEST(OutputCheck, theVerdictPutsHowTheRunEndedBeforeTheComparison) {
         {capped, matching, "Program printed more than 4 MB and was stopped", false},
         {threw, differing, "Program ended with an exception", false},
         {exited, matching, "Program ended with exit code 3", false},
+        {cancelled, matching, "Stopped by Cancel", false},
+        {cancelledBeforeStart, std::nullopt, "Stopped by Cancel", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkVerdict(c.run, c.comparison, 10, 4 * 1024 * 1024), c.verdict);
         EXPECT_EQ(checkPassed(c.run, c.comparison), c.passed) << c.verdict;
     }
+}
+
+TEST(OutputCheck, progressAndSummaryCountTheCases) {
+    const struct {
+        int caseNumber, caseCount;
+        const char* progress;
+    } running[] = {
+        {1, 1, "Running the program"},
+        {1, 500, "Running case 1 of 500 (Sum-1.in)"},
+        {500, 500, "Running case 500 of 500 (Sum-1.in)"},
+    };
+    for (const auto& c : running)
+        EXPECT_EQ(checkProgressText(c.caseNumber, c.caseCount, "Sum-1.in"), c.progress);
+    const struct {
+        int passed, ran, count;
+        bool cancelled;
+        const char* summary;
+    } summaries[] = {
+        {2, 3, 3, false, "2 of 3 cases pass"},
+        {2, 3, 500, true, "Stopped after 3 of 500 cases: 2 of 3 pass"},
+        {0, 1, 500, true, "Stopped after 1 of 500 cases: 0 of 1 pass"},
+    };
+    for (const auto& c : summaries)
+        EXPECT_EQ(checkSummary(c.passed, c.ran, c.count, c.cancelled), c.summary);
 }
 
 TEST(OutputCheck, findsTheCasesOfAFolderByName) {

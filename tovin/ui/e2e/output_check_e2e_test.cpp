@@ -3,9 +3,12 @@
 // and at the console, Ctrl+C and the transcript kept after it closes.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,6 +16,9 @@
 #include <QTextBlock>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "../../platform/tests/console_test_support.h"
 #include "console_window.h"
@@ -42,6 +48,17 @@ const char* kSum =
     "    }\r\n"
     "}\r\n";
 
+const char* kNap =
+    "import java.util.Scanner;\r\n"
+    "\r\n"
+    "public class Nap {\r\n"
+    "    public static void main(String[] args) throws Exception {\r\n"
+    "        String line = new Scanner(System.in).nextLine();\r\n"
+    "        Thread.sleep(400);\r\n"
+    "        System.out.println(line);\r\n"
+    "    }\r\n"
+    "}\r\n";
+
 class OutputCheck : public ToolchainEndToEnd {
 protected:
     OutputCheckWindow* window() const { return form->Checker->window(); }
@@ -49,15 +66,34 @@ protected:
     QString shown(const char* name) const {
         if (auto* label = window()->findChild<QLabel*>(name))
             return label->text();
-        return window()->findChild<QPlainTextEdit*>(name)->toPlainText();
+        const QAbstractItemModel& lines = *window()->findChild<QListView*>(name)->model();
+        QStringList text;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            text << lines.index(row, 0).data().toString();
+        return text.join('\n');
     }
 
     /// The lines (from 1) marked in one of the window's texts.
     std::vector<int> markedLines(const char* view) const {
-        std::vector<int> lines;
-        for (const auto& mark : window()->findChild<QPlainTextEdit*>(view)->extraSelections())
-            lines.push_back(mark.cursor.block().blockNumber() + 1);
-        return lines;
+        const QAbstractItemModel& lines = *window()->findChild<QListView*>(view)->model();
+        std::vector<int> marked;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            if (lines.index(row, 0).data(Qt::BackgroundRole).isValid())
+                marked.push_back(row + 1);
+        }
+        return marked;
+    }
+
+    /// Writes cases Nap-1 ... Nap-count beside the program; the request runs them all.
+    CheckRequest napCases(int count) {
+        for (int k = 1; k <= count; ++k) {
+            write("Nap-" + std::to_string(k) + ".in", "case " + std::to_string(k) + "\n");
+            write("Nap-" + std::to_string(k) + ".out", "case " + std::to_string(k) + "\n");
+        }
+        CheckRequest all;
+        all.inputFile = path("Nap-1.in");
+        all.allCases = true;
+        return all;
     }
 
     CheckRequest request(const std::string& input, const std::string& expected) {
@@ -86,7 +122,7 @@ TEST_F(OutputCheck, theRightOutputMatchesAndAWrongLineIsNamedAndMarked) {
     EXPECT_EQ(shown("checkVerdict"), "Output differs at line 2");
     EXPECT_EQ(markedLines("checkActual"), std::vector<int>{2});
     EXPECT_EQ(markedLines("checkExpected"), std::vector<int>{2});
-    EXPECT_EQ(window()->findChild<QPlainTextEdit*>("checkActual")->textCursor().blockNumber(), 1)
+    EXPECT_EQ(window()->findChild<QListView*>("checkActual")->currentIndex().row(), 1)
         << "the first difference is scrolled to";
 }
 
@@ -207,6 +243,137 @@ TEST_F(OutputCheck, itWaitsForACleanCompileAsRunDoes) {
     open("Sum.java");
     EXPECT_FALSE(form->Checker->check(request("", "")));
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
+}
+
+/// Calls during every turn of the event loop, from a timer, until it returns true.
+void whileChecking(std::function<bool()> step) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
+        if (step())
+            timer->deleteLater();
+    });
+    timer->start(20);
+}
+
+TEST_F(OutputCheck, runAllCasesShowsWhichCaseRunsAndCancelStopsAfterIt) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Nap", kNap));
+    const CheckRequest all = napCases(30);
+    std::vector<QString> progress;
+    int turns = 0;
+    whileChecking([&] {
+        ++turns;
+        OutputCheckWindow* shown = window();
+        auto* label = shown ? shown->findChild<QLabel*>("checkProgress") : nullptr;
+        if (label == nullptr || !label->isVisible())
+            return false;
+        if (progress.empty() || progress.back() != label->text())
+            progress.push_back(label->text());
+        if (!label->text().startsWith("Running case 3 of 30"))
+            return false;
+        shown->findChild<QPushButton*>("checkCancelRun")->click();
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(form->Checker->check(all));
+    EXPECT_LT(clock.elapsed(), 30 * 400) << "Cancel did not stop the check";
+    const std::vector<QString> seen = {"Running case 1 of 30 (Nap-1.in)",
+                                       "Running case 2 of 30 (Nap-2.in)",
+                                       "Running case 3 of 30 (Nap-3.in)"};
+    EXPECT_EQ(progress, seen);
+    auto* table = window()->findChild<QTableWidget*>("checkCases");
+    ASSERT_EQ(table->rowCount(), 3) << "the cases after the running one were run";
+    EXPECT_EQ(table->item(0, 1)->text(), "Output matches");
+    EXPECT_EQ(table->item(2, 1)->text(), "Stopped by Cancel");
+    EXPECT_EQ(shown("checkVerdict"), "Stopped after 3 of 30 cases: 2 of 3 pass");
+    EXPECT_FALSE(window()->findChild<QPushButton*>("checkCancelRun")->isVisible());
+    EXPECT_TRUE(window()->findChild<QPushButton*>("checkRunAgain")->isEnabled());
+    EXPECT_TRUE(processesWithArgument("Nap").empty()) << "the running case's program was left";
+    // The loop turned all along: about every 20 ms for more than two cases of 400 ms.
+    EXPECT_GT(turns, 20);
+}
+
+TEST_F(OutputCheck, closingTheWindowWhileCasesRunStopsThemAndKeepsNothing) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Nap", kNap));
+    const CheckRequest all = napCases(10);
+    whileChecking([&] {
+        if (!form->Checker->checking())
+            return false;
+        window()->close();
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(form->Checker->check(all));
+    // Ten cases sleep 4 s in all; the first is stopped as it starts.
+    EXPECT_LT(clock.elapsed(), 10 * 400) << "closing the window did not stop the check";
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_EQ(window()->findChild<QTableWidget*>("checkCases")->rowCount(), 0);
+    EXPECT_EQ(window()->findChild<QListView*>("checkActual")->model()->rowCount(), 0);
+    EXPECT_TRUE(processesWithArgument("Nap").empty());
+}
+
+TEST_F(OutputCheck, aSecondCheckIsRefusedWhileOneRuns) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Nap", kNap));
+    const CheckRequest all = napCases(3);
+    const std::string running =
+        "A check is still running. Wait for it to end, or press Cancel in the Output Check window.";
+    bool secondStarted = true;
+    bool runAgainEnabled = true;
+    std::vector<std::string> refusals;
+    whileChecking([&] {
+        if (!form->Checker->checking())
+            return false;
+        dialogs.clearShown();
+        secondStarted = form->Checker->check(all);
+        // Were Run With Input not refused, its dialog would wait for an answer.
+        QTimer::singleShot(1000, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(qApp->activeModalWidget()))
+                dialog->reject();
+        });
+        form->RunWithInput->trigger();
+        refusals = dialogs.texts();
+        runAgainEnabled = window()->findChild<QPushButton*>("checkRunAgain")->isEnabled();
+        return true;
+    });
+    ASSERT_TRUE(form->Checker->check(all));
+    EXPECT_FALSE(secondStarted);
+    EXPECT_EQ(refusals, (std::vector<std::string>{running, running}));
+    EXPECT_FALSE(runAgainEnabled);
+    EXPECT_EQ(window()->findChild<QTableWidget*>("checkCases")->rowCount(), 3);
+    EXPECT_EQ(shown("checkVerdict"), "3 of 3 cases pass");
+    // Once it has ended, the next check runs.
+    EXPECT_TRUE(form->Checker->check(all));
+}
+
+TEST_F(OutputCheck, anInputThatIsNoPlainFileIsNamedForWhatItIs) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Sum", kSum));
+    write("right.txt", "Numbers: 2 3\nSum: 5\n");
+    ASSERT_TRUE(QDir(QString::fromStdString(path(""))).mkdir("cases"));
+    ASSERT_EQ(::mkfifo(path("pipe.in").c_str(), 0600), 0);
+    const struct {
+        std::string input;
+        std::string expected;
+        std::string message;
+    } cases[] = {
+        {path("cases"), path("right.txt"), "The input file " + path("cases") + " is a folder, not a file."},
+        {path("pipe.in"), path("right.txt"), "The input file " + path("pipe.in") + " is a named pipe, not a file."},
+        {"/dev/zero", path("right.txt"), "The input file /dev/zero is a device, not a file."},
+        {path("none.in"), path("right.txt"), "The input file " + path("none.in") + " does not exist."},
+        {"", path("pipe.in"), "The expected output file " + path("pipe.in") + " is a named pipe, not a file."},
+    };
+    for (const auto& c : cases) {
+        dialogs.clearShown();
+        CheckRequest request;
+        request.inputFile = c.input;
+        request.expectedFile = c.expected;
+        EXPECT_FALSE(form->Checker->check(request)) << c.input;
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(OutputCheck, ctrlCEndsAConsoleProgramAndLastRunOutputKeepsTheTranscript) {

@@ -1,0 +1,176 @@
+// What checking a program that prints about 4 MB costs, against an expected file of 4 MB of
+// binary noise (every line differs), twice, with the Output Check window closed in between
+// as a student would. Each check has two phases, timed and measured apart:
+//   check run     the Java program runs with its input (JDK 17), the expected file is read and
+//                 the two are compared; the program's own run time is not the window's doing.
+//   window shown  the window takes the result and shows it, until it has been painted.
+// Memory: the peak resident memory a phase adds. VmHWM in /proc/self/status is the process's
+// high-water mark, so a later phase that stays under an earlier peak would show nothing; the
+// mark is reset before each phase (writing 5 to /proc/self/clear_refs) where the kernel
+// allows it, and a phase's figure is VmHWM after it minus VmRSS before it.
+// Usage: bench_ui_output_check
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "checked_run.h"
+#include "file_kind.h"
+#include "output_check.h"
+#include "output_check_window.h"
+#include "scripted_dialogs.h"
+#include "text_files.h"
+#include "tovincode.h"
+
+namespace {
+
+const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
+constexpr double kGoalSeconds = 1.0;
+constexpr double kGoalMegabytes = 60.0;
+
+// A field of /proc/self/status in MB, or -1.
+double statusMegabytes(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').front().toDouble() /
+                   1024.0;
+    }
+    return -1;
+}
+
+// Resets the high-water mark to the present resident size; false where the kernel refuses.
+bool resetPeak() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+}
+
+struct Phase {
+    double seconds = 0;
+    double addedMegabytes = 0;
+};
+
+template <typename Work>
+Phase measure(Work work) {
+    resetPeak();
+    const double before = statusMegabytes("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    Phase phase;
+    phase.seconds = double(clock.nsecsElapsed()) / 1e9;
+    phase.addedMegabytes = statusMegabytes("VmHWM:") - before;
+    return phase;
+}
+
+void report(const char* check, const char* phase, const Phase& figures, bool held) {
+    std::printf("%-8s %-13s %9.3f s (goal < %.0f s%s) %9.1f MB added (goal < %.0f MB%s)\n", check,
+                phase, figures.seconds, kGoalSeconds,
+                held && figures.seconds >= kGoalSeconds ? ", MISSED" : "", figures.addedMegabytes,
+                kGoalMegabytes, held && figures.addedMegabytes >= kGoalMegabytes ? ", MISSED" : "");
+    std::fflush(stdout);
+}
+
+bool compileFlood(TMainForm& form, const std::string& folder) {
+    // About 3.9 MB of short lines, under the 4 MB cap, printed at once.
+    tovin::writeFileBytes(
+        folder + "/Flood.java",
+        "public class Flood {\r\n"
+        "    public static void main(String[] a) {\r\n"
+        "        StringBuilder b = new StringBuilder();\r\n"
+        "        for (int i = 1; i <= 330000; i++) b.append(\"line \").append(i).append('\\n');\r\n"
+        "        System.out.print(b);\r\n"
+        "        System.out.flush();\r\n"
+        "    }\r\n"
+        "}\r\n");
+    form.loadEditorFromFile(folder + "/Flood.java");
+    form.setCurrentFile(folder + "/Flood.java");
+    form.CheckTypeOfFile();
+    form.setModified(true);
+    form.CompileButton->click();
+    return form.errorListBox->count() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!tovin::fileExists(kJdk + "bin/javac")) {
+        std::printf("JDK 17 not found at %s\n", kJdk.c_str());
+        return 0;
+    }
+    QTemporaryDir dir;
+    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+    QDir::setCurrent(QString::fromStdString(folder));
+    tovin::writeFileBytes(folder + "/tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    tovin::ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    if (!compileFlood(form, folder)) {
+        std::printf("Flood.java did not compile\n");
+        return 0;
+    }
+    std::mt19937 noise(7);
+    std::string binary(4 * 1024 * 1024, '\0');
+    for (char& byte : binary)
+        byte = static_cast<char>(noise() & 0xFF);
+    tovin::writeFileBytes(folder + "/expected.bin", binary);
+    binary = {};
+    tovin::writeFileBytes(folder + "/empty.in", "");
+
+    tovin::CheckedRunRequest run;
+    run.program = kJdk + "bin/java";
+    run.arguments = {"-classpath", folder, "Flood"};
+    run.folder = folder;
+    run.inputFile = folder + "/empty.in";
+    std::printf("peak reset before each phase: %s\n\n",
+                resetPeak() ? "yes" : "no (figures may read low)");
+    OutputCheckWindow window(nullptr);
+    for (const char* check : {"first", "repeat"}) {
+        CaseResult result;
+        const Phase ran = measure([&] {
+            result.files = {run.inputFile, folder + "/expected.bin"};
+            result.run = tovin::runChecked(run);
+            result.expectedText =
+                tovin::readPlainFileBytes(result.files.expected, "expected output file");
+            result.comparison = tovin::compareOutput(result.run.output, result.expectedText);
+            result.verdict =
+                tovin::checkVerdict(result.run, result.comparison, 10, run.outputCapBytes);
+        });
+        report(check, "check run", ran, false);
+        const std::size_t printed = result.run.output.size();
+        const std::size_t differing = result.comparison->differingLines.size();
+        const Phase shown = measure([&] {
+            std::vector<CaseResult> results;
+            results.push_back(std::move(result));
+            window.showResults(std::move(results));
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                std::printf("the window was not shown\n");
+            window.repaint();
+            QApplication::processEvents();
+        });
+        report(check, "window shown", shown, true);
+        std::printf("         (%zu bytes printed, %zu differing lines, verdict \"%s\")\n", printed,
+                    differing,
+                    window.findChild<QWidget*>("checkVerdict")
+                        ->property("text")
+                        .toString()
+                        .toUtf8()
+                        .constData());
+        window.close();
+        QApplication::processEvents();
+    }
+    form.setModified(false);
+    return 0;
+}
