@@ -72,6 +72,7 @@ private:
     QString folder_;                  // current folder of the batch
     QString viewerClasses_;           // our applet viewer's classes; empty when unknown
     QProcess* process_ = nullptr;     // the program of the running line, if any
+    BatchCommand command_;            // the running line's command, set when its program starts
     bool running_ = false;            // between run() and finished()
     bool pausing_ = false;            // "pause" waits for a key
     bool stopped_ = false;            // stop() was called: run no further line
