@@ -64,6 +64,23 @@ bool hasWindowManager() {
 struct Figures {
     double cpuPercent = -1;
     qint64 closeToGoneMs = -1;
+    qint64 closeToCloseEventMs = -1;  // how long the close took to reach the window
+};
+
+// Notes when the console's close event arrives, whichever way it was sent.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(const QElapsedTimer& sinceClose, qint64& arrivedMs)
+        : sinceClose_(sinceClose), arrivedMs_(arrivedMs) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && sinceClose_.isValid() && arrivedMs_ < 0)
+            arrivedMs_ = sinceClose_.elapsed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& sinceClose_;
+    qint64& arrivedMs_;
 };
 
 // Closes the console as a student does: through the window manager when there is one.
@@ -98,6 +115,7 @@ Figures runFlood(TMainForm& form, const std::string& folder, int seconds, bool v
     QElapsedTimer sinceClose;
     double cpuAtStart = 0;
     qint64 program = 0;
+    CloseWatch closeWatch(sinceClose, figures.closeToCloseEventMs);
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         QWidget* console = visibleConsole();
@@ -112,6 +130,7 @@ Figures runFlood(TMainForm& form, const std::string& folder, int seconds, bool v
         } else if (cpuAtStart > 0 && !sinceClose.isValid() && clock.elapsed() >= seconds * 1000 &&
                    console != nullptr) {
             figures.cpuPercent = 100.0 * (cpuSeconds() - cpuAtStart) / (clock.elapsed() / 1000.0);
+            console->installEventFilter(&closeWatch);
             sinceClose.start();
             closeConsole(*console, viaWm);
         } else if (sinceClose.isValid() && figures.closeToGoneMs < 0 && program > 0 &&
@@ -119,7 +138,7 @@ Figures runFlood(TMainForm& form, const std::string& folder, int seconds, bool v
             figures.closeToGoneMs = sinceClose.elapsed();
         }
     });
-    tick.start(2);
+    tick.start(5);
     form.RunButton->click();
     // The run is over once the console has closed; the program may still be going.
     while (figures.closeToGoneMs < 0 && program > 0 && sinceClose.isValid() &&
@@ -157,6 +176,8 @@ int main(int argc, char** argv) {
                 f.cpuPercent);
     std::printf("%-55s %10lld   goal < 200\n", "close asked to program's process gone, ms",
                 static_cast<long long>(f.closeToGoneMs));
+    std::printf("%-55s %10lld   (part of the above)\n", "close asked to the window's close event, ms",
+                static_cast<long long>(f.closeToCloseEventMs));
     form.setModified(false);
     return 0;
 }

@@ -38,6 +38,7 @@ BatchInterpreter::BatchInterpreter(QObject* parent)
 BatchInterpreter::~BatchInterpreter() {
     if (process_ != nullptr) {
         process_->disconnect(this);
+        outputPipe_->disconnect(this);
         endProgramTree(*process_);
         // Bounded: the supervisor ends the tree in milliseconds.
         process_->waitForFinished(2000);
@@ -145,12 +146,23 @@ void BatchInterpreter::startProgram(const BatchCommand& command) {
     process_ = new QProcess(this);
     command_ = command;
     process_->setWorkingDirectory(folder_);
+    // The output comes through a pipe of the console's own, read a while at a time; only the
+    // redirected error output takes QProcess's way, to its file.
+    outputPipe_ = new OutputPipe(process_);
+    OutputTarget target;
+    if (outputPipe_->open())
+        target = {outputPipe_->writeEnd(), !command.errorTarget};
+    if (target.fd >= 0)
+        process_->setProcessChannelMode(command.errorTarget ? QProcess::ForwardedOutputChannel
+                                                            : QProcess::ForwardedChannels);
     QStringList arguments;
     for (const auto& argument : command.arguments)
         arguments << fromUtf8(argument);
-    superviseProgram(*process_, fromUtf8(command.program), arguments);
+    superviseProgram(*process_, fromUtf8(command.program), arguments, target);
     if (command.errorTarget)
         process_->setStandardErrorFile(inFolder(*command.errorTarget));
+    connect(outputPipe_, &OutputPipe::output, this, &BatchInterpreter::output);
+    connect(process_, &QProcess::started, outputPipe_, &OutputPipe::closeWriteEnd);
     connect(process_, &QProcess::readyReadStandardOutput, this,
             [this] { emit output(process_->readAllStandardOutput()); });
     connect(process_, &QProcess::readyReadStandardError, this,
@@ -183,6 +195,8 @@ void BatchInterpreter::reportNotStarted(const BatchCommand& command, const QStri
 void BatchInterpreter::programEnded() {
     if (process_ == nullptr)
         return;
+    // The supervisor has ended the program's whole tree, so nothing writes to the pipe now.
+    emit output(outputPipe_->drain());
     emit output(process_->readAllStandardOutput());
     emit output(process_->readAllStandardError());
     // The supervisor started; the program it was to run may not have.
@@ -195,8 +209,10 @@ void BatchInterpreter::programEnded() {
     }
     emit programFinished();
     process_->disconnect(this);
+    outputPipe_->disconnect(this);
     process_->deleteLater();
     process_ = nullptr;
+    outputPipe_ = nullptr;
     runNextLine();
 }
 

@@ -72,7 +72,8 @@ QString supervisorProgram() {
     return {};
 }
 
-void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments) {
+void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments,
+                      OutputTarget output) {
     auto* report = new StartReport(process);
     const int reportFd = report->writeEnd();
     QString supervisor = supervisorProgram();
@@ -88,12 +89,17 @@ void superviseProgram(QProcess& process, const QString& program, const QStringLi
     process.setArguments(words);
     const pid_t ide = ::getpid();
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process.setChildProcessModifier([ide, reportFd] {
+    process.setChildProcessModifier([ide, reportFd, output] {
         // A group of its own: a Ctrl+C at the terminal Tovin was started from is not the
         // program's.
         ::setpgid(0, 0);
         if (reportFd >= 0)
             ::fcntl(reportFd, F_SETFD, 0);
+        if (output.fd >= 0) {
+            ::dup2(output.fd, STDOUT_FILENO);
+            if (output.errorToo)
+                ::dup2(output.fd, STDERR_FILENO);
+        }
         // SIGTERM, unlike SIGKILL, lets the supervisor end the program's tree first.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The IDE may have died before the death signal was asked for: nobody would send it.

@@ -17,9 +17,18 @@ namespace tovin {
 /// neither is there.
 QString supervisorProgram();
 
+/// Where a program's output goes instead of the process's own channels: descriptor fd of the
+/// IDE becomes its standard output, and its standard error too when errorToo is set. The
+/// process's channel mode must forward those channels, so that QProcess opens none of its own.
+struct OutputTarget {
+    int fd = -1;  // none: the channels are QProcess's
+    bool errorToo = true;
+};
+
 /// Sets process up, before its start, to run program with arguments under the supervisor.
 /// Once the process has ended, programStartFailure tells whether the program itself started.
-void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments);
+void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments,
+                      OutputTarget output = {});
 
 /// Why the program of a supervised process that has ended could not be started ("execve: No
 /// such file or directory"); empty when it started. A supervisor that could not be started

@@ -215,6 +215,10 @@ private:
             sigaddset(&set, SIGCHLD);
             return set;
         }();
+        // The program goes first, before the tree is read: it is what the user waits for,
+        // and being unreaped, its id is still its own.
+        if (!programStatus_)
+            ::kill(program_, SIGKILL);
         while (Clock::now() < giveUp) {
             reapChildren();
             if (descendantsOf(::getpid(), listProcesses()).empty())
