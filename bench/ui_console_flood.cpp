@@ -90,8 +90,13 @@ void closeConsole(QWidget& console, bool viaWindowManager) {
         return;
     }
     const QString window = QString::number(console.winId());
-    QProcess::startDetached("xdotool", {"windowactivate", "--sync", window, "key",
-                                        "--clearmodifiers", "alt+F4"});
+    // TOVIN_BENCH_CLOSE=windowclose destroys the window instead, as some tools do.
+    if (qgetenv("TOVIN_BENCH_CLOSE") == "windowclose") {
+        QProcess::startDetached("xdotool", {"windowclose", window});
+        return;
+    }
+    // The window was made active while the flood settled, so only the key goes now.
+    QProcess::startDetached("xdotool", {"key", "--clearmodifiers", "alt+F4"});
 }
 
 Figures runFlood(TMainForm& form, const std::string& folder, int seconds, bool viaWm) {
@@ -122,6 +127,9 @@ Figures runFlood(TMainForm& form, const std::string& folder, int seconds, bool v
         if (!clock.isValid() && console != nullptr && tovin::console_test::consoleShows("xxxx")) {
             // One second to settle: the JVM's start is not the flood.
             clock.start();
+            if (viaWm)
+                QProcess::startDetached("xdotool", {"windowactivate", "--sync",
+                                                    QString::number(console->winId())});
         } else if (clock.isValid() && cpuAtStart == 0 && clock.elapsed() >= 1000) {
             cpuAtStart = cpuSeconds();
             clock.restart();
