@@ -8,7 +8,7 @@ seconds=${2:-5}
 display=:${3:-57}
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $openbox $xvfb 2>/dev/null || true' EXIT
+trap 'kill $openbox $xvfb 2>/dev/null || true; wait' EXIT
 for _ in $(seq 50); do DISPLAY=$display xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display openbox >/dev/null 2>&1 &
 openbox=$!
