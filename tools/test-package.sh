@@ -88,7 +88,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 
 dpkg-query -L tovin | while read -r path; do
   if [ -f "$path" ] || [ -L "$path" ]; then echo "$path"; fi
 done > "$work/files"
-for path in /usr/bin/tovin /usr/bin/strell /usr/lib/tovin/tovin /usr/lib/tovin/helpfile.rtf \
+for path in /usr/bin/tovin /usr/bin/strell /usr/lib/tovin/tovin /usr/lib/tovin/tovin-supervisor \
+            /usr/lib/tovin/helpfile.rtf \
             /usr/share/applications/tovin.desktop /usr/share/icons/hicolor/scalable/apps/tovin.svg; do
   grep -qx "$path" "$work/files" || fail "the package does not install $path"
 done

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "child_process.h"
+#include "supervised_process.h"
 #include "text_files.h"
 
 namespace tovin {
@@ -38,7 +38,9 @@ BatchInterpreter::BatchInterpreter(QObject* parent)
 BatchInterpreter::~BatchInterpreter() {
     if (process_ != nullptr) {
         process_->disconnect(this);
-        killProcessGroup(*process_);
+        outputPipe_->disconnect(this);
+        endProgramTree(*process_);
+        // Bounded: the supervisor ends the tree in milliseconds.
         process_->waitForFinished(2000);
     }
 }
@@ -83,7 +85,7 @@ void BatchInterpreter::interruptProgram() {
         return;
     // programEnded() says so after the program's last output, and runs the next line.
     interrupted_ = true;
-    killProcessGroup(*process_);
+    interruptProgramTree(*process_);
 }
 
 void BatchInterpreter::stop() {
@@ -93,7 +95,7 @@ void BatchInterpreter::stop() {
     if (process_ != nullptr) {
         // programEnded() finishes the batch once the killed program is gone; what the program
         // started goes with it.
-        killProcessGroup(*process_);
+        endProgramTree(*process_);
         return;
     }
     pausing_ = false;
@@ -142,24 +144,34 @@ QString BatchInterpreter::inFolder(const std::string& path) const {
 
 void BatchInterpreter::startProgram(const BatchCommand& command) {
     process_ = new QProcess(this);
+    command_ = command;
     process_->setWorkingDirectory(folder_);
-    startInOwnGroup(*process_);
+    // The output comes through a pipe of the console's own, read a while at a time; only the
+    // redirected error output takes QProcess's way, to its file.
+    outputPipe_ = new OutputPipe(process_);
+    OutputTarget target;
+    if (outputPipe_->open())
+        target = {outputPipe_->writeEnd(), !command.errorTarget};
+    if (target.fd >= 0)
+        process_->setProcessChannelMode(command.errorTarget ? QProcess::ForwardedOutputChannel
+                                                            : QProcess::ForwardedChannels);
     QStringList arguments;
     for (const auto& argument : command.arguments)
         arguments << fromUtf8(argument);
-    process_->setProgram(fromUtf8(command.program));
-    process_->setArguments(arguments);
+    superviseProgram(*process_, fromUtf8(command.program), arguments, target);
     if (command.errorTarget)
         process_->setStandardErrorFile(inFolder(*command.errorTarget));
+    connect(outputPipe_, &OutputPipe::output, this, &BatchInterpreter::output);
+    connect(process_, &QProcess::started, outputPipe_, &OutputPipe::closeWriteEnd);
     connect(process_, &QProcess::readyReadStandardOutput, this,
             [this] { emit output(process_->readAllStandardOutput()); });
     connect(process_, &QProcess::readyReadStandardError, this,
             [this] { emit output(process_->readAllStandardError()); });
     connect(process_, &QProcess::finished, this, &BatchInterpreter::programEnded);
-    connect(process_, &QProcess::errorOccurred, this, [this, command](QProcess::ProcessError e) {
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
             return;
-        reportNotStarted(command, process_->errorString());
+        reportNotStarted(command_, process_->errorString());
         programEnded();
     });
     emit programStarted();
@@ -183,16 +195,24 @@ void BatchInterpreter::reportNotStarted(const BatchCommand& command, const QStri
 void BatchInterpreter::programEnded() {
     if (process_ == nullptr)
         return;
+    // The supervisor has ended the program's whole tree, so nothing writes to the pipe now.
+    emit output(outputPipe_->drain());
     emit output(process_->readAllStandardOutput());
     emit output(process_->readAllStandardError());
+    // The supervisor started; the program it was to run may not have.
+    const QString notStarted = programStartFailure(*process_);
+    if (!notStarted.isEmpty())
+        reportNotStarted(command_, notStarted);
     if (interrupted_) {
         interrupted_ = false;
         emit output(QByteArray(kInterruptedNote.data(), kInterruptedNote.size()));
     }
     emit programFinished();
     process_->disconnect(this);
+    outputPipe_->disconnect(this);
     process_->deleteLater();
     process_ = nullptr;
+    outputPipe_ = nullptr;
     runNextLine();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch_script.h"
+#include "output_pipe.h"
 
 namespace tovin {
 
@@ -72,6 +73,8 @@ private:
     QString folder_;                  // current folder of the batch
     QString viewerClasses_;           // our applet viewer's classes; empty when unknown
     QProcess* process_ = nullptr;     // the program of the running line, if any
+    OutputPipe* outputPipe_ = nullptr;  // where its output comes; goes with process_
+    BatchCommand command_;            // the running line's command, set when its program starts
     bool running_ = false;            // between run() and finished()
     bool pausing_ = false;            // "pause" waits for a key
     bool stopped_ = false;            // stop() was called: run no further line

@@ -6,9 +6,15 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "child_process.h"
+#include "supervised_process.h"
 
 namespace tovin {
+namespace {
+
+// Starting the supervisor is a fork and an exec; past this the start counts as failed.
+constexpr int kStartBoundMs = 10000;
+
+}  // namespace
 
 void RunCancel::request() {
     requested_ = true;
@@ -17,17 +23,15 @@ void RunCancel::request() {
 
 CheckedRunResult runChecked(const CheckedRunRequest& request) {
     QProcess process;
-    process.setProgram(QString::fromStdString(request.program));
     QStringList arguments;
     for (const std::string& argument : request.arguments)
         arguments << QString::fromStdString(argument);
-    process.setArguments(arguments);
+    superviseProgram(process, QString::fromStdString(request.program), arguments);
     process.setWorkingDirectory(QString::fromStdString(request.folder));
     // No input file is an empty input, so a program that reads ends at once instead of waiting.
     process.setStandardInputFile(request.inputFile.empty()
                                      ? QProcess::nullDevice()
                                      : QString::fromStdString(request.inputFile));
-    startInOwnGroup(process);
 
     CheckedRunResult result;
     if (request.cancel != nullptr && request.cancel->requested()) {
@@ -38,7 +42,7 @@ CheckedRunResult runChecked(const CheckedRunRequest& request) {
     QEventLoop loop;
     auto stopWith = [&](bool& reason) {
         reason = true;
-        killProcessGroup(process);
+        endProgramTree(process);
     };
     auto takeOutput = [&] {
         result.output += process.readAllStandardOutput().toStdString();
@@ -63,18 +67,23 @@ CheckedRunResult runChecked(const CheckedRunRequest& request) {
                          [&] { stopWith(result.cancelled); });
 
     process.start();
-    if (!process.waitForStarted(-1)) {
+    if (!process.waitForStarted(kStartBoundMs)) {
         result.startError = process.errorString().toStdString();
         return result;
     }
-    result.started = true;
     limit.start(request.timeLimitSeconds * 1000);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
-        killProcessGroup(process);
+        endProgramTree(process);
         process.waitForFinished(2000);
     }
+    const QString notStarted = programStartFailure(process);
+    if (!notStarted.isEmpty()) {
+        result.startError = notStarted.toStdString();
+        return result;
+    }
+    result.started = true;
     takeOutput();
     if (result.outputCapped) {
         const std::size_t cap = request.outputCapBytes;

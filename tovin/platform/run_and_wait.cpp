@@ -1,4 +1,3 @@
-#include "child_process.h"
 #include "run_and_wait.h"
 
 #include <QCoreApplication>
@@ -11,10 +10,14 @@
 #include "console_window.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "supervised_process.h"
 #include "text_files.h"
 
 namespace tovin {
 namespace {
+
+// Starting the supervisor is a fork and an exec; past this the start counts as failed.
+constexpr int kStartBoundMs = 10000;
 
 bool isBatchFile(const QString& fileName) {
     return fileName.endsWith(".bat", Qt::CaseInsensitive);
@@ -45,21 +48,20 @@ bool runBatch(const QString& fileName, const QString& folder, QWidget* owner,
 bool runProgram(const QString& fileName, const QString& folder) {
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.setProgram(QDir(folder).absoluteFilePath(fileName));
-    startInOwnGroup(process);
+    superviseProgram(process, QDir(folder).absoluteFilePath(fileName), {});
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     process.start();
-    if (!process.waitForStarted(-1))
+    if (!process.waitForStarted(kStartBoundMs))
         return false;
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
-        killProcessGroup(process);
+        endProgramTree(process);
         process.waitForFinished(2000);
     }
-    return true;
+    return programStartFailure(process).isEmpty();
 }
 
 }  // namespace

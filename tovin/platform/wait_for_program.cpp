@@ -1,4 +1,3 @@
-#include "child_process.h"
 #include "wait_for_program.h"
 
 #include <QCoreApplication>
@@ -6,22 +5,28 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "supervised_process.h"
+
 namespace tovin {
+namespace {
+
+// Starting the supervisor is a fork and an exec; past this the start counts as failed.
+constexpr int kStartBoundMs = 10000;
+
+}  // namespace
 
 ProgramRun runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& folder) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setProgram(QString::fromStdString(program));
     QStringList list;
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
-    process.setArguments(list);
+    superviseProgram(process, QString::fromStdString(program), list);
     if (!folder.empty())
         process.setWorkingDirectory(QString::fromStdString(folder));
 
     ProgramRun run;
-    startInOwnGroup(process);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
@@ -29,20 +34,26 @@ ProgramRun runProgramAndWait(const std::string& program, const std::vector<std::
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop,
                      &QEventLoop::quit);
     process.start();
-    if (!process.waitForStarted(-1)) {
+    if (!process.waitForStarted(kStartBoundMs)) {
         run.output = process.errorString().toStdString();
         return run;
     }
-    run.started = true;
     if (process.state() != QProcess::NotRunning)
         loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        killProcessGroup(process);
+    const bool stopped = process.state() != QProcess::NotRunning;
+    if (stopped) {
+        endProgramTree(process);
         process.waitForFinished(2000);
-        run.output = process.readAll().toStdString();
+    }
+    const QString notStarted = programStartFailure(process);
+    if (!notStarted.isEmpty()) {
+        run.output = notStarted.toStdString();
         return run;
     }
+    run.started = true;
     run.output = process.readAll().toStdString();
+    if (stopped)
+        return run;
     if (process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     return run;

@@ -8,14 +8,14 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
 set(app "${PREFIX}/lib/tovin")
-foreach(name tovin strell ApplicGUITemplate.jjj SwingTemplateDraw.jjj SwingTemplateText.jjj
+foreach(name tovin strell tovin-supervisor ApplicGUITemplate.jjj SwingTemplateDraw.jjj SwingTemplateText.jjj
              ConsoleTemplate.jjj ClassOnly.jjj AppletTemplate.jjj helpfile.rtf aboutfile.rtf
              appletviewer/tovin/viewer/AppletViewer.class)
   if(NOT EXISTS "${app}/${name}")
     message(FATAL_ERROR "missing from the install folder: ${name}")
   endif()
 endforeach()
-foreach(program tovin strell)
+foreach(program tovin strell tovin-supervisor)
   if(IS_DIRECTORY "${app}/${program}" OR NOT EXISTS "${app}/${program}")
     message(FATAL_ERROR "${program} is not a program file")
   endif()

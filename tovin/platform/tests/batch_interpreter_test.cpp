@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 
 #include "console_test_support.h"
 
@@ -155,28 +157,85 @@ std::string uniqueSleepSeconds(int which) {
            std::to_string(which);
 }
 
-TEST_F(BatchInterpreterTest, stopAlsoEndsWhatTheProgramStarted) {
-    const std::string seconds = uniqueSleepSeconds(1);
-    start(QByteArray::fromStdString("/bin/sh -c \"sleep " + seconds +
-                                    " & echo started; wait\"\r\n"));
-    QTRY_VERIFY_WITH_TIMEOUT(printed_.contains("started"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!console_test::processesWithArgument(seconds).empty(), 5000);
-    interpreter_.stop();
-    waitForEnd();
-    EXPECT_TRUE(console_test::noProcessLeftWith(seconds, 500));
+// A batch line whose program leaves three kinds of processes behind it: a child, a child in a
+// session of its own, and the orphan of a shell that has ended; then it waits. Each is a sleep
+// of a length of its own, from uniqueSleepSeconds(first) on.
+QByteArray startsThreeKindsOfChildren(int first) {
+    const std::string child = uniqueSleepSeconds(first);
+    const std::string ownSession = uniqueSleepSeconds(first + 1);
+    const std::string orphan = uniqueSleepSeconds(first + 2);
+    return QByteArray::fromStdString("/bin/sh -c \"sleep " + child + " & setsid sleep " +
+                                     ownSession + " & sh -c 'sleep " + orphan +
+                                     " &'; echo started; sleep 1000\"\r\n");
 }
 
-TEST_F(BatchInterpreterTest, aProgramDiesWithTheIdeThatStartedIt) {
-    const std::string seconds = uniqueSleepSeconds(2);
-    writeFile("test.bat", QByteArray::fromStdString("/bin/sleep " + seconds + "\r\n"));
-    // This test program plays the IDE in a process of its own, which is then killed outright.
-    QProcess ide;
-    ide.start(QCoreApplication::applicationFilePath(), {"--run-batch", path("test.bat"), folder_});
-    ASSERT_TRUE(ide.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!console_test::processesWithArgument(seconds).empty(), 10000);
-    ::kill(static_cast<pid_t>(ide.processId()), SIGKILL);
-    ide.waitForFinished();
-    EXPECT_TRUE(console_test::noProcessLeftWith(seconds, 1000));
+// True when the three sleeps of startsThreeKindsOfChildren(first) are all running, or, with
+// running false, when none is left; it waits up to timeoutMs for that.
+bool threeKinds(int first, bool running, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int found = 0;
+        for (int which = first; which < first + 3; ++which)
+            found += console_test::processesWithArgument(uniqueSleepSeconds(which)).empty() ? 0 : 1;
+        if (found == (running ? 3 : 0))
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+}
+
+// Ends what a failed test left running, so it cannot hold on to a pipe of whoever runs the tests.
+void killLeftovers(int first) {
+    for (int which = first; which < first + 3; ++which) {
+        for (const qint64 pid : console_test::processesWithArgument(uniqueSleepSeconds(which)))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+}
+
+TEST_F(BatchInterpreterTest, stopAlsoEndsEverythingTheProgramStarted) {
+    start(startsThreeKindsOfChildren(10));
+    QTRY_VERIFY_WITH_TIMEOUT(printed_.contains("\nstarted\n"), 5000);
+    ASSERT_TRUE(threeKinds(10, true, 5000));
+    interpreter_.stop();
+    waitForEnd();
+    EXPECT_TRUE(threeKinds(10, false, 1000));
+    killLeftovers(10);
+}
+
+// This test program plays the IDE in a process of its own, which then dies as a crash (SIGKILL)
+// or a logout (SIGTERM) ends it.
+TEST_F(BatchInterpreterTest, everythingTheProgramStartedDiesWithTheIdeHoweverItEnds) {
+    writeFile("test.bat", startsThreeKindsOfChildren(20));
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        QProcess ide;
+        ide.start(QCoreApplication::applicationFilePath(),
+                  {"--run-batch", path("test.bat"), folder_});
+        ASSERT_TRUE(ide.waitForStarted(10000));
+        ASSERT_TRUE(threeKinds(20, true, 10000));
+        ::kill(static_cast<pid_t>(ide.processId()), signal);
+        ide.waitForFinished(10000);
+        EXPECT_TRUE(threeKinds(20, false, 1000));
+        killLeftovers(20);
+    }
+}
+
+TEST_F(BatchInterpreterTest, ctrlCReachesTheProgramFirstAndAProgramThatIgnoresItIsEndedAfter) {
+    start("/bin/sh -c \"trap 'echo bye; exit 5' INT; echo started; sleep 1000 & wait\"\r\n"
+          "/bin/sh -c \"trap '' INT; echo deaf; while :; do sleep 0.05; done\"\r\n"
+          "/bin/echo next\r\n");
+    // The console echoes each line, so the program's own words are looked for on lines of theirs.
+    QTRY_VERIFY_WITH_TIMEOUT(printed_.contains("\nstarted\n"), 5000);
+    interpreter_.interruptProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(printed_.contains("\ndeaf\n"), 10000);
+    interpreter_.interruptProgram();
+    waitForEnd();
+    const QByteArray note(kInterruptedNote.data(), qsizetype(kInterruptedNote.size()));
+    EXPECT_TRUE(printed_.contains("started\nbye\n" + note)) << printed_.toStdString();
+    EXPECT_TRUE(printed_.contains("deaf\n" + note)) << printed_.toStdString();
+    EXPECT_TRUE(printed_.contains("next"));
 }
 
 TEST_F(BatchInterpreterTest, stopWhilePausingEndsTheBatch) {

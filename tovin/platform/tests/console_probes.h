@@ -1,11 +1,14 @@
 #pragma once
 // What tests and benchmarks look at while a program runs in a console: the console window on
-// screen and the IDE's own memory. No test framework here, so a benchmark can use it too.
+// screen, the IDE's own memory, and the processes of a program. No test framework here, so a benchmark can use it too.
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "console_window.h"
 
@@ -20,6 +23,12 @@ inline ConsoleWindow* visibleConsole() {
     return nullptr;
 }
 
+/// True when the console on screen shows text containing awaited.
+inline bool consoleShows(const QString& awaited) {
+    const ConsoleWindow* console = visibleConsole();
+    return console != nullptr && console->text().contains(awaited);
+}
+
 /// The resident memory of this process (the IDE) in MB, from /proc; -1 when unknown.
 inline double residentMegabytes() {
     QFile status("/proc/self/status");
@@ -30,6 +39,29 @@ inline double residentMegabytes() {
             return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
     }
     return -1;
+}
+
+/// Ids of the live processes whose command line holds argument as one of its words.
+inline std::vector<qint64> processesWithArgument(const std::string& argument) {
+    std::vector<qint64> found;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        // A zombie has an empty command line: it is gone but for its exit code.
+        for (const QByteArray& word : cmdline.readAll().split('\0')) {
+            if (word.toStdString() == argument) {
+                found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace tovin::console_test

@@ -48,29 +48,6 @@ inline void whenConsoleShows(const QString& awaited, std::function<void(ConsoleW
     poll->start();
 }
 
-/// Ids of the live processes whose command line holds argument as one of its words.
-inline std::vector<qint64> processesWithArgument(const std::string& argument) {
-    std::vector<qint64> found;
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile cmdline("/proc/" + entry + "/cmdline");
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        // A zombie has an empty command line: it is gone but for its exit code.
-        for (const QByteArray& word : cmdline.readAll().split('\0')) {
-            if (word.toStdString() == argument) {
-                found.push_back(pid);
-                break;
-            }
-        }
-    }
-    return found;
-}
-
 /// Waits up to timeoutMs for every process with argument in its command line to end; true
 /// when none is left.
 inline bool noProcessLeftWith(const std::string& argument, int timeoutMs) {

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 
 #include "../../platform/tests/console_test_support.h"
 #include "console_window.h"
@@ -85,36 +87,98 @@ TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEnds
         const qint64 closeToEnd = sinceClose.elapsed();
         tick.stop();
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});
-        EXPECT_LT(longestGap, 100) << "the main window stalled";
-        EXPECT_LT(closeToEnd, 500) << "the program outlived its console";
+        // Far above the goals (bench_ui_runaway_programs holds those): only a real freeze
+        // fails here, never a busy machine.
+        EXPECT_LT(longestGap, 1000) << "the main window stalled";
+        EXPECT_LT(closeToEnd, 5000) << "the program outlived its console";
         EXPECT_TRUE(processesWithArgument("Flood").empty());
         EXPECT_LT(mostMemory, 200) << "MB";
         EXPECT_EQ(visibleConsole(), nullptr);
     }
 }
 
-TEST_F(RunawayProgram, closingTheConsoleAlsoEndsWhatTheProgramStarted) {
-    const std::string seconds =
-        std::to_string(200000 + QCoreApplication::applicationPid() % 100000);
+// Java source of class Starter: it starts a sleep of each of the three kinds that can outlive
+// a program (a child, a shell's orphan, a process in a session of its own), each of a length
+// no other process has, says "started", and waits.
+std::string starterSource(const std::vector<std::string>& seconds) {
+    return "public class Starter {\r\n"
+           "    public static void main(String[] a) throws Exception {\r\n"
+           "        new ProcessBuilder(\"sleep\", \"" + seconds[0] + "\").start();\r\n"
+           "        new ProcessBuilder(\"sh\", \"-c\", \"sleep " + seconds[1] + " &\").start();\r\n"
+           "        new ProcessBuilder(\"setsid\", \"sleep\", \"" + seconds[2] + "\").start();\r\n"
+           "        Thread.sleep(500);\r\n"
+           "        System.out.println(\"started\");\r\n"
+           "        Thread.sleep(100000);\r\n"
+           "    }\r\n"
+           "}\r\n";
+}
+
+TEST_F(RunawayProgram, closingTheConsoleEndsEverythingTheProgramStarted) {
+    std::vector<std::string> seconds;
+    for (const char* which : {".1", ".2", ".3"})
+        seconds.push_back(std::to_string(200000 + QCoreApplication::applicationPid() % 100000) +
+                          which);
     startConfigured();
-    ASSERT_TRUE(compileProgram("Starter",
-                               "public class Starter {\r\n"
-                               "    public static void main(String[] a) throws Exception {\r\n"
-                               "        new ProcessBuilder(\"sleep\", \"" +
-                                   seconds +
-                                   "\").start();\r\n"
-                                   "        System.out.println(\"started\");\r\n"
-                                   "        Thread.sleep(100000);\r\n"
-                                   "    }\r\n"
-                                   "}\r\n"));
-    bool sleeping = false;
+    ASSERT_TRUE(compileProgram("Starter", starterSource(seconds)));
+    std::vector<std::string> notRunning;
     whenConsoleShows("started", [&](ConsoleWindow& console) {
-        sleeping = !processesWithArgument(seconds).empty();
+        for (const std::string& s : seconds) {
+            if (processesWithArgument(s).empty())
+                notRunning.push_back(s);
+        }
         console.close();
     });
     run();
-    EXPECT_TRUE(sleeping);
-    EXPECT_TRUE(console_test::noProcessLeftWith(seconds, 500));
+    EXPECT_TRUE(notRunning.empty()) << notRunning.front();
+    for (const std::string& s : seconds) {
+        EXPECT_TRUE(console_test::noProcessLeftWith(s, 1000)) << s;
+        for (const qint64 pid : processesWithArgument(s))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+}
+
+// Ctrl+C reaches a Java program as SIGINT, as from a terminal, so its shutdown hook says
+// goodbye before the console notes the stop; a program that does not end on SIGINT is still
+// ended after a grace.
+TEST_F(RunawayProgram, ctrlCLetsAProgramSayGoodbyeAndEndsOneThatIgnoresIt) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shutdown hook",
+         "Runtime.getRuntime().addShutdownHook(new Thread(() -> System.out.println(\"bye\")));",
+         "waiting\nbye\n^C\nThe program was stopped with Ctrl+C.\n"},
+        {"never ends after SIGINT",
+         "Runtime.getRuntime().addShutdownHook(new Thread(() -> {\r\n"
+         "            System.out.println(\"stuck\");\r\n"
+         "            while (true) { }\r\n"
+         "        }));",
+         "waiting\nstuck\n^C\nThe program was stopped with Ctrl+C.\n"},
+    };
+    startConfigured();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(compileProgram("Polite", std::string("public class Polite {\r\n"
+                                                         "    public static void main(String[] a)"
+                                                         " throws Exception {\r\n        ") +
+                                                 c.body +
+                                                 "\r\n        System.out.println(\"waiting\");\r\n"
+                                                 "        Thread.sleep(100000);\r\n    }\r\n}\r\n"));
+        QString shown;
+        whenConsoleShows("waiting\n", [](ConsoleWindow& console) {
+            QTest::keyClick(console.findChild<QLineEdit*>("consoleInput"), Qt::Key_C,
+                            Qt::ControlModifier);
+        });
+        whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+            shown = console.text();
+            QTest::keyClick(&console, Qt::Key_Space);
+        });
+        run();
+        EXPECT_TRUE(shown.contains(c.expected)) << shown.toStdString();
+        EXPECT_TRUE(processesWithArgument("Polite").empty());
+    }
 }
 
 TEST_F(RunawayProgram, runRefusesAProgramChangedSinceItsCompileEvenWhenSaved) {

@@ -1,0 +1,125 @@
+#include "supervised_process.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+
+namespace tovin {
+namespace {
+
+constexpr const char* kSupervisorName = "tovin-supervisor";
+constexpr const char* kStartReportName = "tovinStartReport";
+
+// The pipe on which the supervisor says why the program could not start. It lives as long as
+// the process object, a child of it.
+class StartReport : public QObject {
+public:
+    explicit StartReport(QProcess& process) : QObject(&process) {
+        setObjectName(kStartReportName);
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+            fds_[0] = fds_[1] = -1;
+        // Once the supervisor runs, only it holds the writing end.
+        connect(&process, &QProcess::started, this, [this] { closeEnd(1); });
+    }
+    ~StartReport() override {
+        closeEnd(0);
+        closeEnd(1);
+    }
+    int writeEnd() const { return fds_[1]; }
+
+    QString failure() {
+        QByteArray reason;
+        char buffer[256];
+        ssize_t got = 0;
+        while (fds_[0] >= 0 && (got = ::read(fds_[0], buffer, sizeof buffer)) > 0)
+            reason.append(buffer, got);
+        return QString::fromLocal8Bit(reason);
+    }
+
+private:
+    void closeEnd(int which) {
+        if (fds_[which] >= 0)
+            ::close(fds_[which]);
+        fds_[which] = -1;
+    }
+
+    int fds_[2] = {-1, -1};
+};
+
+void signalSupervisor(QProcess& process, int signal) {
+    // The id is the supervisor's, still unreaped while the process is not NotRunning, so it
+    // cannot name another process; the supervisor passes the signal on to the program's tree.
+    const qint64 pid = process.processId();
+    if (pid > 0 && process.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(pid), signal);
+}
+
+}  // namespace
+
+QString supervisorProgram() {
+    const QString installed = QCoreApplication::applicationDirPath() + "/" + kSupervisorName;
+    if (QFileInfo(installed).isExecutable())
+        return installed;
+#ifdef TOVIN_SUPERVISOR_EXE
+    if (QFileInfo(QStringLiteral(TOVIN_SUPERVISOR_EXE)).isExecutable())
+        return QStringLiteral(TOVIN_SUPERVISOR_EXE);
+#endif
+    return {};
+}
+
+void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments,
+                      OutputTarget output) {
+    auto* report = new StartReport(process);
+    const int reportFd = report->writeEnd();
+    QString supervisor = supervisorProgram();
+    // A missing supervisor fails the start under its own name, so the failure says what is
+    // missing; the program is never run unsupervised.
+    if (supervisor.isEmpty())
+        supervisor = QCoreApplication::applicationDirPath() + "/" + kSupervisorName;
+    QStringList words;
+    if (reportFd >= 0)
+        words << "--status-fd" << QString::number(reportFd);
+    words << "--" << program << arguments;
+    process.setProgram(supervisor);
+    process.setArguments(words);
+    const pid_t ide = ::getpid();
+    // Runs in the child between fork and exec: only async-signal-safe calls.
+    process.setChildProcessModifier([ide, reportFd, output] {
+        // A group of its own: a Ctrl+C at the terminal Tovin was started from is not the
+        // program's.
+        ::setpgid(0, 0);
+        if (reportFd >= 0)
+            ::fcntl(reportFd, F_SETFD, 0);
+        if (output.fd >= 0) {
+            ::dup2(output.fd, STDOUT_FILENO);
+            if (output.errorToo)
+                ::dup2(output.fd, STDERR_FILENO);
+        }
+        // SIGTERM, unlike SIGKILL, lets the supervisor end the program's tree first.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The IDE may have died before the death signal was asked for: nobody would send it.
+        if (::getppid() != ide)
+            _exit(127);
+    });
+}
+
+QString programStartFailure(QProcess& process) {
+    auto* report = dynamic_cast<StartReport*>(
+        process.findChild<QObject*>(kStartReportName, Qt::FindDirectChildrenOnly));
+    return report != nullptr ? report->failure() : QString();
+}
+
+void endProgramTree(QProcess& process) {
+    signalSupervisor(process, SIGTERM);
+}
+
+void interruptProgramTree(QProcess& process) {
+    signalSupervisor(process, SIGINT);
+}
+
+}  // namespace tovin
