@@ -25,13 +25,13 @@
 #include <string>
 
 #include "../tovin/platform/tests/console_probes.h"
+#include "java_bench_support.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
 
 namespace {
 
-const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 
 using tovin::console_test::processesWithArgument;
 using tovin::console_test::visibleConsole;
@@ -100,22 +100,13 @@ void closeConsole(QWidget& console, bool viaWindowManager) {
 }
 
 Figures runFlood(TMainForm& form, const std::string& folder, int seconds, bool viaWm) {
-    tovin::writeFileBytes(folder + "/Flood.java",
-                          "public class Flood {\r\n"
-                          "    public static void main(String[] a) {\r\n"
-                          "        while (true) System.out.print(\"x\");\r\n"
-                          "    }\r\n}\r\n");
-    form.loadEditorFromFile(folder + "/Flood.java");
-    form.setCurrentFile(folder + "/Flood.java");
-    form.CheckTypeOfFile();
-    form.setModified(true);
-    form.CompileButton->click();
     Figures figures;
-    if (form.errorListBox->count() != 0) {
-        std::printf("did not compile: %s\n",
-                    form.errorListBox->item(0)->text().toUtf8().constData());
+    if (!bench::compileInMainWindow(form, folder, "Flood",
+                                    "public class Flood {\r\n"
+                                    "    public static void main(String[] a) {\r\n"
+                                    "        while (true) System.out.print(\"x\");\r\n"
+                                    "    }\r\n}\r\n"))
         return figures;
-    }
     QElapsedTimer clock;
     QElapsedTimer sinceClose;
     double cpuAtStart = 0;
@@ -165,14 +156,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    if (!tovin::fileExists(kJdk + "bin/javac")) {
-        std::printf("JDK 17 not found at %s\n", kJdk.c_str());
+    const bench::JdkStartFolder start;
+    if (!start.ok())
         return 0;
-    }
-    QTemporaryDir dir;
-    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
-    QDir::setCurrent(QString::fromStdString(folder));
-    tovin::writeFileBytes(folder + "/tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    const std::string& folder = start.path();
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
     form.show();

@@ -26,13 +26,13 @@
 #include "file_kind.h"
 #include "output_check.h"
 #include "output_check_window.h"
+#include "java_bench_support.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
 
 namespace {
 
-const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 constexpr double kGoalSeconds = 1.0;
 constexpr double kGoalMegabytes = 60.0;
 
@@ -83,8 +83,8 @@ void report(const char* check, const char* phase, const Phase& figures, bool hel
 
 bool compileFlood(TMainForm& form, const std::string& folder) {
     // About 3.9 MB of short lines, under the 4 MB cap, printed at once.
-    tovin::writeFileBytes(
-        folder + "/Flood.java",
+    return bench::compileInMainWindow(
+        form, folder, "Flood",
         "public class Flood {\r\n"
         "    public static void main(String[] a) {\r\n"
         "        StringBuilder b = new StringBuilder();\r\n"
@@ -93,12 +93,6 @@ bool compileFlood(TMainForm& form, const std::string& folder) {
         "        System.out.flush();\r\n"
         "    }\r\n"
         "}\r\n");
-    form.loadEditorFromFile(folder + "/Flood.java");
-    form.setCurrentFile(folder + "/Flood.java");
-    form.CheckTypeOfFile();
-    form.setModified(true);
-    form.CompileButton->click();
-    return form.errorListBox->count() == 0;
 }
 
 }  // namespace
@@ -106,14 +100,10 @@ bool compileFlood(TMainForm& form, const std::string& folder) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!tovin::fileExists(kJdk + "bin/javac")) {
-        std::printf("JDK 17 not found at %s\n", kJdk.c_str());
+    const bench::JdkStartFolder start;
+    if (!start.ok())
         return 0;
-    }
-    QTemporaryDir dir;
-    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
-    QDir::setCurrent(QString::fromStdString(folder));
-    tovin::writeFileBytes(folder + "/tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    const std::string& folder = start.path();
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
     if (!compileFlood(form, folder)) {
@@ -129,7 +119,7 @@ int main(int argc, char** argv) {
     tovin::writeFileBytes(folder + "/empty.in", "");
 
     tovin::CheckedRunRequest run;
-    run.program = kJdk + "bin/java";
+    run.program = bench::kJdk + "bin/java";
     run.arguments = {"-classpath", folder, "Flood"};
     run.folder = folder;
     run.inputFile = folder + "/empty.in";

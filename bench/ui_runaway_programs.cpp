@@ -19,13 +19,12 @@
 #include <string>
 
 #include "../tovin/platform/tests/console_probes.h"
+#include "java_bench_support.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
 
 namespace {
-
-const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 
 using tovin::console_test::residentMegabytes;
 using tovin::console_test::visibleConsole;
@@ -42,21 +41,13 @@ struct Figures {
 };
 
 Figures runFlood(TMainForm& form, const std::string& folder, const Flood& flood, int seconds) {
-    tovin::writeFileBytes(folder + "/Flood.java",
-                          std::string("public class Flood {\r\n"
-                                      "    public static void main(String[] a) {\r\n        ") +
-                              flood.loop + "\r\n    }\r\n}\r\n");
-    form.loadEditorFromFile(folder + "/Flood.java");
-    form.setCurrentFile(folder + "/Flood.java");
-    form.CheckTypeOfFile();
-    form.setModified(true);
-    form.CompileButton->click();
     Figures figures;
-    if (form.errorListBox->count() != 0) {
-        std::printf("  did not compile: %s\n",
-                    form.errorListBox->item(0)->text().toUtf8().constData());
+    if (!bench::compileInMainWindow(form, folder, "Flood",
+                                    std::string("public class Flood {\r\n"
+                                                "    public static void main(String[] a) {\r\n"
+                                                "        ") +
+                                        flood.loop + "\r\n    }\r\n}\r\n"))
         return figures;
-    }
     QElapsedTimer sinceTick;
     QElapsedTimer running;
     QElapsedTimer sinceClose;
@@ -92,14 +83,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    if (!tovin::fileExists(kJdk + "bin/javac")) {
-        std::printf("JDK 17 not found at %s\n", kJdk.c_str());
+    const bench::JdkStartFolder start;
+    if (!start.ok())
         return 0;
-    }
-    QTemporaryDir dir;
-    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
-    QDir::setCurrent(QString::fromStdString(folder));
-    tovin::writeFileBytes(folder + "/tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    const std::string& folder = start.path();
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
 

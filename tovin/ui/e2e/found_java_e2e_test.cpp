@@ -1,18 +1,11 @@
 // A fresh start on a machine with Debian's JDK 17: the javac on the PATH leads through its
 // links to the JDK, and a program compiles and runs with it before any Configure Java.
-#include <QLineEdit>
-#include <QTest>
-
-#include "../../platform/tests/console_test_support.h"
-#include "console_window.h"
 #include "java_search_places.h"
 #include "toolchain_fixture.h"
 
 using namespace tovin;
 
 namespace {
-
-using console_test::whenConsoleShows;
 
 class FoundJavaEndToEnd : public ToolchainEndToEnd {
 protected:
@@ -43,17 +36,7 @@ TEST_F(FoundJavaEndToEnd, theJdkBehindThePathsJavacCompilesAndRunsAProgram) {
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
     EXPECT_TRUE(listItems().empty());
 
-    QString atPause;
-    whenConsoleShows("Your name? ", [](ConsoleWindow& console) {
-        auto* input = console.findChild<QLineEdit*>("consoleInput");
-        QTest::keyClicks(input, "Ann");
-        QTest::keyClick(input, Qt::Key_Return);
-    });
-    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
-        atPause = console.text();
-        QTest::keyClick(&console, Qt::Key_Space);
-    });
-    run();
+    const QString atPause = runAnsweringHello("Ann");
     EXPECT_TRUE(atPause.contains("Your name? Ann\nHello, Ann!\n")) << atPause.toStdString();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});
     EXPECT_FALSE(fileExists(path("tovin.ini"))) << "a found JDK is never written down";

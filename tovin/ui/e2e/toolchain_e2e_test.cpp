@@ -99,17 +99,7 @@ TEST_F(ToolchainEndToEnd, aCleanProgramCompilesAndRunsInTheConsoleWithTypedInput
     EXPECT_EQ(read("comperrs.txt"), "");
     EXPECT_EQ(read("Hello.class").substr(0, 4), "\xCA\xFE\xBA\xBE") << "the class file is new";
 
-    QString atPause;
-    whenConsoleShows("Your name? ", [](ConsoleWindow& console) {
-        auto* input = console.findChild<QLineEdit*>("consoleInput");
-        QTest::keyClicks(input, "Ann");
-        QTest::keyClick(input, Qt::Key_Return);
-    });
-    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
-        atPause = console.text();
-        QTest::keyClick(&console, Qt::Key_Space);
-    });
-    run();
+    const QString atPause = runAnsweringHello("Ann");
     EXPECT_TRUE(atPause.contains("Your name? Ann\nHello, Ann!\n")) << atPause.toStdString();
     EXPECT_TRUE(atPause.endsWith("Press any key to continue . . . "));
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});

@@ -2,12 +2,16 @@
 // The main window started with the real JDK 17 configured, and the moves of a student at it:
 // compile, run, read the message list.
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <string>
 #include <vector>
 
+#include "../../platform/tests/console_test_support.h"
 #include "../tests/main_window_fixture.h"
+#include "console_window.h"
 #include "text_files.h"
 
 inline const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
@@ -60,6 +64,25 @@ protected:
     void run() {
         dialogs.clearShown();
         form->RunButton->click();
+    }
+
+    /// Runs the compiled hello program, answers its question with name and a key at "pause";
+    /// the console's text at the pause.
+    QString runAnsweringHello(const QString& name) {
+        using tovin::ConsoleWindow;
+        QString atPause;
+        tovin::console_test::whenConsoleShows("Your name? ", [name](ConsoleWindow& console) {
+            auto* input = console.findChild<QLineEdit*>("consoleInput");
+            QTest::keyClicks(input, name);
+            QTest::keyClick(input, Qt::Key_Return);
+        });
+        tovin::console_test::whenConsoleShows("Press any key to continue . . . ",
+                                              [&](ConsoleWindow& console) {
+                                                  atPause = console.text();
+                                                  QTest::keyClick(&console, Qt::Key_Space);
+                                              });
+        run();
+        return atPause;
     }
 
     /// Writes, opens and compiles a program of class name; false when it did not compile
