@@ -225,9 +225,10 @@ TEST_F(RunawayProgram, aFileNameJavaWouldTakeForAnOptionIsRefused) {
     const std::string refusal = fillPercentS(msg::kDashFileName, source);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("docomp.bat")));
+    // Run gives Compile's reason, not "compile first", which would send the student in a circle.
     form->setModified(false);
     run();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));
 }
 
