@@ -18,26 +18,12 @@ namespace fs = std::filesystem;
 const std::string SOURCE = "class A {\nint x;\n}\n";
 const std::string OTHER_TEXT = "class B {\r\n    int y;\r\n}\r\n";
 
-struct RunResult {
-    Outcome outcome;
-    std::string console;
-};
-
-RunResult run_in(const fs::path& folder, const RunHooks& hooks) {
-    const CurrentFolder here(folder);
-    const std::vector<std::string> args = {"strell", "A.java"};
-    std::string console;
-    StringSink sink(console);
-    const Outcome outcome = run_command(args, sink, hooks);
-    return {outcome, console};
-}
-
 TEST(ConcurrentRun, tempFileOfAnotherRunAppearingBeforeCreationIsNotTakenOver) {
     TempDir dir;
     write_file(dir / "A.java", SOURCE);
     RunHooks hooks;
     hooks.after_old_temp_deleted = [&] { write_file(dir / "KD.$$$", OTHER_TEXT); };
-    const RunResult run = run_in(dir.path(), hooks);
+    const InProcessRun run = run_on_a_java_in(dir.path(), hooks);
     EXPECT_EQ(exit_code(run.outcome), 22);
     EXPECT_TRUE(run.console.ends_with("Could not create KD.$$$, the temp output file\n"));
     EXPECT_EQ(read_file(dir / "KD.$$$"), OTHER_TEXT);
@@ -61,7 +47,7 @@ TEST(ConcurrentRun, tempFileReplacedOrRemovedBeforeTheRenamesLeavesTheSourceUnto
                 write_file(dir / "KD.$$$", OTHER_TEXT);
             }
         };
-        const RunResult run = run_in(dir.path(), hooks);
+        const InProcessRun run = run_on_a_java_in(dir.path(), hooks);
         EXPECT_EQ(exit_code(run.outcome), 24) << row.what;
         EXPECT_TRUE(
             run.console.ends_with("KD.$$$ was replaced by another program; A.java is left "
@@ -82,7 +68,7 @@ TEST(ConcurrentRun, untouchedTempFilePassesTheCheckAndReplacesTheSource) {
     bool asked = false;
     RunHooks hooks;
     hooks.before_renames = [&] { asked = true; };
-    const RunResult run = run_in(dir.path(), hooks);
+    const InProcessRun run = run_on_a_java_in(dir.path(), hooks);
     EXPECT_TRUE(asked);
     EXPECT_EQ(exit_code(run.outcome), 0);
     EXPECT_EQ(read_file(dir / "A.java"), "class A {\r\n    int x;\r\n}\r\n");

@@ -25,19 +25,13 @@ namespace fs = std::filesystem;
 const std::string SOURCE = "class A {\nint x;\n}\n";
 const std::string INDENTED = "class A {\r\n    int x;\r\n}\r\n";
 
-struct RunResult {
-    Outcome outcome;
-    std::string console;
-};
+using RunResult = InProcessRun;
 
-/// Runs strell on A.java in folder, in this process.
+/// Runs strell on A.java in folder, in this process; the console without the banner.
 RunResult run_in(const fs::path& folder, const RunHooks& hooks) {
-    const CurrentFolder here(folder);
-    const std::vector<std::string> args = {"strell", "A.java"};
-    std::string console;
-    StringSink sink(console);
-    const Outcome outcome = run_command(args, sink, hooks);
-    return {outcome, console.substr(console.find('\n') + 1)};  // without the banner
+    RunResult run = run_on_a_java_in(folder, hooks);
+    run.console.erase(0, run.console.find('\n') + 1);
+    return run;
 }
 
 /// A file-size limit for this process while the object lives, with the signal of an

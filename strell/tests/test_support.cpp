@@ -152,4 +152,13 @@ ProgramRun run_strell(const std::filesystem::path& folder,
     return run;
 }
 
+InProcessRun run_on_a_java_in(const std::filesystem::path& folder, const RunHooks& hooks) {
+    const CurrentFolder here(folder);
+    const std::vector<std::string> args = {"strell", "A.java"};
+    std::string console;
+    StringSink sink(console);
+    const Outcome outcome = run_command(args, sink, hooks);
+    return {outcome, console};
+}
+
 }  // namespace strell::testing

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.hpp"
 #include "output.hpp"
 #include "reindent.hpp"
 
@@ -72,6 +73,15 @@ private:
     TempDir near_;  // only to learn the temporary folder's device
     std::filesystem::path path_;
 };
+
+/// How a run of strell in this process ended, and what it printed (the banner first).
+struct InProcessRun {
+    Outcome outcome;
+    std::string console;
+};
+
+/// Runs "strell A.java" in folder, in this process, with hooks at its steps.
+InProcessRun run_on_a_java_in(const std::filesystem::path& folder, const RunHooks& hooks);
 
 /// The names in a folder, hidden ones included, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
