@@ -64,6 +64,20 @@ std::string fileKindProblem(std::string_view role, std::string_view path, FileKi
     return named + " is not a plain file.";
 }
 
+std::string unreadableCheckFile(const std::vector<CheckCase>& cases) {
+    const auto problemOf = [](std::string_view role, const std::string& path) {
+        return path.empty() ? std::string() : fileKindProblem(role, path, fileKindOf(path));
+    };
+    for (const CheckCase& files : cases) {
+        for (std::string problem : {problemOf("input file", files.input),
+                                    problemOf("expected output file", files.expected)}) {
+            if (!problem.empty())
+                return problem;
+        }
+    }
+    return {};
+}
+
 std::string readPlainFileBytes(const std::string& path, std::string_view role) {
     // Without O_NONBLOCK the open itself would wait for a writer when path is a named pipe.
     Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};

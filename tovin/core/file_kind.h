@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "output_check.h"
 
 namespace tovin {
 
@@ -16,6 +19,10 @@ FileKind fileKindOf(const std::string& path);
 /// Why the file of role ("input file", "expected output file") at path cannot be read: "The
 /// input file /w/x is a folder, not a file."; empty for a plain file.
 std::string fileKindProblem(std::string_view role, std::string_view path, FileKind kind);
+
+/// Why some file of cases cannot be read (the first such, inputs before expected outputs of
+/// each case); empty when every named file is a plain file. Nothing is opened.
+std::string unreadableCheckFile(const std::vector<CheckCase>& cases);
 
 /// The bytes of the plain file at path, read without waiting on a named pipe, even one put
 /// there after it was looked at. Throws FileError saying what path is when it is not a plain

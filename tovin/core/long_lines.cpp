@@ -66,6 +66,10 @@ std::optional<LinePieces> cutLongLines(std::string_view utf8, std::size_t limit)
     return pieces;
 }
 
+bool continuesALine(const std::vector<int>& continuations, int shownLine) {
+    return std::binary_search(continuations.begin(), continuations.end(), shownLine);
+}
+
 int fileLineOfShownLine(const std::vector<int>& continuations, int shownLine) {
     const auto continuing =
         std::upper_bound(continuations.begin(), continuations.end(), shownLine) -

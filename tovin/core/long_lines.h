@@ -30,6 +30,9 @@ struct LinePieces {
 /// costs no copy.
 std::optional<LinePieces> cutLongLines(std::string_view utf8, std::size_t limit = kLongLineLimit);
 
+/// True when shown line (from 0) continues the file's line above it rather than starting one.
+bool continuesALine(const std::vector<int>& continuations, int shownLine);
+
 /// The file's line (from 0) that shown line (from 0) is part of.
 int fileLineOfShownLine(const std::vector<int>& continuations, int shownLine);
 

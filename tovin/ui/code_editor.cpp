@@ -129,7 +129,7 @@ std::pair<int, int> CodeEditor::fileLineAndColumnAt(int position) const {
     QTextBlock block = document()->findBlock(position);
     int column = position - block.position();
     // The pieces before this one in the same file line count whole, their breaks not at all.
-    while (std::binary_search(continuations_.begin(), continuations_.end(), block.blockNumber())) {
+    while (tovin::continuesALine(continuations_, block.blockNumber())) {
         block = block.previous();
         column += block.length() - 1;
     }
@@ -140,8 +140,7 @@ std::pair<int, int> CodeEditor::rangeOfFileLine(int line) const {
     const QTextBlock first =
         document()->findBlockByNumber(tovin::firstShownLineOfFileLine(continuations_, line));
     QTextBlock last = first;
-    while (last.next().isValid() && std::binary_search(continuations_.begin(), continuations_.end(),
-                                                       last.next().blockNumber()))
+    while (last.next().isValid() && tovin::continuesALine(continuations_, last.next().blockNumber()))
         last = last.next();
     return {first.position(), last.position() + last.length() - 1};
 }
@@ -266,7 +265,7 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
         if (rect.bottom() < event->rect().top() || !block.isVisible())
             continue;
         // A piece that continues a long line has no number of its own.
-        if (std::binary_search(continuations_.begin(), continuations_.end(), block.blockNumber()))
+        if (tovin::continuesALine(continuations_, block.blockNumber()))
             continue;
         const int line = fileLineOfBlock(block.blockNumber()) + 1;
         paintedLines_.push_back(line);

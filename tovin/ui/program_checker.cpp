@@ -77,7 +77,8 @@ bool ProgramChecker::check(const CheckRequest& request) {
                          " with a .out file beside them.");
         return false;
     }
-    if (const std::string problem = unreadableFile(cases); !problem.empty()) {
+    // Looked at without opening them: opening a named pipe would wait for a writer.
+    if (const std::string problem = unreadableCheckFile(cases); !problem.empty()) {
         dialogs_.message(problem);
         return false;
     }
@@ -124,25 +125,6 @@ std::string ProgramChecker::refusal() const {
     if (checking())
         return kCheckRunning;
     return host_.runRefusal();
-}
-
-std::string ProgramChecker::unreadableFile(const std::vector<CheckCase>& cases) const {
-    // Looked at without opening them: opening a named pipe would wait for a writer.
-    for (const CheckCase& files : cases) {
-        if (!files.input.empty()) {
-            if (std::string problem = fileKindProblem("input file", files.input,
-                                                      fileKindOf(files.input));
-                !problem.empty())
-                return problem;
-        }
-        if (!files.expected.empty()) {
-            if (std::string problem = fileKindProblem("expected output file", files.expected,
-                                                      fileKindOf(files.expected));
-                !problem.empty())
-                return problem;
-        }
-    }
-    return {};
 }
 
 std::vector<CheckCase> ProgramChecker::casesOf(const CheckRequest& request) const {

@@ -53,8 +53,6 @@ public:
 private:
     /// The message that refuses a check now, or empty.
     std::string refusal() const;
-    /// Why one of the files of cases cannot be read, or empty.
-    std::string unreadableFile(const std::vector<tovin::CheckCase>& cases) const;
     std::vector<tovin::CheckCase> casesOf(const CheckRequest& request) const;
     OutputCheckWindow& shownWindow();
     /// Runs cases one after another into the window; false when cancel stopped them.
