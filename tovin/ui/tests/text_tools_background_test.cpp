@@ -19,7 +19,7 @@
 
 #include "../../core/linesContaining.h"
 #include "../../core/tests/same_text.h"
-#include "../linesContaining.h"
+#include "../tools/linesContaining.h"
 #include "CrossRef.h"
 #include "CrossRefForm.h"
 #include "background_listing.h"

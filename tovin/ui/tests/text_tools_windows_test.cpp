@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "../linesContaining.h"
+#include "../tools/linesContaining.h"
 #include "CrossRefForm.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"

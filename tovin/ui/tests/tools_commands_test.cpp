@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "../linesContaining.h"
+#include "../tools/linesContaining.h"
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 // The core unit shares this window's name; its path keeps the two headers apart.
-#include "../core/linesContaining.h"
+#include "../../core/linesContaining.h"
 #include "background_listing.h"
 #include "dialogs.h"
 #include "messages.h"
