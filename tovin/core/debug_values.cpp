@@ -284,6 +284,13 @@ std::set<NamePath> changedByLastStep(const FrameIdentity& beforeFrame, const Val
     return changed;
 }
 
+std::string firstChars(std::string_view utf8, std::size_t maxChars) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; chars < maxChars && end < utf8.size(); ++chars)
+        end += decodeAt(utf8, end).length;
+    return std::string(utf8.substr(0, end));
+}
+
 std::size_t javaLength(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size();) {

@@ -78,6 +78,9 @@ using NamePath = std::vector<std::string>;
 std::set<NamePath> changedByLastStep(const FrameIdentity& beforeFrame, const ValueTree& before,
                                      const FrameIdentity& nowFrame, const ValueTree& now);
 
+/// The first maxChars characters (code points) of utf8, never splitting one.
+std::string firstChars(std::string_view utf8, std::size_t maxChars);
+
 /// Number of UTF-16 code units (Java's String.length()) of UTF-8 text.
 std::size_t javaLength(std::string_view utf8);
 
