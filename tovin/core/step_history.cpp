@@ -9,6 +9,8 @@ namespace {
 
 /// Texts longer than this many characters would not fit a packed length of 16 bits.
 constexpr std::size_t kMaxPackedChars = std::numeric_limits<std::uint16_t>::max() / 4;
+/// The largest count a packed variable holds; Java's lengths never reach it.
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 /// Names and types are Java identifiers and class names; only a freak one is longer.
 constexpr std::size_t kMaxNameChars = 200;
 /// The protocol's kinds are short words; an unknown long one is not kept whole.
@@ -26,6 +28,7 @@ ValueNode boundedNode(const ValueNode& node, int level, const HistoryBounds& bou
     const std::size_t chars = std::min(bounds.textChars, kMaxPackedChars);
     ValueNode kept{node.var, {}};
     VarLine& var = kept.var;
+    var.ref = 0;
     var.name = firstChars(var.name, kMaxNameChars);
     var.type = firstChars(var.type, kMaxNameChars);
     var.kind = firstChars(var.kind, kMaxKindChars);
@@ -34,6 +37,7 @@ ValueNode boundedNode(const ValueNode& node, int level, const HistoryBounds& bou
     if (var.kind == "string" && var.value.size() < node.var.value.size())
         var.children = std::max<std::int64_t>(
             var.children, static_cast<std::int64_t>(javaLength(node.var.value)));
+    var.children = std::clamp<std::int64_t>(var.children, 0, kMaxCount);
     if (node.children.empty())
         return kept;
     var.children = std::max<std::int64_t>(var.children,
@@ -98,8 +102,7 @@ StepHistory::SharedVariable StepHistory::packVariable(const ValueNode& root,
     // Depth by level in the kept tree: the helper's depths may be repaired ones.
     const auto pack = [&](const auto& self, const ValueNode& node, int level) -> void {
         PackedVar var;
-        var.ref = node.var.ref;
-        var.children = node.var.children;
+        var.children = static_cast<std::int32_t>(node.var.children);
         var.textAt = static_cast<std::uint32_t>(packed.text.size());
         var.nameBytes = static_cast<std::uint16_t>(node.var.name.size());
         var.typeBytes = static_cast<std::uint16_t>(node.var.type.size());
@@ -148,7 +151,6 @@ StepRecord StepHistory::at(std::size_t index) const {
             line.type = next(var.typeBytes);
             line.kind = next(var.kindBytes);
             line.value = next(var.valueBytes);
-            line.ref = var.ref;
             line.children = var.children;
             lines.push_back(std::move(line));
         }

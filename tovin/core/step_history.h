@@ -53,6 +53,7 @@ struct HistoryBounds {
 
 /// values as the history keeps them: lower levels, later children and long texts left out; a
 /// cut string keeps its full length as its child count, so it still says how long it was.
+/// Object ids (ref) are not kept.
 ValueTree boundedForHistory(const ValueTree& values, const HistoryBounds& bounds);
 
 class StepHistory {
@@ -73,10 +74,11 @@ public:
     std::size_t approximateBytes() const { return bytes_; }
 
 private:
-    /// One variable line, its texts in the packed variable's text.
+    /// One variable line, its texts in the packed variable's text. The object id is not kept:
+    /// it means nothing once the program has moved on, and leaving it out saves a third.
     struct PackedVar {
-        std::int64_t ref = 0;
-        std::int64_t children = 0;
+        /// Java's counts and lengths fit 32 bits.
+        std::int32_t children = 0;
         /// Where its name starts in text; type, kind and value follow.
         std::uint32_t textAt = 0;
         std::uint16_t nameBytes = 0;
