@@ -18,8 +18,8 @@ using tovin::debug::VarLine;
 
 VarLine var(int depth, std::string name, std::string type, std::string kind, std::string value,
             std::int64_t children = 0) {
-    return VarLine{depth, std::move(name), std::move(type), std::move(kind), std::move(value), 0,
-                   children};
+    return VarLine{depth, std::move(name), std::move(type), std::move(kind), std::move(value),
+                   0,     children};
 }
 
 /// A student's loop at step: 18 locals (ints, doubles, a char, strings, a null), an object
@@ -34,9 +34,12 @@ StopSnapshot realisticStop(int step, bool everyChanges) {
     for (int k = 0; k < 10; ++k)
         lines.push_back(var(0, "n" + std::to_string(k), "int", "prim", std::to_string(k + shift)));
     lines.push_back(var(0, "mean", "double", "prim", std::to_string(2.5 + shift)));
-    lines.push_back(var(0, "grade", "char", "prim", everyChanges ? std::string(1, 'A' + step % 5) : "B"));
-    lines.push_back(var(0, "name", "java.lang.String", "string", "Ada Lovelace " + std::to_string(shift)));
-    lines.push_back(var(0, "line", "java.lang.String", "string", std::string(80, 'x') + std::to_string(shift)));
+    lines.push_back(
+        var(0, "grade", "char", "prim", everyChanges ? std::string(1, 'A' + step % 5) : "B"));
+    lines.push_back(
+        var(0, "name", "java.lang.String", "string", "Ada Lovelace " + std::to_string(shift)));
+    lines.push_back(
+        var(0, "line", "java.lang.String", "string", std::string(80, 'x') + std::to_string(shift)));
     lines.push_back(var(0, "next", "java.lang.String", "null", ""));
     lines.push_back(var(0, "found", "boolean", "prim", step % 2 == 0 ? "true" : "false"));
     lines.push_back(var(0, "p", "Point", "object", "", 2));
@@ -70,8 +73,12 @@ void addToFullHistory(benchmark::State& state, bool everyChanges) {
     state.SetLabel("goal: add < 1 ms, full history < 200 MB");
 }
 
-void BM_AddStepLoopChangesAFewValues(benchmark::State& state) { addToFullHistory(state, false); }
-void BM_AddStepEveryValueChanges(benchmark::State& state) { addToFullHistory(state, true); }
+void BM_AddStepLoopChangesAFewValues(benchmark::State& state) {
+    addToFullHistory(state, false);
+}
+void BM_AddStepEveryValueChanges(benchmark::State& state) {
+    addToFullHistory(state, true);
+}
 
 BENCHMARK(BM_AddStepLoopChangesAFewValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddStepEveryValueChanges)->Unit(benchmark::kMicrosecond);

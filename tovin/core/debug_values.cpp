@@ -64,13 +64,20 @@ std::string cutToChars(std::string_view text, std::size_t maxChars) {
 /// Java's escape of one character inside quote, empty when it stands for itself.
 std::string escapeOf(char32_t code, char quote) {
     switch (code) {
-        case U'\b': return "\\b";
-        case U'\t': return "\\t";
-        case U'\n': return "\\n";
-        case U'\f': return "\\f";
-        case U'\r': return "\\r";
-        case U'\\': return "\\\\";
-        default: break;
+        case U'\b':
+            return "\\b";
+        case U'\t':
+            return "\\t";
+        case U'\n':
+            return "\\n";
+        case U'\f':
+            return "\\f";
+        case U'\r':
+            return "\\r";
+        case U'\\':
+            return "\\\\";
+        default:
+            break;
     }
     if (code == static_cast<char32_t>(quote))
         return std::string("\\") + quote;
@@ -84,8 +91,7 @@ std::string escapeOf(char32_t code, char quote) {
 }
 
 /// Whole escaped characters of utf8 that fit in maxChars; complete tells whether all did.
-std::string escapedWithin(std::string_view utf8, char quote, std::size_t maxChars,
-                          bool& complete) {
+std::string escapedWithin(std::string_view utf8, char quote, std::size_t maxChars, bool& complete) {
     std::string out;
     std::size_t chars = 0;
     complete = false;
@@ -111,8 +117,8 @@ std::string stringText(const VarLine& var, std::size_t maxChars) {
     const std::size_t sent = javaLength(var.value);
     const bool cutByHelper = var.children > static_cast<std::int64_t>(sent);
     bool complete = false;
-    std::string escaped = escapedWithin(var.value, '"', maxChars - std::min<std::size_t>(maxChars, 2),
-                                        complete);
+    std::string escaped =
+        escapedWithin(var.value, '"', maxChars - std::min<std::size_t>(maxChars, 2), complete);
     if (complete && !cutByHelper)
         return "\"" + escaped + "\"";
     const long long length = cutByHelper ? var.children : static_cast<long long>(sent);
@@ -179,8 +185,9 @@ std::string shown(const ValueNode& node, bool nested, std::size_t budget) {
         return (nested ? "" : arraySummary(node) + " ") + "{" +
                itemsOf(node, kPreviewElements, false, budget) + "}";
     if (kind == "list")
-        return (nested ? "" : simpleTypeName(var.type) + " size " +
-                                  std::to_string(childCount(node)) + " ") +
+        return (nested ? ""
+                       : simpleTypeName(var.type) + " size " + std::to_string(childCount(node)) +
+                             " ") +
                "[" + itemsOf(node, kPreviewElements, false, budget) + "]";
     if (kind == "object")
         return simpleTypeName(var.type) + " {" + itemsOf(node, kPreviewFields, true, budget) + "}";
@@ -254,8 +261,8 @@ std::string simpleTypeName(std::string_view javaType) {
         base.erase(0, dot + 1);
     if (const std::size_t dollar = base.rfind('$'); dollar != std::string::npos) {
         const std::string inner = base.substr(dollar + 1);
-        const bool anonymous = std::all_of(inner.begin(), inner.end(),
-                                           [](char c) { return c >= '0' && c <= '9'; });
+        const bool anonymous =
+            std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!anonymous)
             base = inner;
     }

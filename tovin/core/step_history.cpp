@@ -40,8 +40,8 @@ ValueNode boundedNode(const ValueNode& node, int level, const HistoryBounds& bou
     var.children = std::clamp<std::int64_t>(var.children, 0, kMaxCount);
     if (node.children.empty())
         return kept;
-    var.children = std::max<std::int64_t>(var.children,
-                                          static_cast<std::int64_t>(node.children.size()));
+    var.children =
+        std::max<std::int64_t>(var.children, static_cast<std::int64_t>(node.children.size()));
     if (level + 1 >= bounds.levels)
         return kept;
     const std::size_t count = std::min(node.children.size(), bounds.childrenPerNode);
@@ -69,7 +69,8 @@ StepHistory::StepHistory(HistoryBounds bounds) : bounds_(bounds) {
 std::int64_t StepHistory::add(const StopSnapshot& stop) {
     StoredStep step;
     step.ordinal = nextOrdinal_++;
-    step.where = StopSnapshot{stop.reason, stop.file, stop.line, stop.className, stop.method, {}, {}};
+    step.where =
+        StopSnapshot{stop.reason, stop.file, stop.line, stop.className, stop.method, {}, {}};
     const std::size_t frames = std::min(stop.frames.size(), bounds_.frames);
     step.where.frames.assign(stop.frames.begin(), stop.frames.begin() + static_cast<long>(frames));
     step.framesLeftOut = stop.frames.size() - frames;

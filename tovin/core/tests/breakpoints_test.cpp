@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,7 +60,13 @@ TEST(Breakpoints, dotsFollowTheirLinesThroughEdits) {
         {"Backspace at the start joins it onto the line above", {3}, 2, 3, 1, "", {2}},
         {"Delete at the end of the line above joins it", {3}, 2, 3, 1, "", {2}},
         {"joining two dotted lines keeps one", {2, 3}, 2, 3, 1, "", {2}},
-        {"a selection from a middle to a line start joins the whole line up", {3, 4}, 2, 1, 9, "", {2}},
+        {"a selection from a middle to a line start joins the whole line up",
+         {3, 4},
+         2,
+         1,
+         9,
+         "",
+         {2}},
         {"a selection from its start into the next line", {3, 4}, 3, 0, 8, "", {}},
         {"a selection ending in it keeps the upper line's dot", {3, 4}, 3, 2, 5, "", {3}},
         {"whole lines replaced by a paste", {2, 3, 4}, 2, 0, 10, "a\nb\nc\n", {5}},

@@ -11,7 +11,7 @@ namespace {
 VarLine v(int depth, std::string name, std::string type, std::string kind, std::string value = "",
           std::int64_t children = 0, std::int64_t ref = 0) {
     return VarLine{depth, std::move(name), std::move(type), std::move(kind), std::move(value),
-                   ref, children};
+                   ref,   children};
 }
 
 /// An element's name as the helper sends it: "[3]".
@@ -46,17 +46,22 @@ TEST(DebugValues, aVarsBlockBecomesATreeAndLinesWithoutAParentAreDropped) {
         {"nothing", {}, "", 0},
         {"nested objects and an array",
          {v(0, "n", "int", "prim", "3"), v(0, "this", "Shop", "object", "", 2),
-          v(1, "owner", "Person", "object", "", 1), v(2, "name", "java.lang.String", "string", "Al"),
+          v(1, "owner", "Person", "object", "", 1),
+          v(2, "name", "java.lang.String", "string", "Al"),
           v(1, "prices", "double[]", "array", "", 2), v(2, "[0]", "double", "prim", "1.5"),
           v(2, "[1]", "double", "prim", "2.0"), v(0, "i", "int", "prim", "0")},
-         "n\nthis\n  owner\n    name\n  prices\n    [0]\n    [1]\ni\n", 0},
-        {"a first line below the top", {v(1, "x", "int", "prim", "1"), v(0, "y", "int", "prim")},
-         "y\n", 1},
+         "n\nthis\n  owner\n    name\n  prices\n    [0]\n    [1]\ni\n",
+         0},
+        {"a first line below the top",
+         {v(1, "x", "int", "prim", "1"), v(0, "y", "int", "prim")},
+         "y\n",
+         1},
         {"a jump of two levels drops the line and its children",
          {v(0, "a", "A", "object", "", 1), v(2, "lost", "int", "prim", "1"),
           v(3, "under", "int", "prim", "1"), v(1, "kept", "int", "prim", "2"),
           v(0, "b", "int", "prim", "3")},
-         "a\n  kept\nb\n", 2},
+         "a\n  kept\nb\n",
+         2},
         {"a negative depth", {v(0, "a", "int", "prim"), v(-1, "bad", "int", "prim")}, "a\n", 1},
     };
     for (const ShapeCase& c : cases) {
@@ -86,42 +91,52 @@ TEST(DebugValues, valuesReadAsAStudentWritesThem) {
         {"char bell", {v(0, "c", "char", "prim", "\x07")}, "'\\u0007'"},
         {"char beyond ASCII", {v(0, "c", "char", "prim", "\u00e9")}, "'\u00e9'"},
         {"null", {v(0, "s", "java.lang.String", "null")}, "null"},
-        {"string with escapes", {v(0, "s", "java.lang.String", "string", "a\"b\n", 4)},
+        {"string with escapes",
+         {v(0, "s", "java.lang.String", "string", "a\"b\n", 4)},
          "\"a\\\"b\\n\""},
         {"empty string", {v(0, "s", "java.lang.String", "string", "")}, "\"\""},
         {"string with a tab, a quote and a line separator",
-         {v(0, "s", "java.lang.String", "string", "\t'\u2028")}, "\"\\t'\\u2028\""},
-        {"string cut by the helper", {v(0, "s", "java.lang.String", "string", "abc", 2345)},
+         {v(0, "s", "java.lang.String", "string", "\t'\u2028")},
+         "\"\\t'\\u2028\""},
+        {"string cut by the helper",
+         {v(0, "s", "java.lang.String", "string", "abc", 2345)},
          "\"abc\"\u2026 (2,345 characters)"},
-        {"array", {v(0, "a", "int[]", "array", "", 5), v(1, "[0]", "int", "prim", "1"),
-                   v(1, "[1]", "int", "prim", "2"), v(1, "[2]", "int", "prim", "3"),
-                   v(1, "[3]", "int", "prim", "4"), v(1, "[4]", "int", "prim", "5")},
+        {"array",
+         {v(0, "a", "int[]", "array", "", 5), v(1, "[0]", "int", "prim", "1"),
+          v(1, "[1]", "int", "prim", "2"), v(1, "[2]", "int", "prim", "3"),
+          v(1, "[3]", "int", "prim", "4"), v(1, "[4]", "int", "prim", "5")},
          "int[5] {1, 2, 3, 4, 5}"},
         {"empty array", {v(0, "a", "int[]", "array", "", 0)}, "int[0] {}"},
-        {"array of arrays", {v(0, "m", "int[][]", "array", "", 2), v(1, "[0]", "int[]", "array", "", 2),
-                             v(2, "[0]", "int", "prim", "1"), v(2, "[1]", "int", "prim", "2"),
-                             v(1, "[1]", "int[]", "null")},
+        {"array of arrays",
+         {v(0, "m", "int[][]", "array", "", 2), v(1, "[0]", "int[]", "array", "", 2),
+          v(2, "[0]", "int", "prim", "1"), v(2, "[1]", "int", "prim", "2"),
+          v(1, "[1]", "int[]", "null")},
          "int[2][] {{1, 2}, null}"},
-        {"array of strings", {v(0, "w", "java.lang.String[]", "array", "", 2),
-                              v(1, "[0]", "java.lang.String", "string", "hi"),
-                              v(1, "[1]", "java.lang.String", "null")},
+        {"array of strings",
+         {v(0, "w", "java.lang.String[]", "array", "", 2),
+          v(1, "[0]", "java.lang.String", "string", "hi"), v(1, "[1]", "java.lang.String", "null")},
          "String[2] {\"hi\", null}"},
-        {"array whose elements were not sent", {v(0, "a", "long[]", "array", "", 7)},
+        {"array whose elements were not sent",
+         {v(0, "a", "long[]", "array", "", 7)},
          "long[7] {\u2026}"},
-        {"list", {v(0, "l", "java.util.ArrayList", "list", "", 3),
-                  v(1, "[0]", "java.lang.Integer", "prim", "7"),
-                  v(1, "[1]", "java.lang.Integer", "prim", "8"),
-                  v(1, "[2]", "java.lang.Integer", "prim", "9")},
+        {"list",
+         {v(0, "l", "java.util.ArrayList", "list", "", 3),
+          v(1, "[0]", "java.lang.Integer", "prim", "7"),
+          v(1, "[1]", "java.lang.Integer", "prim", "8"),
+          v(1, "[2]", "java.lang.Integer", "prim", "9")},
          "ArrayList size 3 [7, 8, 9]"},
-        {"object", {v(0, "p", "geo.Point", "object", "", 2), v(1, "x", "int", "prim", "1"),
-                    v(1, "y", "int", "prim", "2")},
+        {"object",
+         {v(0, "p", "geo.Point", "object", "", 2), v(1, "x", "int", "prim", "1"),
+          v(1, "y", "int", "prim", "2")},
          "Point {x=1, y=2}"},
-        {"object in an object", {v(0, "l", "Line", "object", "", 2),
-                                 v(1, "from", "Point", "object", "", 2), v(2, "x", "int", "prim", "0"),
-                                 v(2, "y", "int", "prim", "0"), v(1, "to", "Point", "cut", "", 2)},
+        {"object in an object",
+         {v(0, "l", "Line", "object", "", 2), v(1, "from", "Point", "object", "", 2),
+          v(2, "x", "int", "prim", "0"), v(2, "y", "int", "prim", "0"),
+          v(1, "to", "Point", "cut", "", 2)},
          "Line {from=Point {x=0, y=0}, to=Point {\u2026}}"},
-        {"cycle", {v(0, "n", "Node", "object", "", 2, 9), v(1, "value", "int", "prim", "1"),
-                   v(1, "next", "Node", "cycle", "", 0, 9)},
+        {"cycle",
+         {v(0, "n", "Node", "object", "", 2, 9), v(1, "value", "int", "prim", "1"),
+          v(1, "next", "Node", "cycle", "", 0, 9)},
          "Node {value=1, next=(same object as above)}"},
         {"cut object", {v(0, "p", "Point", "cut", "", 2)}, "Point {\u2026}"},
         {"cut array", {v(0, "a", "int[]", "cut", "", 5)}, "int[5] {\u2026}"},
@@ -144,8 +159,7 @@ TEST(DebugValues, previewsShowTheFirstItemsThenAnEllipsis) {
     std::vector<VarLine> object = {v(0, "o", "Many", "object", "", 6)};
     for (const char* field : {"a", "b", "c", "d", "e", "f"})
         object.push_back(v(1, field, "int", "prim", "0"));
-    EXPECT_EQ(valueText(buildValueTree(object).roots.front()),
-              "Many {a=0, b=0, c=0, d=0, \u2026}");
+    EXPECT_EQ(valueText(buildValueTree(object).roots.front()), "Many {a=0, b=0, c=0, d=0, \u2026}");
 }
 
 /// Characters (code points) of UTF-8 text.
@@ -158,8 +172,8 @@ std::size_t charsOf(const std::string& text) {
 
 TEST(DebugValues, longValuesAreBoundedAndSayHowLongTheStringIs) {
     const std::string longText(300, 'x');
-    const std::string text =
-        valueText(buildValueTree({v(0, "s", "java.lang.String", "string", longText)}).roots.front());
+    const std::string text = valueText(
+        buildValueTree({v(0, "s", "java.lang.String", "string", longText)}).roots.front());
     EXPECT_LE(charsOf(text), kMaxValueText);
     EXPECT_EQ(text.substr(0, 5), "\"xxxx");
     EXPECT_TRUE(text.ends_with("xx\"\u2026 (300 characters)")) << text;
@@ -220,23 +234,27 @@ TEST(DebugValues, theLastStepMarksChangedAndNewValuesInTheSameFrame) {
         v(0, "s", "java.lang.String", "string", "x")};
     const ChangeCase cases[] = {
         {"nothing changed", start, start, {}},
-        {"a counter", start,
+        {"a counter",
+         start,
          {v(0, "i", "int", "prim", "2"), v(0, "a", "int[]", "array", "", 2),
           v(1, "[0]", "int", "prim", "5"), v(1, "[1]", "int", "prim", "6"),
           v(0, "s", "java.lang.String", "string", "x")},
          {{"i"}}},
-        {"an element marks its array too", start,
+        {"an element marks its array too",
+         start,
          {v(0, "i", "int", "prim", "1"), v(0, "a", "int[]", "array", "", 2),
           v(1, "[0]", "int", "prim", "5"), v(1, "[1]", "int", "prim", "7"),
           v(0, "s", "java.lang.String", "string", "x")},
          {{"a"}, {"a", "[1]"}}},
-        {"a new variable and what is inside it", start,
+        {"a new variable and what is inside it",
+         start,
          {v(0, "i", "int", "prim", "1"), v(0, "a", "int[]", "array", "", 2),
           v(1, "[0]", "int", "prim", "5"), v(1, "[1]", "int", "prim", "6"),
           v(0, "s", "java.lang.String", "string", "x"), v(0, "p", "Point", "object", "", 1),
           v(1, "x", "int", "prim", "0")},
          {{"p"}, {"p", "x"}}},
-        {"a string set to null", start,
+        {"a string set to null",
+         start,
          {v(0, "i", "int", "prim", "1"), v(0, "a", "int[]", "array", "", 2),
           v(1, "[0]", "int", "prim", "5"), v(1, "[1]", "int", "prim", "6"),
           v(0, "s", "java.lang.String", "null")},

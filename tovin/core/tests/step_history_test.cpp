@@ -12,8 +12,9 @@ namespace tovin::debug {
 void PrintTo(const ValueTree& tree, std::ostream* out) {
     const auto print = [&](const auto& self, const std::vector<ValueNode>& nodes) -> void {
         for (const ValueNode& n : nodes) {
-            *out << "\n" << n.var.depth << " " << n.var.name << " " << n.var.type << " "
-                 << n.var.kind << " [" << n.var.value << "] " << n.var.children;
+            *out << "\n"
+                 << n.var.depth << " " << n.var.name << " " << n.var.type << " " << n.var.kind
+                 << " [" << n.var.value << "] " << n.var.children;
             self(self, n.children);
         }
     };
@@ -24,8 +25,8 @@ namespace {
 
 VarLine v(int depth, std::string name, std::string type, std::string kind, std::string value = "",
           std::int64_t children = 0) {
-    return VarLine{depth, std::move(name), std::move(type), std::move(kind), std::move(value), 0,
-                   children};
+    return VarLine{depth, std::move(name), std::move(type), std::move(kind), std::move(value),
+                   0,     children};
 }
 
 /// An element's name as the helper sends it: "[3]".
@@ -43,8 +44,7 @@ StopSnapshot loopStop(int i) {
     std::vector<VarLine> lines = {v(0, "i", "int", "prim", std::to_string(i)),
                                   v(0, "a", "int[]", "array", "", 3)};
     for (int k = 0; k < 3; ++k)
-        lines.push_back(v(1, elementName(k), "int", "prim",
-                          std::to_string(k == i % 3 ? i : 0)));
+        lines.push_back(v(1, elementName(k), "int", "prim", std::to_string(k == i % 3 ? i : 0)));
     lines.push_back(v(0, "name", "java.lang.String", "string", "caf\u00e9"));
     stop.values = buildValueTree(lines);
     return stop;
@@ -106,8 +106,10 @@ TEST(StepHistory, valuesAreKeptToBoundedDepthLengthAndBreadth) {
          {v(0, "a", "int[]", "array", "", 3), v(1, "[0]", "int", "prim", "7"),
           v(1, "[1]", "int", "prim", "8")},
          "int[3] {7, 8, \u2026}"},
-        {"a freak name is cut too", {v(0, std::string(250, 'n'), "int", "prim", "123456")},
-         {v(0, std::string(200, 'n'), "int", "prim", "12345")}, "12345"},
+        {"a freak name is cut too",
+         {v(0, std::string(250, 'n'), "int", "prim", "123456")},
+         {v(0, std::string(200, 'n'), "int", "prim", "12345")},
+         "12345"},
     };
     for (const BoundCase& c : cases) {
         StepHistory history(bounds);
