@@ -22,6 +22,13 @@ VarLine var(int depth, std::string name, std::string type, std::string kind, std
                    0,     children};
 }
 
+/// before, number and after as one text.
+std::string joined(std::string before, int number, const char* after) {
+    before += std::to_string(number);
+    before += after;
+    return before;
+}
+
 /// A student's loop at step: 18 locals (ints, doubles, a char, strings, a null), an object
 /// with two fields and an int array of 100. When everyChanges is false, a step changes the
 /// counter, a running sum and one element, as a loop does; when true, every value changes.
@@ -32,14 +39,14 @@ StopSnapshot realisticStop(int step, bool everyChanges) {
     std::vector<VarLine> lines = {var(0, "i", "int", "prim", std::to_string(step)),
                                   var(0, "sum", "long", "prim", std::to_string(step * 7L))};
     for (int k = 0; k < 10; ++k)
-        lines.push_back(var(0, "n" + std::to_string(k), "int", "prim", std::to_string(k + shift)));
+        lines.push_back(var(0, joined("n", k, ""), "int", "prim", std::to_string(k + shift)));
     lines.push_back(var(0, "mean", "double", "prim", std::to_string(2.5 + shift)));
     lines.push_back(
         var(0, "grade", "char", "prim", everyChanges ? std::string(1, 'A' + step % 5) : "B"));
     lines.push_back(
-        var(0, "name", "java.lang.String", "string", "Ada Lovelace " + std::to_string(shift)));
+        var(0, "name", "java.lang.String", "string", joined("Ada Lovelace ", shift, "")));
     lines.push_back(
-        var(0, "line", "java.lang.String", "string", std::string(80, 'x') + std::to_string(shift)));
+        var(0, "line", "java.lang.String", "string", joined(std::string(80, 'x'), shift, "")));
     lines.push_back(var(0, "next", "java.lang.String", "null", ""));
     lines.push_back(var(0, "found", "boolean", "prim", step % 2 == 0 ? "true" : "false"));
     lines.push_back(var(0, "p", "Point", "object", "", 2));
@@ -48,8 +55,8 @@ StopSnapshot realisticStop(int step, bool everyChanges) {
     lines.push_back(var(0, "marks", "int[]", "array", "", 100));
     for (int k = 0; k < 100; ++k) {
         const bool changed = everyChanges || k == step % 100;
-        lines.push_back(var(1, "[" + std::to_string(k) + "]", "int", "prim",
-                            std::to_string(changed ? step + k : k)));
+        lines.push_back(
+            var(1, joined("[", k, "]"), "int", "prim", std::to_string(changed ? step + k : k)));
     }
     stop.values = tovin::debug::buildValueTree(lines);
     return stop;
