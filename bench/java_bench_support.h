@@ -43,10 +43,10 @@ inline bool compileInMainWindow(TMainForm& form, const std::string& folder,
                                 const std::string& className, const std::string& source) {
     const std::string file = folder + "/" + className + ".java";
     tovin::writeFileBytes(file, source);
-    form.loadEditorFromFile(file);
-    form.setCurrentFile(file);
+    form.document().loadEditorFromFile(file);
+    form.document().setCurrentFile(file);
     form.CheckTypeOfFile();
-    form.setModified(true);
+    form.document().setModified(true);
     form.CompileButton->click();
     if (form.errorListBox->count() == 0)
         return true;

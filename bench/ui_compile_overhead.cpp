@@ -58,7 +58,7 @@ double plainJavac(const QString& folder, const QString& classPath) {
 
 /// One Compile through the window, as the button does it.
 double ideCompile(TMainForm& form) {
-    form.setModified(true);
+    form.document().setModified(true);
     const auto start = Clock::now();
     form.CompileButton->click();
     const double ms = msSince(start);
@@ -115,6 +115,6 @@ int main(int argc, char** argv) {
     std::printf("  plain javac on the same file:                                     %8.1f ms\n",
                 plainMs);
     std::printf("  ratio IDE / plain javac: %.3f (goal < 1.1)\n", ideMs / plainMs);
-    form.setModified(false);
+    form.document().setModified(false);
     return 0;
 }

@@ -173,6 +173,6 @@ int main(int argc, char** argv) {
                 static_cast<long long>(f.closeToGoneMs));
     std::printf("%-55s %10lld   (part of the above)\n", "close asked to the window's close event, ms",
                 static_cast<long long>(f.closeToCloseEventMs));
-    form.setModified(false);
+    form.document().setModified(false);
     return 0;
 }

@@ -227,7 +227,7 @@ void runInProcess(int runs) {
         if (form.EditWin->shownColourAt(form.EditWin->document()->characterCount() - 3) !=
             tovin::JavaColour::Comment)
             std::printf("the comment did not reach the end\n");
-        form.setModified(false);
+        form.document().setModified(false);
     }
     std::printf("open and show 5 MB file:   %8.1f ms (median of %d; goal < 500)\n", median(open),
                 runs);
@@ -260,7 +260,7 @@ void runOnFiftyMegabytes() {
     QTest::keyClick(form.EditWin, Qt::Key_X);
     showNow(form);
     std::printf("keystroke at its end:      %8.2f ms (goal < 16)\n", msSince(start));
-    form.setModified(false);
+    form.document().setModified(false);
 }
 
 /// A 50 MB file whose second line holds all but a few bytes: shown in pieces, read-only.
@@ -278,7 +278,7 @@ void runOnOneLongLine() {
     TMainForm form(dialogs);
     printLoad("50 MB on one line", openAndLoad(form, dialogs, path), 2000, 3000);
     std::printf("50 MB on one line: Ctrl+End, end shown %8.1f ms\n", goToEnd(form));
-    form.setModified(false);
+    form.document().setModified(false);
 }
 
 /// A file of nothing but line breaks: every line costs the editor, however short.
@@ -290,7 +290,7 @@ void runOnEmptyLines() {
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
     printLoad("1,000,000 empty lines", openAndLoad(form, dialogs, path), 1000, 10000);
-    form.setModified(false);
+    form.document().setModified(false);
 }
 
 /// The text tools' windows on a file of about 20 MB: from the command to the listing shown.

@@ -161,6 +161,6 @@ int main(int argc, char** argv) {
         window.close();
         QApplication::processEvents();
     }
-    form.setModified(false);
+    form.document().setModified(false);
     return 0;
 }

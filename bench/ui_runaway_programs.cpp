@@ -106,6 +106,6 @@ int main(int argc, char** argv) {
                     static_cast<long long>(f.closeToEndMs), f.mostMemoryMb);
         std::fflush(stdout);
     }
-    form.setModified(false);
+    form.document().setModified(false);
     return 0;
 }

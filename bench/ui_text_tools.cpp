@@ -160,6 +160,6 @@ int main(int argc, char** argv) {
     std::printf("  longest event-loop pause:  %8.1f ms\n", linesContaining.longestPauseMs);
     std::printf("  the same after the button: %8.1f ms\n", linesContaining.longestPauseAfterMs);
     std::printf("  slowest scroll and repaint:%8.1f ms\n", slowestScroll(*lines.FoundText));
-    form.setModified(false);
+    form.document().setModified(false);
     return 0;
 }

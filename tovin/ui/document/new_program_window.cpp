@@ -1,64 +1,59 @@
 #include "new_program_window.h"
 
-#include <QListWidget>
-
 #include "document_rules.h"
 #include "messages.h"
+#include "code_editor.h"
+#include "document_controller.h"
 #include "text_files.h"
-#include "tovincode.h"
 
 using namespace tovin;
 
-bool MainFormNewProgram::confirm(const std::string& question) {
-    return form_.dialogs.confirmYesNo(question) == Answer::Yes;
+bool NewProgramInDocument::confirm(const std::string& question) {
+    return document_.dialogs().confirmYesNo(question) == Answer::Yes;
 }
 
-std::optional<std::string> MainFormNewProgram::inputClassName(const std::string& initial) {
-    const InputAnswer answer = form_.dialogs.input(std::string(msg::kClassNameCaption),
+std::optional<std::string> NewProgramInDocument::inputClassName(const std::string& initial) {
+    const InputAnswer answer = document_.dialogs().input(std::string(msg::kClassNameCaption),
                                                    std::string(msg::kClassNamePrompt), initial);
     if (!answer.accepted)
         return std::nullopt;
     return answer.text;
 }
 
-void MainFormNewProgram::beep() {
-    form_.dialogs.beep();
+void NewProgramInDocument::beep() {
+    document_.dialogs().beep();
 }
 
-void MainFormNewProgram::message(const std::string& text) {
-    form_.dialogs.message(text);
+void NewProgramInDocument::message(const std::string& text) {
+    document_.dialogs().message(text);
 }
 
-std::string MainFormNewProgram::loadTemplateText(const std::string& path) {
+std::string NewProgramInDocument::loadTemplateText(const std::string& path) {
     const EditorText loaded = editorTextFromFile(readFileBytes(path));
     templateEncoding_ = loaded.encoding;
     return loaded.utf8;
 }
 
-void MainFormNewProgram::showNewProgram(const std::string& text) {
-    form_.errorListBox->clear();
-    form_.setEditorText(text);
-    form_.editorEncoding = templateEncoding_;
-    form_.setModified(false);
-    form_.showFontSize();
+void NewProgramInDocument::showNewProgram(const std::string& text) {
+    document_.showNewProgram(text, templateEncoding_);
 }
 
-std::optional<std::string> MainFormNewProgram::saveAs(const std::string& presetName) {
-    if (form_.saveAsDialog(presetName) != Answer::Yes)
+std::optional<std::string> NewProgramInDocument::saveAs(const std::string& presetName) {
+    if (document_.saveAsDialog(presetName) != Answer::Yes)
         return std::nullopt;
-    return form_.javaFileName;
+    return document_.javaFileName;
 }
 
-void MainFormNewProgram::setModified() {
-    form_.setModified(true);
+void NewProgramInDocument::setModified() {
+    document_.setModified(true);
 }
 
-void MainFormNewProgram::makeUntitled() {
-    form_.setCurrentFile(std::string(msg::kUntitledName));
+void NewProgramInDocument::makeUntitled() {
+    document_.setCurrentFile(std::string(msg::kUntitledName));
 }
 
-void MainFormNewProgram::markAsApplet() {
-    form_.isApplet = true;
+void NewProgramInDocument::markAsApplet() {
+    document_.isApplet = true;
 }
 
 namespace {
@@ -67,17 +62,17 @@ namespace {
 /// is set also when the wizard ends with a file error.
 class ProgramKindSetter {
 public:
-    ProgramKindSetter(TMainForm& form, const NewProgramCommand& command)
-        : form_(form), command_(command) {}
+    ProgramKindSetter(DocumentController& document, const NewProgramCommand& command)
+        : document_(document), command_(command) {}
     ~ProgramKindSetter() {
-        form_.isApplet = command_.isAppletAfter;
-        form_.isGUIApplic = command_.isGUIApplicAfter;
+        document_.isApplet = command_.isAppletAfter;
+        document_.isGUIApplic = command_.isGUIApplicAfter;
     }
     ProgramKindSetter(const ProgramKindSetter&) = delete;
     ProgramKindSetter& operator=(const ProgramKindSetter&) = delete;
 
 private:
-    TMainForm& form_;
+    DocumentController& document_;
     NewProgramCommand command_;
 };
 
@@ -86,32 +81,33 @@ private:
 /// otherwise hand the focus back to whatever held it before, often a toolbar button.
 class EditorFocusOnExit {
 public:
-    explicit EditorFocusOnExit(TMainForm& form) : form_(form) {}
-    ~EditorFocusOnExit() { form_.EditWin->setFocus(Qt::OtherFocusReason); }
+    explicit EditorFocusOnExit(DocumentController& document) : document_(document) {}
+    ~EditorFocusOnExit() { document_.editor().setFocus(Qt::OtherFocusReason); }
     EditorFocusOnExit(const EditorFocusOnExit&) = delete;
     EditorFocusOnExit& operator=(const EditorFocusOnExit&) = delete;
 
 private:
-    TMainForm& form_;
+    DocumentController& document_;
 };
 
 }  // namespace
 
-void startNewProgram(TMainForm& form, NewProgramKind kind) {
+void startNewProgram(DocumentController& document, NewProgramKind kind,
+                     const std::string& startDir) {
     const NewProgramCommand command = newProgramCommand(kind);
-    const ProgramKindSetter setKind(form, command);
-    const EditorFocusOnExit focusEditor(form);
+    const ProgramKindSetter setKind(document, command);
+    const EditorFocusOnExit focusEditor(document);
     // The editor is about to be replaced: unsaved changes are offered for saving first.
-    if (!form.okToDiscard())
+    if (!document.okToDiscard())
         return;
-    MainFormNewProgram window(form);
-    getClassname(window, command.templateFileName, form.startDir, nativeFlavour());
+    NewProgramInDocument window(document);
+    getClassname(window, command.templateFileName, startDir, nativeFlavour());
 }
 
-void startNewApplet(TMainForm& form) {
-    const EditorFocusOnExit focusEditor(form);
-    if (!form.okToDiscard())
+void startNewApplet(DocumentController& document, const std::string& startDir) {
+    const EditorFocusOnExit focusEditor(document);
+    if (!document.okToDiscard())
         return;
-    MainFormNewProgram window(form);
-    makeApplet(window, msg::kAppletTemplate, form.startDir, nativeFlavour());
+    NewProgramInDocument window(document);
+    makeApplet(window, msg::kAppletTemplate, startDir, nativeFlavour());
 }

@@ -1,15 +1,15 @@
 #pragma once
-// The main window as the new-program wizards see it: each wizard step becomes one of the
-// window's boxes or one change of its document.
+// The document as the new-program wizards see it: each wizard step becomes one box or one
+// change of the document.
 
 #include "class_wizard.h"
 #include "text_files.h"
 
-class TMainForm;
+class DocumentController;
 
-class MainFormNewProgram : public tovin::NewProgramWindow {
+class NewProgramInDocument : public tovin::NewProgramWindow {
 public:
-    explicit MainFormNewProgram(TMainForm& form) : form_(form) {}
+    explicit NewProgramInDocument(DocumentController& document) : document_(document) {}
 
     bool confirm(const std::string& question) override;
     std::optional<std::string> inputClassName(const std::string& initial) override;
@@ -23,15 +23,16 @@ public:
     void markAsApplet() override;
 
 private:
-    TMainForm& form_;
+    DocumentController& document_;
     /// How the template's bytes were decoded, so that the new file is saved the same way.
     tovin::TextEncoding templateEncoding_ = tovin::TextEncoding::Utf8;
 };
 
 /// A "New ..." command of kind: asks to save the open program's changes first, then runs the
 /// class-name wizard; the program kind of the command is set whatever the outcome.
-void startNewProgram(TMainForm& form, tovin::NewProgramKind kind);
+void startNewProgram(DocumentController& document, tovin::NewProgramKind kind,
+                     const std::string& startDir);
 
 /// "New AWT Applet...": asks to save the open program's changes first, then runs the applet
 /// wizard, which writes the page beside a saved ".java" source only.
-void startNewApplet(TMainForm& form);
+void startNewApplet(DocumentController& document, const std::string& startDir);

@@ -35,7 +35,7 @@ TEST_F(ToolchainEndToEnd, aFailedCompileMarksTheNamedLinesAndTheNextCompileClear
 
     // A clean compile leaves no marks.
     write("Hello.java", helloSource(false));
-    form->setModified(false);
+    form->document().setModified(false);
     open("Hello.java");
     compile();
     EXPECT_TRUE(form->EditWin->errorMarks().empty());

@@ -90,7 +90,7 @@ TEST(ReadOnlyInstallAsStudent, configuresCompilesAndRunsWithFilesInTheUsersFolde
     for (const char* name : {"docomp.bat", "comperrs.txt", "doapplic.bat"})
         EXPECT_FALSE(exists(appDir + "/" + name)) << name;
 
-    form->setModified(false);
+    form->document().setModified(false);
     form.reset();
     QDir::setCurrent(previous);
 }

@@ -28,8 +28,8 @@ protected:
 TEST_F(FoundJavaEndToEnd, theJdkBehindThePathsJavacCompilesAndRunsAProgram) {
     start();
     // Debian's /usr/bin/javac leads through /etc/alternatives to the JDK's own folder.
-    EXPECT_EQ(form->javaSystemDir, kJdk);
-    EXPECT_TRUE(form->javaSystemFound);
+    EXPECT_EQ(form->settings.javaSystemDir, kJdk);
+    EXPECT_TRUE(form->settings.javaSystemFound);
     write("Hello.java", helloSource(false));
     open("Hello.java");
     compile();

@@ -79,7 +79,7 @@ TEST_F(HintsEndToEnd, threeErrorsShowThreeHintsUnderTheirMessagesAndAClickOnOneS
     ASSERT_TRUE(showHints()->isChecked()) << "hints are on at first";
     EXPECT_FALSE(compileProgram("Three", kThreeErrors));
     const std::vector<std::string> javacItems =
-        compileErrorItems(read("comperrs.txt"), form->javaFileName, PathFlavour::Posix);
+        compileErrorItems(read("comperrs.txt"), form->document().javaFileName, PathFlavour::Posix);
     const std::vector<std::string> shown = listItems();
 
     // Every item of javac stays as it is, in order; the hints come between them.
@@ -120,12 +120,12 @@ TEST_F(HintsEndToEnd, withHintsOffTheListIsJavacsAndTheChoiceIsRemembered) {
     showHints()->trigger();
     EXPECT_FALSE(compileProgram("Three", kThreeErrors));
     EXPECT_EQ(listItems(),
-              compileErrorItems(read("comperrs.txt"), form->javaFileName, PathFlavour::Posix));
+              compileErrorItems(read("comperrs.txt"), form->document().javaFileName, PathFlavour::Posix));
     EXPECT_TRUE(hintRows().empty());
     EXPECT_TRUE(userPreferencesPath().startsWith(configFolder.path()));
     EXPECT_FALSE(readPreference(MessageHints::kShowHintsKey, true));
 
-    form->setModified(false);
+    form->document().setModified(false);
     form.reset();
     start();
     EXPECT_FALSE(showHints()->isChecked());
@@ -201,7 +201,7 @@ TEST_F(HintsEndToEnd, aWindowedProgramsTraceInTheListIsClickable) {
                                "        marks[3] = 1;\n"
                                "    }\n"
                                "}\n"));
-    ASSERT_TRUE(form->isGUIApplic);
+    ASSERT_TRUE(form->document().isGUIApplic);
     run();
     const std::vector<std::string> items = listItems();
     ASSERT_EQ(items.size(), 3u) << (items.empty() ? "" : items[0]);

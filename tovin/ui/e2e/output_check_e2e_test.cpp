@@ -228,8 +228,8 @@ TEST_F(OutputCheck, theDialogRemembersWhatWasAskedAndRunAgainCompilesAChangedPro
 
     // A change breaks the sum; Run Again compiles it first, then checks.
     const std::string broken = ReplaceIn("(a + b)", "(a * b)", kSum);
-    form->setEditorText(broken);
-    form->setModified(true);
+    form->document().setEditorText(broken);
+    form->document().setModified(true);
     dialogs.clearShown();
     window()->findChild<QPushButton*>("checkRunAgain")->click();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});

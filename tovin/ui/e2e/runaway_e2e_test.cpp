@@ -188,7 +188,7 @@ TEST_F(RunawayProgram, runRefusesAProgramChangedSinceItsCompileEvenWhenSaved) {
     typeAtEnd("oops");
     dialogs.clearShown();
     form->SaveMenuItem->trigger();
-    ASSERT_FALSE(form->isModified());
+    ASSERT_FALSE(form->document().isModified());
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));
@@ -212,7 +212,7 @@ TEST_F(RunawayProgram, aCompileThatFailsToWriteItsWorkFilesLeavesRunRefusing) {
     compile();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Error);
-    ASSERT_FALSE(form->isModified()) << "the compile saved the source first";
+    ASSERT_FALSE(form->document().isModified()) << "the compile saved the source first";
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(msg::kMustCompile)});
 }
@@ -226,7 +226,7 @@ TEST_F(RunawayProgram, aFileNameJavaWouldTakeForAnOptionIsRefused) {
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("docomp.bat")));
     // Run gives Compile's reason, not "compile first", which would send the student in a circle.
-    form->setModified(false);
+    form->document().setModified(false);
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));

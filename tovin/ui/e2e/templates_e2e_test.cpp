@@ -85,7 +85,7 @@ TEST_P(TemplatesEndToEnd, compilesWithoutAMessageAndRuns) {
     dialogs.inputs.push_back({true, c.className});
     dialogs.files.push_back(path(source));
     (form.get()->*c.item)->trigger();
-    ASSERT_EQ(form->javaFileName, path(source));
+    ASSERT_EQ(form->document().javaFileName, path(source));
     ASSERT_EQ(dialogs.unanswered, 0);
 
     // Clean also with the extra warnings of "Show XLint warnings".

@@ -38,7 +38,7 @@ TEST_F(ToolchainEndToEnd, configureJavaWritesTheSettingsFileAndCurrentJavaSystem
     form->CurrentjavaSystem1->trigger();
 
     EXPECT_EQ(read("tovin.ini"), kJdk + "\r\nstandalone\r\n\r\n");
-    EXPECT_EQ(form->javaSystemDir, kJdk);
+    EXPECT_EQ(form->settings.javaSystemDir, kJdk);
     ASSERT_EQ(dialogs.shown.size(), 5u);
     EXPECT_EQ(dialogs.shown[0].text, "This program has not been informed about a Java System.");
     EXPECT_EQ(dialogs.shown[1].text, msg::kConfigureJavaQuestionPosix);
@@ -61,7 +61,7 @@ TEST_F(ToolchainEndToEnd, configureJavaRefusesAnotherFileAndChangesNothing) {
     form->ConfigureJava->trigger();
     EXPECT_EQ(dialogs.texts().back(),
               "Error - you did not choose the file  java  in the bin folder of a JDK.");
-    EXPECT_TRUE(form->javaSystemDir.empty());
+    EXPECT_TRUE(form->settings.javaSystemDir.empty());
     EXPECT_FALSE(fileExists(path("tovin.ini")));
 }
 
@@ -77,7 +77,7 @@ TEST_F(ToolchainEndToEnd, aSyntaxErrorIsListedWithItsLineAndBlocksRun) {
     EXPECT_EQ(items.front(), ".../Hello.java:8: error: ';' expected");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
     EXPECT_FALSE(fileExists(path("Hello.class"))) << "a failed compile leaves no class file";
-    EXPECT_EQ(read("docomp.bat"), compileBatchLine(form->toolchainState()) + "\r\n");
+    EXPECT_EQ(read("docomp.bat"), compileBatchLine(form->java().toolchainState()) + "\r\n");
 
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Program has not compiled correctly!"});
@@ -122,7 +122,7 @@ TEST_F(ToolchainEndToEnd, aWindowedProgramsErrorsReachTheListAfterRunDone) {
           "    }\r\n"
           "}\r\n");
     open("Boom.java");
-    ASSERT_TRUE(form->isGUIApplic);
+    ASSERT_TRUE(form->document().isGUIApplic);
     compile();
     ASSERT_TRUE(listItems().empty());
 
@@ -176,7 +176,7 @@ TEST_F(ToolchainEndToEnd, anAppletFromTheTemplateRunsInOurViewerAndShowHtmlShows
     text = text.substr(0, text.rfind('}')) + closer;
     write("Demo.java", text);
     open("Demo.java");
-    ASSERT_TRUE(form->isApplet);
+    ASSERT_TRUE(form->document().isApplet);
     const std::string page =
         "<title>web page with applet</title>\r\n<applet code =\"Demo.class\"\r\n"
         "width = 300 height = 400> </applet>\r\n";
@@ -203,7 +203,7 @@ TEST_F(ToolchainEndToEnd, openingAnAppletWithoutPageWritesItAndSaysSo) {
     const std::string page =
         "If you dont have an html file to run your applet, one will be created.";
     for (int opening = 0; opening < 2; ++opening) {
-        form->setModified(false);  // no save question before the second Open
+        form->document().setModified(false);  // no save question before the second Open
         dialogs.files.push_back(path("Tiny.java"));
         form->OpenMenuItem->trigger();
     }
@@ -212,7 +212,7 @@ TEST_F(ToolchainEndToEnd, openingAnAppletWithoutPageWritesItAndSaysSo) {
     EXPECT_EQ(dialogs.shown[1].text, page);
     EXPECT_EQ(dialogs.shown[2].kind, BoxKind::Open);
     EXPECT_EQ(read("Tiny.html"), appletPageText("Tiny"));
-    EXPECT_TRUE(form->isApplet);
+    EXPECT_TRUE(form->document().isApplet);
 }
 
 TEST_F(ToolchainEndToEnd, xlintWarningsFillTheListAndBlockRunUntilSwitchedOff) {
@@ -342,11 +342,11 @@ TEST_F(ToolchainEndToEnd, aBatchListCompilesEachFileAfterOneQuestionEach) {
     EXPECT_EQ(listAtQuestion[2].front(), ".../B.java:2: error: illegal start of expression");
     EXPECT_EQ(captionAtQuestion[2], "Tovin : [B.java]");
     EXPECT_TRUE(listItems().empty());
-    EXPECT_EQ(form->javaFileName, c);
+    EXPECT_EQ(form->document().javaFileName, c);
     EXPECT_EQ(form->windowTitle().toStdString(), "Tovin : [C.java]");
     EXPECT_EQ(read("batch/C.java"), "public class C { }\r\n");
     EXPECT_EQ(read("Mine.java"), "public class Mine { }\r\n");
-    EXPECT_FALSE(form->isModified());
+    EXPECT_FALSE(form->document().isModified());
 }
 
 TEST_F(ToolchainEndToEnd, aBatchListWithLinuxLineEndsCompilesEveryListedFile) {
@@ -378,7 +378,7 @@ TEST_F(ToolchainEndToEnd, aBatchListWithLinuxLineEndsCompilesEveryListedFile) {
                                }));
     EXPECT_TRUE(fileExists(path("batch/A.class")));
     EXPECT_TRUE(fileExists(path("batch/B.class")));
-    EXPECT_EQ(form->javaFileName, b);
+    EXPECT_EQ(form->document().javaFileName, b);
     // The loaded file shows its own caret place, not the one of the document before it.
     EXPECT_EQ(form->lineCharLabel->text().toStdString(), "Line: 1  Char: 1");
 }
@@ -393,7 +393,7 @@ TEST_F(ToolchainEndToEnd, keepingTheOpenDocumentStopsTheBatchBeforeItIsReplaced)
     dialogs.files.push_back(path("list.txt"));
     form->CompileAbatch1->trigger();
     EXPECT_EQ(dialogs.texts().back(), "*******     Batch of files completed.      ********");
-    EXPECT_EQ(form->javaFileName, path("Mine.java"));
+    EXPECT_EQ(form->document().javaFileName, path("Mine.java"));
     EXPECT_EQ(editorText(), "public class Mine { }");
     EXPECT_FALSE(fileExists(path("A.class")));
 }
@@ -410,7 +410,7 @@ TEST_F(ToolchainEndToEnd, aPathWithADoubleQuoteIsRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(fileExists(path("docomp.bat")));
 
     // Run gives the same reason, rather than asking for a compile this path never gets.
-    form->setModified(false);
+    form->document().setModified(false);
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{refusal});
     EXPECT_FALSE(fileExists(path("doapplic.bat")));

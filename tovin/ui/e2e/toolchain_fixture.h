@@ -44,7 +44,7 @@ protected:
     void startConfigured(bool networked = false) {
         write("tovin.ini", kJdk + "\r\n" + (networked ? "networked" : "standalone") + "\r\n\r\n");
         start();
-        ASSERT_EQ(form->javaSystemDir, kJdk);
+        ASSERT_EQ(form->settings.javaSystemDir, kJdk);
     }
 
     static bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }

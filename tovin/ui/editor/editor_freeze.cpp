@@ -4,8 +4,8 @@
 
 #include "code_editor.h"
 
-EditorFreeze::EditorFreeze(CodeEditor& editor, std::initializer_list<QAction*> actions,
-                           std::initializer_list<QWidget*> windows)
+EditorFreeze::EditorFreeze(CodeEditor& editor, const std::vector<QAction*>& actions,
+                           const std::vector<QWidget*>& windows)
     : editor_(&editor) {
     editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::WaitingForTool, true);
     for (QAction* action : actions) {

@@ -3,7 +3,7 @@
 // behind it: typing, pasting, undo and replacing are off until the freeze goes out of scope.
 
 #include <QPointer>
-#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -15,8 +15,8 @@ public:
     /// Makes editor read-only for the wait and disables the actions and windows that would change
     /// its text; each action and window gets back its own earlier state at the end, and the
     /// editor stays read-only afterwards only for whatever other reason still holds.
-    EditorFreeze(CodeEditor& editor, std::initializer_list<QAction*> actions,
-                 std::initializer_list<QWidget*> windows);
+    EditorFreeze(CodeEditor& editor, const std::vector<QAction*>& actions,
+                 const std::vector<QWidget*>& windows);
     ~EditorFreeze();
     EditorFreeze(const EditorFreeze&) = delete;
     EditorFreeze& operator=(const EditorFreeze&) = delete;

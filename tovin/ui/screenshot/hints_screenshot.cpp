@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         saved = form.screen()
                     ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                     .save(QString::fromLocal8Bit(argv[2]));
-        form.setModified(false);
+        form.document().setModified(false);
         form.close();
     });
     QApplication::exec();

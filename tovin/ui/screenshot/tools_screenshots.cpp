@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     later(2000, [&] {
         failures += !grab(*form.CReferenceForm, pictures.filePath("tovin-cross-reference.png"));
         form.CReferenceForm->close();
-        form.setModified(false);
+        form.document().setModified(false);
         // The class-name box is modal: it is pictured and cancelled from the event loop.
         later(700, [&] {
             failures += !grab(form, pictures.filePath("tovin-class-name.png"));
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
                 box->close();
         });
         form.NewConsoleApplication1->trigger();
-        form.setModified(false);
+        form.document().setModified(false);
         form.close();
     });
     QApplication::exec();

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         const QPixmap shot =
             form.screen()->grabWindow(0, form.x(), form.y(), form.width(), form.height());
         status = shot.save(picture) ? 0 : 1;
-        form.setModified(false);
+        form.document().setModified(false);
         form.close();
     });
     QApplication::exec();

@@ -46,7 +46,7 @@ QString numberedLines(int count) {
 
 TEST_F(MainFormTest, gutterNumbersTheLinesOfAScrolledView) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText(numberedLines(400));
     form.EditWin->verticalScrollBar()->setValue(form.EditWin->verticalScrollBar()->maximum() / 2);
     form.EditWin->gutter()->repaint();
@@ -69,7 +69,7 @@ TEST_F(MainFormTest, gutterNumbersTheLinesOfAScrolledView) {
 
 TEST_F(MainFormTest, javaColoursAtChosenPositions) {
     TMainForm& form = start();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     struct Case {
         const char* snippet;
         const char* marker;
@@ -101,7 +101,7 @@ TEST_F(MainFormTest, javaColoursAtChosenPositions) {
 
 TEST_F(MainFormTest, linesGetTheirColoursAsTheyComeIntoView) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText(numberedLines(3000));
     QScrollBar& scroll = *form.EditWin->verticalScrollBar();
     const auto showAt = [&](int value) {
@@ -141,7 +141,7 @@ TEST_F(MainFormTest, linesGetTheirColoursAsTheyComeIntoView) {
 
 TEST_F(MainFormTest, aDarkPaletteGivesTheEditorColoursThatReadOnIt) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     const QString snippet = "/* c */ public class A { String s = \"x\"; int n = 1; }";
     setText(snippet);
     const Rgb lightKeyword = form.EditWin->colours().java[size_t(JavaColour::Keyword)];
@@ -177,9 +177,9 @@ TEST_F(MainFormTest, coloursReachNeitherTheTextNorTheSavedBytesNorTheClipboard) 
     QTextCursor cursor(form.EditWin->document());
     cursor.setPosition(11);
     EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush));
-    select(0, static_cast<int>(form.editorText().size()));
+    select(0, static_cast<int>(form.document().editorText().size()));
     form.CopyMenuItem->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), form.editorText());
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), form.document().editorText());
     form.SaveMenuItem->trigger();
     EXPECT_EQ(read("Hello.java"), bytes);
 }
@@ -187,7 +187,7 @@ TEST_F(MainFormTest, coloursReachNeitherTheTextNorTheSavedBytesNorTheClipboard) 
 TEST_F(MainFormTest, aReadOnlyEditorTakesNoLineOrBraceFromTheIndentKeys) {
     // Read-only while Indent Code waits for strell, or while a large file goes in.
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("class A {\n    f();");
     form.EditWin->setFocus();
     form.EditWin->setReadOnly(true);
@@ -200,7 +200,7 @@ TEST_F(MainFormTest, aReadOnlyEditorTakesNoLineOrBraceFromTheIndentKeys) {
 
 TEST_F(MainFormTest, enterAndClosingBraceIndentAsTheLinesAround) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     form.EditWin->setFocus();
     struct Case {
         const char* text;
@@ -227,35 +227,35 @@ TEST_F(MainFormTest, enterAndClosingBraceIndentAsTheLinesAround) {
             else
                 QTest::keyClicks(form.EditWin, QString(QChar(*key)));
         }
-        EXPECT_EQ(form.editorText(), c.expected) << c.text << " + " << c.typed;
+        EXPECT_EQ(form.document().editorText(), c.expected) << c.text << " + " << c.typed;
     }
     // One Enter is one undo step, line break and blanks together.
     setText("class A {");
     QTest::keyClick(form.EditWin, Qt::Key_Return);
     form.UndoMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "class A {");
+    EXPECT_EQ(form.document().editorText(), "class A {");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MainFormTest, ctrlBracketsShiftTheSelectedLinesInOneUndoStep) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     form.EditWin->setFocus();
     setText("a\n  b\n\nc\nd");
     select(0, 9);  // from "a" to the start of "d": "d" stays
     QTest::keyClick(form.EditWin, Qt::Key_BracketRight, Qt::ControlModifier);
-    EXPECT_EQ(form.editorText(), "    a\n      b\n\n    c\nd");
+    EXPECT_EQ(form.document().editorText(), "    a\n      b\n\n    c\nd");
     form.UndoMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "a\n  b\n\nc\nd");
+    EXPECT_EQ(form.document().editorText(), "a\n  b\n\nc\nd");
     setText("      a\n\tb\nc");
     select(0, 12);
     QTest::keyClick(form.EditWin, Qt::Key_BracketLeft, Qt::ControlModifier);
-    EXPECT_EQ(form.editorText(), "  a\nb\nc");
+    EXPECT_EQ(form.document().editorText(), "  a\nb\nc");
 }
 
 TEST_F(MainFormTest, bracketsNextToTheCaretShowTheirPartnerOrAWarning) {
     TMainForm& form = start();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     const QString text = "void f() {\n  s = \"(\" + ')';\n  g(a[1]);\n}\nh(";
     setText(text);
     struct Case {
@@ -321,7 +321,7 @@ TEST_F(MainFormTest, compileMessagesMarkTheirLinesAndAClickOnAMarkSelectsTheLine
     select(0, 0);
     QTest::keyClick(form.EditWin, Qt::Key_Return);
     EXPECT_EQ(form.EditWin->errorMarks().begin()->first, 3);
-    form.setModified(false);
+    form.document().setModified(false);
     open("Hello.java");
     EXPECT_TRUE(form.EditWin->errorMarks().empty());
 }
@@ -346,7 +346,7 @@ TEST_F(MainFormTest, zoomScalesTheDisplayButNotTheBytesNorTheFontSizeBox) {
     EXPECT_GT(form.EditWin->gutterWidth(), gutterBefore);
     select(3, 3);
     EXPECT_EQ(form.FontSizeCombo->currentText(), "12");
-    EXPECT_EQ(form.editorText(), "class Hello {\n}");
+    EXPECT_EQ(form.document().editorText(), "class Hello {\n}");
 
     QTest::keyClick(form.EditWin, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(form.EditWin->zoomSteps(), 2);
@@ -360,19 +360,19 @@ TEST_F(MainFormTest, zoomScalesTheDisplayButNotTheBytesNorTheFontSizeBox) {
 
 TEST_F(MainFormTest, redoTakesBackAnUndoFromTheMenuAndBothKeys) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     form.EditWin->setFocus();
     setText("one");
     form.UndoMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "");
+    EXPECT_EQ(form.document().editorText(), "");
     form.RedoMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "one");
+    EXPECT_EQ(form.document().editorText(), "one");
     form.UndoMenuItem->trigger();
     QTest::keyClick(form.EditWin, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(form.editorText(), "one");
+    EXPECT_EQ(form.document().editorText(), "one");
     form.UndoMenuItem->trigger();
     QTest::keyClick(form.EditWin, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form.editorText(), "one");
+    EXPECT_EQ(form.document().editorText(), "one");
 }
 
 namespace {
@@ -403,5 +403,5 @@ TEST_F(MainFormTest, printingWhileZoomedPrintsTheTextsOwnSizeAndKeepsTheZoom) {
     EXPECT_EQ(watcher.printedPoints, 12);
     EXPECT_EQ(form.EditWin->zoomSteps(), 4);
     EXPECT_EQ(form.EditWin->font().pointSizeF(), 16);
-    form.setModified(false);
+    form.document().setModified(false);
 }

@@ -46,7 +46,7 @@ TEST_F(DocumentSafety, indentCodeRefusesAFileWithTextAfterACtrlZAndTouchesNothin
     EXPECT_EQ(read("Hello.java"), bytes);
     EXPECT_FALSE(exists("safeOriginal.java"));
     EXPECT_FALSE(exists("Hello.bak"));
-    EXPECT_TRUE(form->isModified());
+    EXPECT_TRUE(form->document().isModified());
 }
 
 TEST_F(DocumentSafety, theEditorTakesNoTypingWhileStrellRuns) {
@@ -58,7 +58,7 @@ TEST_F(DocumentSafety, theEditorTakesNoTypingWhileStrellRuns) {
     bool pasteOffered = true;
     QTimer::singleShot(300, form.get(), [&] {
         QTest::keyClicks(form->EditWin, "typed");
-        typingTaken = form->editorText().find("typed") != std::string::npos;
+        typingTaken = form->document().editorText().find("typed") != std::string::npos;
         pasteOffered = form->PasteMenuItem->isEnabled();
     });
     form->PrettyPrint1->trigger();
@@ -99,8 +99,8 @@ TEST_F(DocumentSafety, saveAsksBeforeWritingOverAFileAnotherProgramChanged) {
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{question});
         EXPECT_EQ(read("Hello.java"), c.fileAfter);
         EXPECT_EQ(editorText(), c.editorAfter);
-        EXPECT_EQ(form->isModified(), c.changedAfter);
-        form->setModified(false);
+        EXPECT_EQ(form->document().isModified(), c.changedAfter);
+        form->document().setModified(false);
         dialogs.clearShown();
     }
 }
@@ -124,7 +124,7 @@ TEST_F(DocumentSafety, aReadOnlySourceIsNotWrittenAndStaysChanged) {
     form->SaveMenuItem->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Cannot create file " + source});
     EXPECT_EQ(read("Hello.java"), "class Hello {}\r\n");
-    EXPECT_TRUE(form->isModified());
+    EXPECT_TRUE(form->document().isModified());
 }
 
 /// Runs the console wizard for class Demo and cancels its Save As.
@@ -151,7 +151,7 @@ TEST_F(DocumentSafety, aNewProgramWhoseSaveWasCancelledIsKeptAsUntitled) {
     EXPECT_FALSE(form->close());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Untitled?"});
 
-    form->javaSystemDir = startDir + "/jdk/";
+    form->settings.javaSystemDir = startDir + "/jdk/";
     dialogs.clearShown();
     dialogs.files.push_back(std::nullopt);
     form->CompileButton->click();  // asks for a name first; cancelled, nothing compiles
@@ -174,7 +174,7 @@ TEST_F(DocumentSafety, openAsksBeforeDroppingAnUntitledProgram) {
     dialogs.answers.push_back(Answer::Cancel);
     form->OpenMenuItem->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Untitled?"});
-    EXPECT_EQ(form->editorText(), "public class Demo {\n}");
+    EXPECT_EQ(form->document().editorText(), "public class Demo {\n}");
 }
 
 }  // namespace

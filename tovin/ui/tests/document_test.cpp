@@ -22,11 +22,11 @@ TEST_F(MainFormTest, openingLoadsTheFileAndNamesIt) {
     form.errorListBox->addItem("old message");
     open("Hello.java");
     EXPECT_EQ(form.windowTitle(), "Tovin : [Hello.java]");
-    EXPECT_EQ(form.javaFileName, path("Hello.java"));
-    EXPECT_EQ(form.editorText(), "class Hello {\n}");
+    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
+    EXPECT_EQ(form.document().editorText(), "class Hello {\n}");
     EXPECT_EQ(form.errorListBox->count(), 0);
     // Loaded is not yet compiled.
-    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.document().isModified());
     EXPECT_EQ(form.lineCharLabel->text(), "Line: 1  Char: 1");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Open);
@@ -70,13 +70,13 @@ TEST_F(MainFormTest, answeringYesOnCloseSavesThenCloses) {
     form.ExitMenuItem->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(read("Hello.java"), "class Hello {\r\n}\r\n// end\r\n");
-    EXPECT_FALSE(form.isModified());
+    EXPECT_FALSE(form.document().isModified());
 }
 
 TEST_F(MainFormTest, typedTextWithoutAFileClosesWithoutAQuestion) {
     TMainForm& form = start();
     setText("class Lost {}");
-    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.document().isModified());
     dialogs.clearShown();
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(dialogs.shown.empty());
@@ -91,7 +91,7 @@ TEST_F(MainFormTest, cancellingTheSaveQuestionKeepsTheDocumentOnOpen) {
     dialogs.answers = {Answer::Cancel};
     open("Other.java");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
-    EXPECT_EQ(form.javaFileName, path("Hello.java"));
+    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
     // The open dialog never came up, so its answer is still waiting.
     EXPECT_EQ(dialogs.files.size(), 1u);
 }
@@ -113,15 +113,15 @@ TEST_F(MainFormTest, saveAsWarnsThenAsksBeforeOverwriting) {
     EXPECT_EQ(dialogs.shown[1].filter, "Java files ( *.java )|*.java");
     EXPECT_EQ(dialogs.shown[2].text, "Taken.java already exists. OK to overwrite?");
     EXPECT_EQ(read("Taken.java"), "old\r\n");
-    EXPECT_EQ(form.javaFileName, path("Hello.java"));
+    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
 
     dialogs.files = {path("Taken.java")};
     dialogs.answers = {Answer::Yes};
     form.SaveAsMenuItem->trigger();
     EXPECT_EQ(read("Taken.java"), kHello);
-    EXPECT_EQ(form.javaFileName, path("Taken.java"));
+    EXPECT_EQ(form.document().javaFileName, path("Taken.java"));
     EXPECT_EQ(form.windowTitle(), "Tovin : [Taken.java]");
-    EXPECT_FALSE(form.isModified());
+    EXPECT_FALSE(form.document().isModified());
 }
 
 TEST_F(MainFormTest, saveAsKeepsATypedNameWithoutExtension) {
@@ -147,7 +147,7 @@ TEST_F(MainFormTest, saveWithoutAFileWritesNothing) {
     form.SaveMenuItem->trigger();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(QDir(QString::fromStdString(startDir_)).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.document().isModified());
 }
 
 TEST_F(MainFormTest, saveOfAnUntitledFileGoesThroughTheSaveAsDialog) {
@@ -158,7 +158,7 @@ TEST_F(MainFormTest, saveOfAnUntitledFileGoesThroughTheSaveAsDialog) {
     form.SaveMenuItem->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Save);
-    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.document().isModified());
 }
 
 TEST_F(MainFormTest, aFailedSaveShowsTheErrorAndKeepsTheChangedFlag) {
@@ -169,7 +169,7 @@ TEST_F(MainFormTest, aFailedSaveShowsTheErrorAndKeepsTheChangedFlag) {
     ASSERT_EQ(dialogs.shown.back().kind, BoxKind::Error);
     EXPECT_NE(dialogs.shown.back().text.find(path("missing/A.java")), std::string::npos);
     EXPECT_EQ(form.windowTitle(), "Tovin : [A.java]");
-    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.document().isModified());
     // A failed save inside the close question keeps the window.
     dialogs.answers = {Answer::Yes};
     EXPECT_FALSE(form.close());
@@ -190,7 +190,7 @@ TEST_P(SaveRoundTripTest, changesNoByteButLineEnds) {
     open("Round.java");
     form.SaveMenuItem->trigger();
     EXPECT_EQ(read("Round.java"), c.savedBytes);
-    EXPECT_FALSE(form.isModified());
+    EXPECT_FALSE(form.document().isModified());
 }
 
 namespace {

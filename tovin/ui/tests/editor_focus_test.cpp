@@ -88,7 +88,7 @@ TEST_F(EditorFocus, theEditorHasTheFocusAfterEachCommand) {
             << (QApplication::focusWidget()
                     ? QApplication::focusWidget()->objectName().toStdString()
                     : std::string("nothing"));
-        form_->setModified(false);
+        form_->document().setModified(false);
         form_.reset();
         dialogs.clearShown();
     }

@@ -22,7 +22,7 @@ const std::string kReminder =
 
 TEST_F(MainFormTest, caretDisplayShowsLineAndCharacterOfTheSelectionStart) {
     TMainForm& form = start();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("abc\n\tdef\nghi");
     struct Case {
         int anchor, position;
@@ -39,7 +39,7 @@ TEST_F(MainFormTest, caretDisplayShowsLineAndCharacterOfTheSelectionStart) {
 
 TEST_F(MainFormTest, typingAtTheStartOfTheThirdLineMovesTheCharacter) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("a\nb\nc");
     form.EditWin->setFocus();
     select(4, 4);
@@ -70,7 +70,7 @@ TEST_F(MainFormTest, ctrlBTwiceMakesTheSelectionBoldThenPlainAndSavesNoBold) {
     select(0, 5);
     QTest::keyClick(form.EditWin, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(form.EditWin->textCursor().charFormat().fontWeight(), QFont::Bold);
-    EXPECT_EQ(form.editorText(), "class Hello {}");
+    EXPECT_EQ(form.document().editorText(), "class Hello {}");
     QTest::keyClick(form.EditWin, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(form.EditWin->textCursor().charFormat().fontWeight(), QFont::Normal);
     QTest::keyClick(form.EditWin, Qt::Key_B, Qt::ControlModifier);
@@ -80,7 +80,7 @@ TEST_F(MainFormTest, ctrlBTwiceMakesTheSelectionBoldThenPlainAndSavesNoBold) {
 
 TEST_F(MainFormTest, ctrlBTypedAsAQuickChordTogglesBoldToo) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("class Hello {}");
     select(0, 5);
     form.EditWin->setFocus();
@@ -98,23 +98,23 @@ TEST_F(MainFormTest, ctrlBTypedAsAQuickChordTogglesBoldToo) {
     // B alone afterwards types a letter and toggles nothing.
     select(0, 0);
     QTest::keyClick(form.EditWin, Qt::Key_B);
-    EXPECT_EQ(form.editorText(), "bclass Hello {}");
+    EXPECT_EQ(form.document().editorText(), "bclass Hello {}");
     EXPECT_EQ(form.EditWin->currentCharFormat().fontWeight(), QFont::Normal);
 }
 
 TEST_F(MainFormTest, ctrlTabInsertsNothingAndTabLeavesTheEditor) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     form.EditWin->setFocus();
     QTest::keyClick(form.EditWin, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(form.editorText(), "");
+    EXPECT_EQ(form.document().editorText(), "");
     // The event a keyboard sends for Ctrl+Tab carries the tab character itself.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"));
     QApplication::sendEvent(form.EditWin, &press);
-    EXPECT_EQ(form.editorText(), "");
+    EXPECT_EQ(form.document().editorText(), "");
     QTest::keyClick(form.EditWin, Qt::Key_A);
     QTest::keyClick(form.EditWin, Qt::Key_Tab);
-    EXPECT_EQ(form.editorText(), "a");
+    EXPECT_EQ(form.document().editorText(), "a");
     EXPECT_FALSE(form.EditWin->hasFocus());
     // A tab typed while Ctrl is down is dropped however it arrives.
     form.ctrlDown = true;
@@ -125,7 +125,7 @@ TEST_F(MainFormTest, ctrlTabInsertsNothingAndTabLeavesTheEditor) {
 
 TEST_F(MainFormTest, fontSizeBoxAcceptsFourteenOnEnter) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("abc");
     select(0, 3);
     QComboBox* box = form.FontSizeCombo;
@@ -141,7 +141,7 @@ TEST_F(MainFormTest, fontSizeBoxAcceptsFourteenOnEnter) {
 
 TEST_F(MainFormTest, fontSizeBoxRefusesWhatIsNoSizeAndShowsTheOldOne) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("abc");
     for (const char* typed : {"0", "-3", "abc", "", "99999"}) {
         dialogs.clearShown();
@@ -158,7 +158,7 @@ TEST_F(MainFormTest, fontSizeBoxRefusesWhatIsNoSizeAndShowsTheOldOne) {
 
 TEST_F(MainFormTest, choosingAListedSizeAppliesIt) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("abc");
     select(0, 3);
     form.FontSizeCombo->setFocus();
@@ -171,7 +171,7 @@ TEST_F(MainFormTest, choosingAListedSizeAppliesIt) {
 
 TEST_F(MainFormTest, pickingASizeFromTheListWithTheMouseAppliesIt) {
     TMainForm& form = startShown();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("abc");
     select(0, 3);
     form.EditWin->setFocus();
@@ -194,17 +194,17 @@ TEST_F(MainFormTest, pickingASizeFromTheListWithTheMouseAppliesIt) {
 
 TEST_F(MainFormTest, cutPasteAndUndoGoThroughTheEditor) {
     TMainForm& form = start();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("one two");
     select(0, 4);
     form.CutMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "two");
+    EXPECT_EQ(form.document().editorText(), "two");
     EXPECT_EQ(QApplication::clipboard()->text(), "one ");
     form.EditWin->moveCursor(QTextCursor::End);
     form.PasteMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "twoone ");
+    EXPECT_EQ(form.document().editorText(), "twoone ");
     form.UndoMenuItem->trigger();
-    EXPECT_EQ(form.editorText(), "two");
+    EXPECT_EQ(form.document().editorText(), "two");
     select(0, 3);
     form.CopyMenuItem->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "two");

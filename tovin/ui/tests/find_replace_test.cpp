@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         start();
-        form_->javaFileName = "/w/A.java";
+        form_->document().javaFileName = "/w/A.java";
     }
     SearchDialog& find() { return *form_->FindDialog; }
     SearchDialog& replace() { return *form_->ReplaceDialog; }
@@ -100,11 +100,11 @@ TEST_F(FindReplaceTest, replaceAfterFindNextLeavesTheFoundMatchAlone) {
     replace().setReplaceText("y");
     replace().clickFindNext();
     replace().clickReplace();
-    EXPECT_EQ(form_->editorText(), "x y");
+    EXPECT_EQ(form_->document().editorText(), "x y");
     EXPECT_EQ(selected(*form_), "y");
     replace().clickReplace();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"No match found"});
-    EXPECT_EQ(form_->editorText(), "x y");
+    EXPECT_EQ(form_->document().editorText(), "x y");
 }
 
 TEST_F(FindReplaceTest, replaceAllCountsAndNeverRunsIntoInsertedText) {
@@ -127,7 +127,7 @@ TEST_F(FindReplaceTest, replaceAllCountsAndNeverRunsIntoInsertedText) {
         replace().setFindText(c.findText);
         replace().setReplaceText(c.replaceText);
         replace().clickReplaceAll();
-        EXPECT_EQ(form_->editorText(), c.result) << c.text;
+        EXPECT_EQ(form_->document().editorText(), c.result) << c.text;
         ASSERT_EQ(dialogs.shown.size(), 1u) << c.text;
         EXPECT_EQ(dialogs.shown[0].kind, BoxKind::Message);
         EXPECT_EQ(dialogs.shown[0].text, c.message) << c.text;
@@ -140,7 +140,7 @@ TEST_F(FindReplaceTest, replaceAllStartsAfterTheSelectionAndUndoesAsOne) {
     replace().setFindText("x");
     replace().setReplaceText("y");
     replace().clickReplaceAll();
-    EXPECT_EQ(form_->editorText(), "x y y");
+    EXPECT_EQ(form_->document().editorText(), "x y y");
     form_->UndoMenuItem->trigger();
-    EXPECT_EQ(form_->editorText(), "x x x");
+    EXPECT_EQ(form_->document().editorText(), "x x x");
 }

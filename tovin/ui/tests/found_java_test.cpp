@@ -68,9 +68,9 @@ TEST_F(FoundJava, aFoundJdkCompilesAtOnceAndNothingIsWritten) {
         if (c.settingsFile)
             write("tovin.ini", c.settingsFile);
         TMainForm& form = start();
-        EXPECT_EQ(form.javaSystemDir, jdk_);
-        EXPECT_TRUE(form.javaSystemFound);
-        EXPECT_EQ(form.networked, c.networked);
+        EXPECT_EQ(form.settings.javaSystemDir, jdk_);
+        EXPECT_TRUE(form.settings.javaSystemFound);
+        EXPECT_EQ(form.settings.networked, c.networked);
 
         write("Hello.java", "public class Hello {}\r\n");
         open("Hello.java");
@@ -86,7 +86,7 @@ TEST_F(FoundJava, aFoundJdkCompilesAtOnceAndNothingIsWritten) {
         }
         QFile::remove(QString::fromStdString(path("javac-ran")));
         dialogs.clearShown();
-        form_->setModified(false);
+        form_->document().setModified(false);
         form_.reset();
     }
 }
@@ -94,8 +94,8 @@ TEST_F(FoundJava, aFoundJdkCompilesAtOnceAndNothingIsWritten) {
 TEST_F(FoundJava, aConfiguredJavaSystemWinsOverAFoundOne) {
     write("tovin.ini", "/opt/jdk-11/\r\nstandalone\r\n\r\n");
     TMainForm& form = start();
-    EXPECT_EQ(form.javaSystemDir, "/opt/jdk-11/");
-    EXPECT_FALSE(form.javaSystemFound);
+    EXPECT_EQ(form.settings.javaSystemDir, "/opt/jdk-11/");
+    EXPECT_FALSE(form.settings.javaSystemFound);
     form.CurrentjavaSystem1->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kHead + "/opt/jdk-11/"});
 }
@@ -120,8 +120,8 @@ TEST_F(FoundJava, configureJavaStartsAtTheFoundLauncherAndThenItIsConfigured) {
 TEST_F(FoundJava, withoutAJdkCompileAsksForConfigureJava) {
     removeJdk();
     TMainForm& form = start();
-    EXPECT_EQ(form.javaSystemDir, "");
-    EXPECT_FALSE(form.javaSystemFound);
+    EXPECT_EQ(form.settings.javaSystemDir, "");
+    EXPECT_FALSE(form.settings.javaSystemFound);
     write("Hello.java", "public class Hello {}\r\n");
     open("Hello.java");
     dialogs.clearShown();

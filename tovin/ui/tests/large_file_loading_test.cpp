@@ -74,7 +74,7 @@ TEST_F(MainFormTest, aLargeFileShowsItsTopAtOnceAndSavesWholeWhileTheRestGoesIn)
     EXPECT_FALSE(form.EditWin->isReadOnly());
     EXPECT_EQ(document.blockCount(), kLines);
     EXPECT_TRUE(
-        sameText(tovin::fileBytesFromEditor(form.editorText(), form.editorEncoding), bytes));
+        sameText(tovin::fileBytesFromEditor(form.document().editorText(), form.document().editorEncoding), bytes));
     EXPECT_EQ(document.lastBlock().text().toStdString(),
               "    int v250000 = compute(250000, \"text\");");
     // Going in was part of opening: nothing to undo, and typing works again, undoably.
@@ -102,16 +102,16 @@ TEST_F(MainFormTest, commandsOnTheEditorWaitForALargeFileAndAnotherFileReplacesI
 
     // Opening another file while one goes in drops the rest of the first.
     write("Big2.java", largeFile());
-    form.setModified(false);
+    form.document().setModified(false);
     open("Big2.java");
     ASSERT_TRUE(form.EditWin->isReadOnly());
-    form.setModified(false);
+    form.document().setModified(false);
     open("Small.java");
     EXPECT_FALSE(form.EditWin->isReadOnly());
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(form.editorText(), "class Small {}");
+    EXPECT_EQ(form.document().editorText(), "class Small {}");
     EXPECT_EQ(form.EditWin->toPlainText().toStdString(), "class Small {}");
 }
 
@@ -135,7 +135,7 @@ TEST_F(MainFormTest, theEditorIsWritableOnceTheLoadAndAToolsWaitHaveBothEndedInE
         if (c.freezeBeforeOpen)
             freeze.emplace(*form.EditWin, std::initializer_list<QAction*>{},
                            std::initializer_list<QWidget*>{});
-        form.setModified(false);
+        form.document().setModified(false);
         open("Big.java");
         ASSERT_TRUE(stillLoading(form));
         if (!c.freezeBeforeOpen)

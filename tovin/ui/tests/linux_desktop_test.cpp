@@ -41,7 +41,7 @@ TEST_F(LinuxDesktop, dialogsStartAtHomeThenWhereTheLastFileWasChosen) {
 
     // A new program's Save As proposes its class name in the folder just used.
     dialogs.clearShown();
-    form->setModified(false);
+    form->document().setModified(false);
     dialogs.answers.push_back(Answer::Yes);
     dialogs.inputs.push_back({true, "Demo"});
     dialogs.files.push_back(std::nullopt);
@@ -88,10 +88,10 @@ TEST_F(LinuxDesktop, aFileNamedAtStartOpensAsOpenWould) {
         EXPECT_EQ(form->windowTitle().toStdString(), c.caption) << c.name;
         EXPECT_EQ(form->SaveDialog.initialFolder, startDir) << c.name << ": the file's folder";
         if (!c.bytes.empty()) {
-            EXPECT_EQ(form->javaFileName, path(c.file)) << c.name;
-            EXPECT_TRUE(form->isModified()) << c.name << ": opened is not compiled";
+            EXPECT_EQ(form->document().javaFileName, path(c.file)) << c.name;
+            EXPECT_TRUE(form->document().isModified()) << c.name << ": opened is not compiled";
         }
-        form->setModified(false);
+        form->document().setModified(false);
         form.reset();
     }
 }

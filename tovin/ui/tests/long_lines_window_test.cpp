@@ -71,7 +71,7 @@ TEST_F(MainFormTest, aFileWithAVeryLongLineOpensAtOnceInPiecesReadOnlyAndSavesIt
 
     // Saving and the tools see the file's own text; Save writes back exactly what was read.
     const std::string trueText = bytes.substr(0, bytes.size() - 1);
-    EXPECT_TRUE(sameText(form.editorText(), trueText));
+    EXPECT_TRUE(sameText(form.document().editorText(), trueText));
     form.SaveMenuItem->trigger();
     EXPECT_TRUE(sameText(read("Long.java"), bytes));
 
@@ -83,7 +83,7 @@ TEST_F(MainFormTest, aFileWithAVeryLongLineOpensAtOnceInPiecesReadOnlyAndSavesIt
     form.ReplaceDialog->setReplaceText("ABC");
     form.ReplaceDialog->clickReplaceAll();
     EXPECT_EQ(dialogs.texts().back(), tovin::msg::kShownInPieces);
-    EXPECT_TRUE(sameText(form.editorText(), trueText));
+    EXPECT_TRUE(sameText(form.document().editorText(), trueText));
     EXPECT_EQ(document.findBlockByNumber(1).text().left(19).toStdString(), "    String s = \"abc");
 
     // The caret label, the marks and a click on a message count the file's lines.
@@ -103,14 +103,14 @@ TEST_F(MainFormTest, aFileWithAVeryLongLineOpensAtOnceInPiecesReadOnlyAndSavesIt
 
     // The next file is shown as it is, and can be typed in.
     write("Small.java", "class Small {}\r\n");
-    form.setModified(false);
+    form.document().setModified(false);
     open("Small.java");
     EXPECT_FALSE(form.EditWin->isReadOnly());
     EXPECT_FALSE(note->isVisible());
-    EXPECT_EQ(form.editorText(), "class Small {}");
+    EXPECT_EQ(form.document().editorText(), "class Small {}");
     form.EditWin->moveCursor(QTextCursor::End);
     QTest::keyClicks(form.EditWin, "x");
-    EXPECT_EQ(form.editorText(), "class Small {}x");
+    EXPECT_EQ(form.document().editorText(), "class Small {}x");
 }
 
 TEST_F(MainFormTest, aMillionEmptyLinesShowAtOnceAndGoInAStepAtATime) {
@@ -154,7 +154,7 @@ TEST_F(MainFormTest, keysThatGoPastWhatIsInTakeTheRestOfALargeFileFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.setModified(false);
+        form.document().setModified(false);
         open("Many.java");
         ASSERT_TRUE(stillLoading(form));
         // The student sees the top before pressing a key.
@@ -171,7 +171,7 @@ TEST_F(MainFormTest, keysThatGoPastWhatIsInTakeTheRestOfALargeFileFirst) {
             EXPECT_GT(caretLine, linesIn);
         }
         if (c.modifiers.testFlag(Qt::ShiftModifier)) {
-            EXPECT_EQ(form.EditWin->textCursor().selectedText().size(), form.editorText().size());
+            EXPECT_EQ(form.EditWin->textCursor().selectedText().size(), form.document().editorText().size());
         }
     }
 }

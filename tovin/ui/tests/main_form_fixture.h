@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         if (form_) {
             // Let the window go without its close question.
-            form_->setModified(false);
+            form_->document().setModified(false);
             form_.reset();
         }
         QDir::setCurrent(previousFolder_);

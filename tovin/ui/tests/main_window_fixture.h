@@ -28,7 +28,7 @@ protected:
 
     void TearDown() override {
         if (form) {
-            form->setModified(false);  // no close question when the window goes
+            form->document().setModified(false);  // no close question when the window goes
             form.reset();
         }
         QDir::setCurrent(previousFolder);
@@ -61,7 +61,7 @@ protected:
         dialogs.clearShown();
     }
 
-    std::string editorText() const { return form->editorText(); }
+    std::string editorText() const { return form->document().editorText(); }
 
     QTemporaryDir folder;
     QString previousFolder;

@@ -32,7 +32,7 @@ TEST_F(MainFormTest, aLongMessageIsShownWholeWithAHorizontalScrollBar) {
 
 TEST_F(MainFormTest, aClickOnAMessageCollapsesTheSelectionToItsStart) {
     TMainForm& form = start();
-    form.javaFileName = "/w/A.java";
+    form.document().javaFileName = "/w/A.java";
     setText("first line\nsecond line\nthird");
     form.showListItems({"a message that names no line", ".../A.java:3: error: x"});
     struct Case {
@@ -63,7 +63,7 @@ TEST_F(MainFormTest, aLongHintWrapsToTheListsWidthWhileMessagesKeepScrolling) {
     TMainForm& form = startShown();
     form.resize(420, 600);
     const std::string javaFileName = "/w/A.java";
-    form.javaFileName = javaFileName;
+    form.document().javaFileName = javaFileName;
     form.showListItems({".../A.java:4: error: cannot find symbol",
                         "        System.out.println(cuont); // " + kLongMessage,
                         "                           ^", "  symbol:   variable cuont",

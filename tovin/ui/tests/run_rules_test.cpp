@@ -69,7 +69,7 @@ TEST_F(RunRules, aSavedOrReloadedTextStillNeedsACompileBeforeRun) {
             dialogs.answers.push_back(Answer::No);
         }
         form->SaveMenuItem->trigger();
-        ASSERT_FALSE(form->isModified());
+        ASSERT_FALSE(form->document().isModified());
         dialogs.clearShown();
 
         EXPECT_FALSE(runOpenedAConsole()) << "the class of another text ran";

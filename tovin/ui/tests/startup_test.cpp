@@ -30,15 +30,15 @@ TEST_F(MainFormTest, startsUnconfiguredWithoutSettingsFile) {
     EXPECT_EQ(form.windowTitle(), "Tovin : []");
     EXPECT_EQ(form.lineCharLabel->text(), "Line: 1  Char: 1");
     EXPECT_EQ(form.FontSizeCombo->currentText(), "12");
-    EXPECT_EQ(form.startDir, startDir_);
-    EXPECT_EQ(form.javaFileName, "");
-    EXPECT_EQ(form.javaSystemDir, "");
-    EXPECT_EQ(form.userDir, "");
-    EXPECT_FALSE(form.networked);
-    EXPECT_FALSE(form.xlintOn);
-    EXPECT_FALSE(form.isApplet);
-    EXPECT_FALSE(form.isGUIApplic);
-    EXPECT_FALSE(form.isModified());
+    EXPECT_EQ(form.settings.startDir, startDir_);
+    EXPECT_EQ(form.document().javaFileName, "");
+    EXPECT_EQ(form.settings.javaSystemDir, "");
+    EXPECT_EQ(form.settings.userDir, "");
+    EXPECT_FALSE(form.settings.networked);
+    EXPECT_FALSE(form.settings.xlintOn);
+    EXPECT_FALSE(form.document().isApplet);
+    EXPECT_FALSE(form.document().isGUIApplic);
+    EXPECT_FALSE(form.document().isModified());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(tovin::fileExists(path("tovin.ini")));
 }
@@ -57,14 +57,14 @@ TEST_P(SettingsFileTest, readsTheThreeLinesTrimmed) {
     const SettingsCase& c = GetParam();
     write("tovin.ini", c.fileBytes);
     TMainForm& form = start();
-    EXPECT_EQ(form.javaSystemDir, c.javaSystemDir);
-    EXPECT_EQ(form.networked, c.networked);
-    EXPECT_EQ(form.userDir, c.userDir);
+    EXPECT_EQ(form.settings.javaSystemDir, c.javaSystemDir);
+    EXPECT_EQ(form.settings.networked, c.networked);
+    EXPECT_EQ(form.settings.userDir, c.userDir);
     // Without a user folder the dialogs start at home, never in the install folder.
     const std::string startFolder = c.userDir.empty() ? QDir::homePath().toStdString() : c.userDir;
     EXPECT_EQ(form.OpenDialog.initialFolder, startFolder);
     EXPECT_EQ(form.SaveDialog.initialFolder, startFolder);
-    EXPECT_FALSE(form.xlintOn);
+    EXPECT_FALSE(form.settings.xlintOn);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(MainFormTest, makesTheStartFolderCurrentAndRemembersIt) {
     ASSERT_TRUE(QDir().mkpath(sub));
     ASSERT_TRUE(QDir::setCurrent(sub));
     TMainForm& form = start();
-    EXPECT_EQ(form.startDir, path("install"));
+    EXPECT_EQ(form.settings.startDir, path("install"));
     EXPECT_EQ(QDir::currentPath().toStdString(), path("install"));
 }
 

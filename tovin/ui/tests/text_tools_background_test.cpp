@@ -218,7 +218,7 @@ TEST_F(LargeFileToolsInTheMainWindow, theMainWindowGoingWhileBothToolsWorkIsSafe
     form->LinesContForm->FindText->setText("g(");
     form->LinesContForm->ContainingButton->click();
     EXPECT_TRUE(form->LinesContForm->isSearching());
-    form->setModified(false);
+    form->document().setModified(false);
     form.reset();
     QTest::qWait(100);
     EXPECT_TRUE(dialogs.shown.empty());

@@ -61,8 +61,8 @@ TEST_F(ToolCommands, indentCodeSavesCopiesIndentsAndReloads) {
     EXPECT_EQ(read("work/Hello.bak"), kUnindented);
     EXPECT_EQ(read("work/Hello.java"), kIndented);
     EXPECT_FALSE(exists("work/KD.$$$"));
-    EXPECT_EQ(form->editorText(), viewText(kIndented).chopped(1).toStdString());
-    EXPECT_TRUE(form->isModified());
+    EXPECT_EQ(form->document().editorText(), viewText(kIndented).chopped(1).toStdString());
+    EXPECT_TRUE(form->document().isModified());
     EXPECT_EQ(form->errorListBox->count(), 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ToolCommands, indentCodeShowsTheCaretAndSizeOfTheReloadedText) {
     ASSERT_EQ(form->lineCharLabel->text().toStdString(), "Line: 5  Char: 2");
     ASSERT_EQ(form->FontSizeCombo->currentText().toStdString(), "24");
     form->PrettyPrint1->trigger();
-    ASSERT_EQ(form->editorText(), viewText(kIndented).chopped(1).toStdString());
+    ASSERT_EQ(form->document().editorText(), viewText(kIndented).chopped(1).toStdString());
     EXPECT_EQ(form->EditWin->textCursor().position(), 0);
     EXPECT_EQ(form->lineCharLabel->text().toStdString(), "Line: 1  Char: 1");
     EXPECT_EQ(form->FontSizeCombo->currentText().toStdString(), "12");
@@ -105,9 +105,9 @@ TEST_F(ToolCommands, indentCodeOnALinkedSourceWritesThroughTheLinkAndKeepsItsNam
     form->PrettyPrint1->trigger();
 
     ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Code indenting  completed."});
-    EXPECT_EQ(form->editorText(), viewText(kIndented).chopped(1).toStdString());
+    EXPECT_EQ(form->document().editorText(), viewText(kIndented).chopped(1).toStdString());
     EXPECT_EQ(form->windowTitle().toStdString(), "Tovin : [Hello.java]");
-    EXPECT_EQ(form->javaFileName, path("work/Hello.java"));
+    EXPECT_EQ(form->document().javaFileName, path("work/Hello.java"));
     EXPECT_EQ(QFile::symLinkTarget(QString::fromStdString(path("work/Hello.java"))).toStdString(),
               path("sync/Hello.java"));
     EXPECT_EQ(read("sync/Hello.java"), kIndented);
@@ -132,7 +132,7 @@ TEST_F(ToolCommands, aFailedSafetyCopyIsReportedAndIndentingGoesOn) {
     EXPECT_EQ(dialogs.texts(),
               (std::vector<std::string>{"copy is false", "Code indenting  completed."}));
     EXPECT_EQ(read("work/Hello.java"), kIndented);
-    EXPECT_TRUE(form->isModified());
+    EXPECT_TRUE(form->document().isModified());
 }
 
 TEST_F(ToolCommands, indentCodeWithoutStrellSaysSoAndLeavesTheDocumentAsSaved) {
@@ -149,8 +149,8 @@ TEST_F(ToolCommands, indentCodeWithoutStrellSaysSoAndLeavesTheDocumentAsSaved) {
               0u);
     EXPECT_EQ(read("work/Hello.java"), "class Hello { int edited; }\r\n");
     EXPECT_EQ(read("work/safeOriginal.java"), "class Hello { int edited; }\r\n");
-    EXPECT_EQ(form->editorText(), "class Hello { int edited; }");
-    EXPECT_FALSE(form->isModified());
+    EXPECT_EQ(form->document().editorText(), "class Hello { int edited; }");
+    EXPECT_FALSE(form->document().isModified());
     EXPECT_EQ(form->errorListBox->count(), 0) << "the old messages go whatever happens";
 }
 
@@ -166,7 +166,7 @@ TEST_F(ToolCommands, strellsRefusalIsShownInItsOwnWords) {
     EXPECT_NE(shown.find("The file is unchanged.\r\n\r\n"), std::string::npos);
     EXPECT_NE(shown.find("Input file can not be a .bak file!"), std::string::npos);
     EXPECT_EQ(read("work/Notes.bak"), "some text\r\n");
-    EXPECT_FALSE(form->isModified());
+    EXPECT_FALSE(form->document().isModified());
     EXPECT_EQ(form->errorListBox->count(), 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ToolCommands, configureJavaRefusesAFolderWithALineBreakAndKeepsTheOldOne)
     // Near the launcher of the Java system in use, not in Tovin's own folder.
     EXPECT_EQ(dialogs.shown[1].initialFolder, "/opt/old-jdk/bin");
     EXPECT_EQ(dialogs.shown[2].text, fillPercentS(msg::kUnsafeBatchPath, launcher));
-    EXPECT_EQ(form->javaSystemDir, "/opt/old-jdk/");
+    EXPECT_EQ(form->settings.javaSystemDir, "/opt/old-jdk/");
     EXPECT_EQ(read("tovin.ini"), settings);
 }
 
@@ -208,7 +208,7 @@ TEST_F(ToolCommands, linesContainingSavesFirstAndEachUseMakesANewWindow) {
     form->EditWin->setPlainText("int a;\nint b;");
     form->LinesContaining1->trigger();
     EXPECT_EQ(read("Prog.java"), "int a;\r\nint b;\r\n");
-    EXPECT_FALSE(form->isModified());
+    EXPECT_FALSE(form->document().isModified());
     TLinesContForm* first = form->LinesContForm;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
@@ -231,7 +231,7 @@ TEST_F(ToolCommands, crossReferenceListsTheProgramAsJustSaved) {
     form->EditWin->setPlainText("int count = 0;\ncount++; Count--;");
     form->SpellCrossReference->trigger();
     ASSERT_NE(form->CReferenceForm, nullptr);
-    EXPECT_FALSE(form->isModified());
+    EXPECT_FALSE(form->document().isModified());
     const std::string listing = listingText(*form->CReferenceForm->CRefText);
     EXPECT_NE(listing.find("count    1 , 2, 2\r\n"), std::string::npos);
     EXPECT_NE(listing.find("2  count++; Count--;\r\n"), std::string::npos);

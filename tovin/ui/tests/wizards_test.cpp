@@ -75,9 +75,9 @@ TEST_F(Wizards, acceptingDemoMakesDemoJavaTheNewCurrentFile) {
 
     EXPECT_EQ(editorText(), filledTemplate("Demo"));
     EXPECT_EQ(read("Demo.java"), savedTemplate("Demo"));
-    EXPECT_EQ(form->javaFileName, path("Demo.java"));
+    EXPECT_EQ(form->document().javaFileName, path("Demo.java"));
     EXPECT_EQ(form->windowTitle(), "Tovin : [Demo.java]");
-    EXPECT_TRUE(form->isModified());
+    EXPECT_TRUE(form->document().isModified());
     EXPECT_EQ(form->errorListBox->count(), 0);
     EXPECT_EQ(dialogs.unanswered, 0);
 }
@@ -89,7 +89,7 @@ TEST_F(Wizards, aNewProgramShowsTheCaretAndSizeAtItsStart) {
     form->FontSizeCombo->setEditText("24");
     form->FontSizeComboExit();
     ASSERT_EQ(form->lineCharLabel->text().toStdString(), "Line: 3  Char: 6");
-    form->setModified(false);
+    form->document().setModified(false);
     script("Demo", path("Demo.java"));
     form->NewConsoleApplication1->trigger();
     ASSERT_EQ(editorText(), filledTemplate("Demo"));
@@ -115,14 +115,14 @@ TEST_F(Wizards, everyCommandFillsItsTemplateAndSetsItsProgramKind) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.templateFile);
         write(row.templateFile, std::string("// from ") + row.templateFile + " for CLASS\r\n");
-        form->isApplet = true;
-        form->isGUIApplic = !row.isGUIApplic;
-        form->setModified(false);
+        form->document().isApplet = true;
+        form->document().isGUIApplic = !row.isGUIApplic;
+        form->document().setModified(false);
         script("X9y", path(std::string(row.templateFile) + ".java"));
         row.item->trigger();
         EXPECT_EQ(editorText(), std::string("// from ") + row.templateFile + " for X9y");
-        EXPECT_FALSE(form->isApplet);
-        EXPECT_EQ(form->isGUIApplic, row.isGUIApplic);
+        EXPECT_FALSE(form->document().isApplet);
+        EXPECT_EQ(form->document().isGUIApplic, row.isGUIApplic);
     }
     EXPECT_EQ(dialogs.unanswered, 0);
 }
@@ -141,45 +141,45 @@ TEST_F(Wizards, refusedNamesBeepShowTheErrorAndAreOfferedAgain) {
         EXPECT_EQ(dialogs.shown[3].text, "Error in class name:  " + name + "\r\nTry again...");
         EXPECT_EQ(dialogs.shown[4].defaultText, name);
         EXPECT_EQ(editorText(), "");
-        EXPECT_TRUE(form->javaFileName.empty());
+        EXPECT_TRUE(form->document().javaFileName.empty());
     }
 }
 
 TEST_F(Wizards, aRefusedNameCanBeCorrectedAndAcceptedNamesFillTheTemplate) {
     for (const std::string name : {"A", "BankAccount", "ABC_123", "X9y"}) {
         SCOPED_TRACE(name);
-        form->setModified(false);
+        form->document().setModified(false);
         dialogs.answers.push_back(Answer::Yes);
         dialogs.inputs.push_back(typed("bad name"));
         dialogs.inputs.push_back(typed(name));
         dialogs.files.push_back(path(name + ".java"));
         form->NewClass->trigger();
         EXPECT_EQ(read(name + ".java"), savedTemplate(name));
-        EXPECT_EQ(form->javaFileName, path(name + ".java"));
+        EXPECT_EQ(form->document().javaFileName, path(name + ".java"));
     }
 }
 
 TEST_F(Wizards, answeringNoOrCancellingLeavesTheProgramButSetsTheKind) {
     write("Old.java", "class Old {}\r\n");
     open("Old.java");
-    form->setModified(false);
-    form->isApplet = true;
-    form->isGUIApplic = false;
+    form->document().setModified(false);
+    form->document().isApplet = true;
+    form->document().isGUIApplic = false;
 
     dialogs.answers.push_back(Answer::No);
     form->NewSwingDraw->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_FALSE(form->isApplet);
-    EXPECT_TRUE(form->isGUIApplic);
+    EXPECT_FALSE(form->document().isApplet);
+    EXPECT_TRUE(form->document().isGUIApplic);
 
     dialogs.answers.push_back(Answer::Yes);
     dialogs.inputs.push_back(typed("no good"));
     dialogs.inputs.push_back({false, {}});
     form->NewConsoleApplication1->trigger();
-    EXPECT_FALSE(form->isGUIApplic);
+    EXPECT_FALSE(form->document().isGUIApplic);
 
     EXPECT_EQ(editorText(), "class Old {}");
-    EXPECT_EQ(form->javaFileName, path("Old.java"));
+    EXPECT_EQ(form->document().javaFileName, path("Old.java"));
     EXPECT_EQ(form->windowTitle(), "Tovin : [Old.java]");
 }
 
@@ -195,26 +195,26 @@ TEST_F(Wizards, unsavedChangesAreOfferedForSavingFirst) {
 
     dialogs.clearShown();
     form->EditWin->setPlainText("class Old { int edited; }");
-    form->setModified(true);
+    form->document().setModified(true);
     dialogs.answers.push_back(Answer::Yes);  // save the changes
     script("Fresh", path("Fresh.java"));
     form->NewClass->trigger();
     EXPECT_EQ(read("Old.java"), "class Old { int edited; }\r\n");
     EXPECT_EQ(dialogs.shown[1].text, kIntro);
-    EXPECT_EQ(form->javaFileName, path("Fresh.java"));
+    EXPECT_EQ(form->document().javaFileName, path("Fresh.java"));
 }
 
 TEST_F(Wizards, aWizardWithoutASavedFileLeavesAnUntitledDocumentSoSaveCannotOverwrite) {
     write("Old.java", "class Old {}\r\n");
     write("Taken.java", "class Taken {}\r\n");
     open("Old.java");
-    form->setModified(false);
+    form->document().setModified(false);
 
     script("Demo", std::nullopt);  // Save As cancelled
     form->NewConsoleApplication1->trigger();
     EXPECT_EQ(editorText(), filledTemplate("Demo"));
-    EXPECT_TRUE(form->isModified());
-    EXPECT_EQ(form->javaFileName, "Untitled");
+    EXPECT_TRUE(form->document().isModified());
+    EXPECT_EQ(form->document().javaFileName, "Untitled");
     EXPECT_EQ(form->windowTitle(), "Tovin : [Untitled]");
     dialogs.clearShown();
     form->SaveMenuItem->trigger();  // asks for a name; cancelled again
@@ -223,12 +223,12 @@ TEST_F(Wizards, aWizardWithoutASavedFileLeavesAnUntitledDocumentSoSaveCannotOver
 
     dialogs.answers.push_back(Answer::No);  // "Save changes to Untitled?": drop it
     open("Old.java");
-    form->setModified(false);
+    form->document().setModified(false);
     script("Taken", path("Taken.java"));
     dialogs.answers.push_back(Answer::No);  // do not overwrite Taken.java
     form->NewClass->trigger();
     EXPECT_EQ(dialogs.shown.back().text, "Taken.java already exists. OK to overwrite?");
-    EXPECT_EQ(form->javaFileName, "Untitled");
+    EXPECT_EQ(form->document().javaFileName, "Untitled");
     EXPECT_EQ(read("Taken.java"), "class Taken {}\r\n");
     dialogs.files.push_back(std::nullopt);
     form->SaveMenuItem->trigger();
@@ -238,7 +238,7 @@ TEST_F(Wizards, aWizardWithoutASavedFileLeavesAnUntitledDocumentSoSaveCannotOver
 TEST_F(Wizards, aMissingTemplateIsReportedAndChangesNothingButTheKind) {
     write("Old.java", "class Old {}\r\n");
     open("Old.java");
-    form->setModified(false);
+    form->document().setModified(false);
     QFile::remove(QString::fromStdString(path("ApplicGUITemplate.jjj")));
     dialogs.answers.push_back(Answer::Yes);
     dialogs.inputs.push_back(typed("Demo"));
@@ -247,9 +247,9 @@ TEST_F(Wizards, aMissingTemplateIsReportedAndChangesNothingButTheKind) {
     ASSERT_EQ(dialogs.shown.back().kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown.back().text, "Cannot open file " + path("ApplicGUITemplate.jjj"));
     EXPECT_EQ(editorText(), "class Old {}");
-    EXPECT_EQ(form->javaFileName, path("Old.java"));
-    EXPECT_TRUE(form->isGUIApplic);
-    EXPECT_FALSE(form->isApplet);
+    EXPECT_EQ(form->document().javaFileName, path("Old.java"));
+    EXPECT_TRUE(form->document().isGUIApplic);
+    EXPECT_FALSE(form->document().isApplet);
 }
 
 TEST_F(Wizards, theAppletWizardWritesThePageBesideTheSource) {
@@ -262,28 +262,28 @@ TEST_F(Wizards, theAppletWizardWritesThePageBesideTheSource) {
     EXPECT_EQ(dialogs.shown[3].text, "An HTML file has been created for your applet.");
     EXPECT_EQ(read("Clock.java"), savedTemplate("Clock"));
     EXPECT_EQ(read("Clock.html"), page("Clock"));
-    EXPECT_TRUE(form->isApplet);
-    EXPECT_TRUE(form->isModified());
+    EXPECT_TRUE(form->document().isApplet);
+    EXPECT_TRUE(form->document().isModified());
 
-    form->setModified(false);
+    form->document().setModified(false);
     script("Clock", path("Timer.java"));
     form->NewApplet1->trigger();
     EXPECT_EQ(read("Timer.html"), page("Clock"));
-    EXPECT_EQ(form->javaFileName, path("Timer.java"));
+    EXPECT_EQ(form->document().javaFileName, path("Timer.java"));
 }
 
 TEST_F(Wizards, theAppletFlagFollowsTheQuestionAndTheNameInput) {
-    form->isApplet = false;
-    form->isGUIApplic = true;
+    form->document().isApplet = false;
+    form->document().isGUIApplic = true;
     dialogs.answers.push_back(Answer::No);
     form->NewApplet1->trigger();
-    EXPECT_FALSE(form->isApplet);
+    EXPECT_FALSE(form->document().isApplet);
 
     dialogs.answers.push_back(Answer::Yes);
     dialogs.inputs.push_back({false, {}});
     form->NewApplet1->trigger();
-    EXPECT_TRUE(form->isApplet);
-    EXPECT_TRUE(form->isGUIApplic);
+    EXPECT_TRUE(form->document().isApplet);
+    EXPECT_TRUE(form->document().isGUIApplic);
     EXPECT_EQ(editorText(), "");
 }
 
@@ -291,12 +291,12 @@ TEST_F(Wizards, noPageIsWrittenUnlessANewJavaSourceWasSaved) {
     write("Old.java", "class Old {}\r\n");
     write("Old.html", "the old program's page\r\n");
     open("Old.java");
-    form->setModified(false);
+    form->document().setModified(false);
 
     script("Clock", std::nullopt);  // Save As cancelled: the old program's page stays
     form->NewApplet1->trigger();
     EXPECT_EQ(read("Old.html"), "the old program's page\r\n");
-    EXPECT_EQ(form->javaFileName, "Untitled");
+    EXPECT_EQ(form->document().javaFileName, "Untitled");
     EXPECT_NE(dialogs.shown.back().text, "An HTML file has been created for your applet.");
 
     dialogs.clearShown();
@@ -318,7 +318,7 @@ TEST_F(Wizards, theShippedTemplatesFillInTheClassNameEverywhere) {
     EXPECT_EQ(source.find("CLASS"), std::string::npos);
     EXPECT_EQ(source.find("\n\n"), std::string::npos) << "every line ends in CR LF";
 
-    form->setModified(false);
+    form->document().setModified(false);
     script("Clock", path("Clock.java"));
     form->NewApplet1->trigger();
     EXPECT_NE(read("Clock.java").find("public class Clock extends Applet"), std::string::npos);

@@ -1,6 +1,8 @@
 #pragma once
-// The main window: editor, toolbar, message list and menus, the document state every
-// command shares, and the handler of every menu item, button and editor event.
+// The main window: editor, toolbar, message list and menus, and the handler of every menu
+// item, button and editor event. The handlers hand their work on: the document's life to the
+// document controller, the commands that run Java to JavaCommands, the text commands to
+// TextCommands; the window keeps the toolbar's boxes and routes the keys.
 
 #include <QMainWindow>
 #include <memory>
@@ -12,11 +14,9 @@
 #include "RichEditUtils.h"
 #include "code_editor.h"
 #include "dialogs.h"
-#include "disk_copy.h"
-#include "find_replace.h"
-#include "text_files.h"
-#include "toolchain.h"
-#include "user_folder.h"
+#include "document_controller.h"
+#include "java_commands.h"
+#include "toolchain_settings.h"
 
 class QAction;
 class QComboBox;
@@ -41,7 +41,7 @@ class TTemplateForm;
 class ProgramChecker;
 class MessageHints;
 
-class EditorLoader;
+class TextCommands;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -138,72 +138,29 @@ public:
     /// The hints under messages and exceptions in errorListBox, and Tools > "Show Hints".
     MessageHints* Hints = nullptr;
 
-    // ---- Document state shared by every command ----
+    // ---- The document, the settings and the commands that run Java ----
 
-    /// Full path of the current file; empty while no program is open. Set by setCurrentFile
-    /// (Open, Save As, the wizards) and directly by the batch compile.
-    std::string javaFileName;
-    /// Folder of the configured Java system, ending with a separator; empty = unconfigured.
-    std::string javaSystemDir;
-    /// javaSystemDir was found on the machine at start, not configured; Configure Java clears it.
-    bool javaSystemFound = false;
-    /// The current program is a windowed application rather than a console one.
-    bool isGUIApplic = false;
-    /// The folder that was current at start; templates, help files, strell and the settings
-    /// file live there. Fixed for the whole run.
-    std::string startDir;
-    /// The current program is an applet.
-    bool isApplet = false;
-    /// Work files go beside the source instead of into startDir (settings line 2).
-    bool networked = false;
-    /// Initial folder of the Open and Save dialogs (settings line 3).
-    std::string userDir;
-    /// Where "tovin.ini" is read and written and standalone work files go: startDir, or the
-    /// user's own Tovin folder when startDir is not writable. Set once by FormCreate.
-    tovin::WritePlaces filePlaces;
-    /// Pass -Xlint to the compiler; lives for one run.
-    bool xlintOn = false;
+    /// The current file, its text and its saving; every command reaches the document here.
+    DocumentController& document() { return *document_; }
+    const DocumentController& document() const { return *document_; }
+    /// Compile, Run, Configure Java, the batch compile and Run With Input.
+    JavaCommands& java() { return *java_; }
+    /// The start folder, the Java system, the lines of "tovin.ini" and the Xlint switch.
+    ToolchainSettings settings;
     /// Ctrl was held at the editor's last key-down or key-up event.
     bool ctrlDown = false;
-    /// How the editor's file was decoded, so that saving gives back the same bytes.
-    tovin::TextEncoding editorEncoding = tovin::TextEncoding::Utf8;
-    /// The file the editor last loaded or wrote, as it was on disk then; set by
-    /// loadEditorFromFile and writeEditorToFile.
-    tovin::KnownDiskCopy knownDiskCopy;
-
-    // ---- Document operations ----
-    void setCurrentFile(const std::string& path);
-    void clearDocument();
-    tovin::Answer confirmFile(const std::string& path, std::string_view message);
-    bool okToDiscard();
-    void saveCurrentFile();
-    tovin::Answer saveAsDialog(const std::string& preset);
-    tovin::Answer saveDocument();
 
     // ---- Editor services ----
     void showCaretPosition();
     void showFontSize();
     void setBold(bool on);
     void readModifierKeys(Qt::KeyboardModifiers modifiers);
-    /// The editor's text in UTF-8, lines separated by "\n", no break after the last.
-    std::string editorText() const;
-    /// Replaces the editor's text without raising selection events; leaves the modified flag
-    /// clear and the caret at the start.
-    void setEditorText(std::string utf8);
-    /// Loads a file into the editor by the byte-exact encoding rule; throws FileError when
-    /// it cannot be read, leaving the editor unchanged.
-    void loadEditorFromFile(const std::string& path);
-    /// Writes the editor to path with CR LF line ends in the file's own encoding. When another
-    /// program changed the file since, asks first: keep mine writes, reload loads the file and
-    /// ends the command, cancel ends it (CommandCancelled).
-    void writeEditorToFile(const std::string& path);
-    bool isModified() const;
-    void setModified(bool modified);
-
-    // ---- Find and replace ----
-    tovin::SearchOptions searchOptions(tovin::SearchDialog* dialog);
-    void findAndSelect(tovin::SearchDialog* dialog);
-    bool replaceNext(tovin::SearchDialog* dialog);
+    /// Replaces the message list by items.
+    void showListItems(const std::vector<std::string>& items);
+    /// Loads the compiler's message file, relative to the current folder, into the list.
+    void LoadCompileErrors(const std::string& fileName);
+    /// Selects line n (from 1) of the editor and scrolls it into view.
+    void positionToLine(int n);
 
     // ---- Handlers ----
     void FormCreate();
@@ -273,94 +230,24 @@ public:
     /// no menu item or key.
     void ChangeCase1Click();
 
-    // ---- Compile, run and the batch compile ----
-    /// The window's state as the toolchain's builders read it.
-    tovin::ToolchainState toolchainState() const;
-    /// Replaces the message list by items.
-    void showListItems(const std::vector<std::string>& items);
-    void CompileApplic();
-    /// Loads the compiler's message file, relative to the current folder, into the list.
-    void LoadCompileErrors(const std::string& fileName);
-    /// Selects line n (from 1) of the editor and scrolls it into view.
-    void positionToLine(int n);
-    void runApplic(bool windowed);
-    void runApplet();
-    /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
-    void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);
-    /// Loads a run's error file, relative to the working folder, when it exists.
-    void ShowRunErrors(const std::string& fileName);
-    void compileAll();
-    void compileOneFromBatch(const std::string& path);
-
     tovin::Dialogs& dialogs;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Document;
-
-    void createMenus();
-    void createFileMenu();
-    void createEditMenu();
-    void createToolsMenu();
-    void createHints();
-    /// A click on a console line: a stack-trace line of the source selects its line here.
-    void consoleLineClicked(const QString& line);
-    void createHelpMenu();
-    void createToolBar();
-    void createEditor();
     void createSearchDialogs();
-    void createChecker();
+    void createRooms();
     void connectEvents();
-    void onTriggered(QAction* item, void (TMainForm::*handler)());
     void runGuarded(void (TMainForm::*handler)());
-    bool filterEditorKey(QEvent* event);
-    bool filterFontSizeBox(QEvent* event);
     void editorCursorMoved();
-    tovin::EditorBuffer editorBuffer() const;
-    tovin::ReplacementObserver mirrorReplacements(const QString& replacement);
-    /// Selects count characters from editor position start.
-    void selectInEditor(int start, int count);
-    /// Writes converted (the selection's text converted, line breaks in place) over the
-    /// selection, character by character, keeping the line breaks and each character's format.
-    void replaceSelectionChars(const std::string& converted);
+    /// A new text is in the editor, the caret at its start: the toolbar shows it.
+    void showNewText();
 
-    /// Puts the rest of a large file that is still going in into the editor now: before a
-    /// command that reads or changes the editor's document itself.
-    void finishLoading();
-    /// Shows by the caret why the editor takes no typing now, if it is for a reason the
-    /// student can do nothing about at once (a file going in, a file shown in pieces).
-    void explainReadOnly();
-    /// After a new text went into the editor: with trueText, the editor shows that text with its
-    /// long lines in pieces (continuations as the editor takes them) and stays read-only, with
-    /// its note; without, the editor shows the text as it is.
-    void showInPieces(std::optional<std::string> trueText, std::vector<int> continuations);
-    /// True, after saying why, when the editor shows a file in pieces, which no command changes.
-    bool refusesChangeOfPieces();
-
-    /// True while the editor holds, under the same file name, the text of the last compile
-    /// that ran to its end.
-    bool compiledSinceChange() const;
-    /// The message that stops Run now, or empty.
-    std::string currentRunRefusal() const;
-
-    std::unique_ptr<Document> document_;
-    /// Puts large files into the editor a step at a time; a child of this window.
-    EditorLoader* loader_ = nullptr;
-    /// The true text of a file whose long lines the editor shows in pieces, which editorText()
-    /// gives instead of the pieces; nothing while the editor shows its text as it is. Set with
-    /// each new text of the editor (showInPieces).
-    std::optional<std::string> textShownInPieces_;
-    /// The bytes the file shown in pieces was read from, which Save writes back unchanged;
-    /// empty when its text did not come from a file.
-    std::string bytesShownInPieces_;
-    /// The file name and editor text of the last compile that ran to its end; set by
-    /// CompileApplic, emptied when a compile starts. A save leaves it alone, so Run never
-    /// starts a class older than the text in the editor.
-    std::optional<std::pair<std::string, std::string>> compiledSource_;
+    std::unique_ptr<DocumentController> document_;
+    std::unique_ptr<JavaCommands> java_;
+    std::unique_ptr<TextCommands> text_;
     /// Folder of the file last chosen in the Open or Save dialog in this session; empty before.
     std::string lastDialogFolder_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals

@@ -1,0 +1,56 @@
+#include "editor_text.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "code_editor.h"
+#include "compile_messages.h"
+
+QString editorRawText(const CodeEditor& editor) {
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+std::u16string editorSearchText(const CodeEditor& editor) {
+    return editorRawText(editor).toStdU16String();
+}
+
+int DocumentLines::lineCount() const {
+    return document_.blockCount();
+}
+
+int DocumentLines::textLength() const {
+    return document_.characterCount() - 1;
+}
+
+int DocumentLines::lineOfEditorPos(int editorPos) const {
+    return document_.findBlock(editorPos).blockNumber();
+}
+
+int DocumentLines::editorPosOfLine(int line) const {
+    return document_.findBlockByNumber(line).position();
+}
+
+void selectInEditor(CodeEditor& editor, int start, int count) {
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + count, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+}
+
+void selectFileLine(CodeEditor& editor, int n) {
+    if (editor.showsLinePieces()) {
+        // All pieces of the file's line n.
+        const auto [start, end] = editor.rangeOfFileLine(std::max(n, 1) - 1);
+        selectInEditor(editor, start, end - start);
+        return;
+    }
+    // The line's place is counted with CR LF breaks, then turned into the editor's positions.
+    const std::u16string text = editorSearchText(editor);
+    const tovin::LineSelection line = tovin::positionToLine(text, n);
+    const int start = tovin::editorPosOfCharPos(text, line.start);
+    const int end = tovin::editorPosOfCharPos(text, line.start + line.length);
+    selectInEditor(editor, start, end - start);
+}

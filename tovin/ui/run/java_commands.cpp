@@ -1,0 +1,258 @@
+#include "java_commands.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include "batch_compile.h"
+#include "code_editor.h"
+#include "compile_messages.h"
+#include "console_transcript.h"
+#include "dialog_folders.h"
+#include "document_controller.h"
+#include "document_rules.h"
+#include "editor_text.h"
+#include "error_marks.h"
+#include "java_config.h"
+#include "java_discovery.h"
+#include "message_hints.h"
+#include "messages.h"
+#include "paths.h"
+#include "program_checker.h"
+#include "program_kind.h"
+#include "run_and_wait.h"
+#include "settings.h"
+#include "text_files.h"
+#include "unicode_forms.h"
+
+using namespace tovin;
+
+namespace {
+
+constexpr PathFlavour kFlavour = nativeFlavour();
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+JavaCommands::JavaCommands(Dialogs& dialogs, Host host, QObject* parent)
+    : QObject(parent), dialogs_(dialogs), host_(host) {
+    ProgramChecker::Host checking;
+    checking.toolchainState = [this] { return toolchainState(); };
+    checking.runRefusal = [this] { return currentRunRefusal(); };
+    checking.isApplet = [this] { return host_.document.isApplet; };
+    checking.compile = [this] { guarded(dialogs_, [this] { compile(); }); };
+    checker_ = new ProgramChecker(dialogs, std::move(checking), &host_.window);
+}
+
+ToolchainState JavaCommands::toolchainState() const {
+    const ToolchainSettings& settings = host_.settings;
+    ToolchainState state{host_.document.javaFileName, settings.javaSystemDir, settings.startDir,
+                         settings.networked, settings.xlintOn, kFlavour};
+    state.hasClassesArchive = javaSystemHasClassesArchive(settings.javaSystemDir, kFlavour);
+    state.workFilesDir = settings.filePlaces.workFiles;
+    return state;
+}
+
+void JavaCommands::showListItems(const std::vector<std::string>& items) {
+    host_.messages.clear();
+    for (const auto& item : items)
+        host_.messages.addItem(qs(item));
+}
+
+void JavaCommands::compile() {
+    if (const auto refusal = compileRefusal(toolchainState()); !refusal.empty()) {
+        dialogs_.message(std::string(refusal));
+        return;
+    }
+    if (isUntitledDocument(host_.document.javaFileName))
+        host_.document.saveCurrentFile();
+    compileApplic();
+}
+
+void JavaCommands::compileApplic() {
+    DocumentController& document = host_.document;
+    // A path that would break the batch line is refused before anything is written.
+    const auto plan = planCompile(toolchainState());
+    if (!plan.ok()) {
+        dialogs_.message(plan.refusal());
+        return;
+    }
+    // A compile that stops half way leaves no class that Run may trust.
+    compiledSource_.reset();
+    host_.editor.clearErrorMarks();
+    std::pair<std::string, std::string> compiling{document.javaFileName, document.editorText()};
+    document.writeEditorToFile(document.javaFileName);
+    document.setModified(false);
+    makeFolderCurrent(plan->workingDir);
+    writeCompileWorkFiles(plan.value(), kFlavour);
+    makeFolderCurrent(plan->workingDir);
+    runAndWait(plan->batchPath, {}, dialogs_, &host_.window, plan->consoleTitle);
+    makeFolderCurrent(plan->workingDir);
+    loadCompileErrors(std::string(kCompileErrorsName));
+    compiledSource_ = std::move(compiling);
+    if (const auto note = utf16CompileNote(document.editorEncoding, document.javaFileName,
+                                           host_.messages.count() > 0, kFlavour))
+        host_.messages.addItem(qs(*note));
+    dialogs_.message(std::string(msg::kCompilationFinished));
+}
+
+void JavaCommands::loadCompileErrors(const std::string& fileName) {
+    const std::string& source = host_.document.javaFileName;
+    host_.document.finishLoading();
+    // Read before the list is cleared: a missing file leaves the old messages.
+    const std::vector<std::string> items = tovin::LoadCompileErrors(fileName, source, kFlavour);
+    showListItems(items);
+    host_.editor.setErrorMarks(errorMarksFrom(items, source, kFlavour));
+    host_.hints.addCompileHints(source);
+}
+
+int JavaCommands::lineOfMessage(const QListWidgetItem& item) const {
+    const std::string& source = host_.document.javaFileName;
+    const int line = ErrorLineIn(item.text().toStdString(), source, kFlavour);
+    return line < 0 ? host_.hints.lineOf(item, source) : line;
+}
+
+bool JavaCommands::compiledSinceChange() const {
+    return compiledSource_ && compiledSource_->first == host_.document.javaFileName &&
+           compiledSource_->second == host_.document.editorText();
+}
+
+std::string JavaCommands::currentRunRefusal() const {
+    return std::string(runRefusal(toolchainState(), host_.document.isModified(),
+                                  compiledSinceChange(), host_.messages.count()));
+}
+
+void JavaCommands::run() {
+    const auto refusal = currentRunRefusal();
+    if (!refusal.empty()) {
+        dialogs_.message(refusal);
+        return;
+    }
+    if (host_.document.isApplet)
+        runApplet();
+    else
+        runApplic(host_.document.isGUIApplic);
+}
+
+void JavaCommands::runApplic(bool windowed) {
+    runPlanned(planRun(toolchainState(), false, windowed));
+}
+
+void JavaCommands::runApplet() {
+    runPlanned(planRun(toolchainState(), true, host_.document.isGUIApplic));
+}
+
+void JavaCommands::runPlanned(const Checked<RunPlan>& plan) {
+    if (!plan.ok()) {
+        dialogs_.message(plan.refusal());
+        return;
+    }
+    makeFolderCurrent(plan->workingDir);
+    writeRunBatch(plan.value(), kFlavour);
+    makeFolderCurrent(plan->workingDir);
+    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs_,
+               &host_.window, plan->consoleTitle,
+               [this](const QString& line) { consoleLineClicked(line); });
+    makeFolderCurrent(plan->workingDir);
+    if (plan->showRunErrors)
+        showRunErrors(std::string(kRunErrorsName));
+    if (!plan->doneMessage.empty())
+        dialogs_.message(std::string(plan->doneMessage));
+}
+
+void JavaCommands::showRunErrors(const std::string& fileName) {
+    const ToolchainSettings& settings = host_.settings;
+    makeFolderCurrent(TovinWorkingDir(settings.networked, host_.document.javaFileName,
+                                      settings.filePlaces.workFiles, kFlavour));
+    if (const auto items = loadRunErrors(fileName, kFlavour)) {
+        showListItems(*items);
+        host_.hints.addRunHints();
+    }
+}
+
+void JavaCommands::consoleLineClicked(const QString& line) {
+    const int n = host_.hints.traceLineOf(line, host_.document.javaFileName);
+    if (n <= 0)
+        return;
+    host_.document.finishLoading();
+    selectFileLine(host_.editor, n);
+    host_.window.raise();
+    host_.window.activateWindow();
+}
+
+void JavaCommands::configureJava() {
+    ToolchainSettings& settings = host_.settings;
+    FileDialogState& launcher = host_.javaLauncherDialog;
+    if (dialogs_.confirmYesNo(std::string(msg::configureJavaQuestion(kFlavour))) != Answer::Yes)
+        return;
+    launcher.fileName.clear();
+    launcher.title = msg::javaLauncherDialogTitle(kFlavour);
+    launcher.filter = msg::javaLauncherFilter(kFlavour);
+    launcher.initialFolder = javaLauncherStartFolder(settings.javaSystemDir, kFlavour);
+    launcher.fileName = javaLauncherStartName(settings.javaSystemFound, kFlavour);
+    if (!dialogs_.executeOpen(launcher))
+        return;
+    const JavaConfiguration chosen = configureJavaFromLauncher(launcher.fileName, kFlavour);
+    if (!chosen.accepted) {
+        dialogs_.message(chosen.message);
+        return;
+    }
+    settings.javaSystemDir = chosen.javaSystemDir;
+    settings.javaSystemFound = false;
+    dialogs_.message(chosen.message);
+    makeFolderCurrent(settings.startDir);
+    writeSettingsFile(settings.filePlaces.settingsToWrite,
+                      {settings.javaSystemDir, settings.networked, settings.userDir}, kFlavour);
+}
+
+void JavaCommands::showCurrentJavaSystem() {
+    const ToolchainSettings& settings = host_.settings;
+    dialogs_.message(
+        currentJavaSystemText(JavaSystemAtStart{settings.javaSystemDir, settings.javaSystemFound}));
+}
+
+void JavaCommands::compileBatch() {
+    if (dialogs_.confirmYesNo(std::string(msg::batchIntroQuestion(kFlavour))) == Answer::Yes)
+        compileAll();
+}
+
+void JavaCommands::compileAll() {
+    FileDialogState& listDialog = host_.batchListDialog;
+    listDialog.fileName.clear();
+    listDialog.title = msg::kBatchListDialogTitle;
+    if (!dialogs_.executeOpen(listDialog))
+        return;
+    const std::string listPath = listDialog.fileName;
+    if (!fileExists(listPath)) {
+        dialogs_.information(batchListMissingText(listPath, kFlavour));
+        return;
+    }
+    bool first = true;
+    for (const std::string& path : batchListEntries(readFileBytes(listPath), kFlavour)) {
+        if (dialogs_.confirmYesNo(batchQuestionText(path)) != Answer::Yes)
+            break;
+        // The first file replaces the document in the editor: its changes are offered for
+        // saving once, and keeping them stops the batch.
+        if (first && !host_.document.okToDiscard())
+            break;
+        first = false;
+        compileOneFromBatch(path);
+    }
+    dialogs_.message(std::string(msg::kBatchCompleted));
+}
+
+void JavaCommands::compileOneFromBatch(const std::string& path) {
+    host_.document.loadAsCurrent(path);
+    compileApplic();
+}
+
+void JavaCommands::runWithInput() {
+    checker_->chooseAndCheck();
+}
+
+void JavaCommands::showHtml() {
+    if (const auto shown = showHtmlMessage(host_.document.isApplet, host_.document.javaFileName))
+        dialogs_.message(*shown);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The commands that run Java: Compile, Run (applications and applets), Configure Java and the
+// current Java system, the batch compile, Run With Input, and where a message or a console
+// line leads in the source. They reach the window only through their Host, so a new command
+// that runs Java (the debugger) sits beside them without reading the main window.
+
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs.h"
+#include "toolchain.h"
+#include "toolchain_settings.h"
+
+class CodeEditor;
+class DocumentController;
+class MessageHints;
+class ProgramChecker;
+class QListWidget;
+class QListWidgetItem;
+class QString;
+class QWidget;
+
+class JavaCommands : public QObject {
+    Q_OBJECT
+public:
+    /// What the commands need of the window.
+    struct Host {
+        /// The current file, its text, its kind and its saving.
+        DocumentController& document;
+        /// Where compile errors are marked and lines selected.
+        CodeEditor& editor;
+        /// The compiler's and the run's messages.
+        QListWidget& messages;
+        /// The hints under the messages.
+        MessageHints& hints;
+        /// The settings of this run, which Configure Java and the Xlint items change.
+        ToolchainSettings& settings;
+        /// The dialogs of Configure Java and of the batch compile, kept between uses.
+        tovin::FileDialogState& javaLauncherDialog;
+        tovin::FileDialogState& batchListDialog;
+        /// The window that waits for the programs and comes forward at a console click.
+        QWidget& window;
+    };
+
+    JavaCommands(tovin::Dialogs& dialogs, Host host, QObject* parent = nullptr);
+
+    /// The window's state as the toolchain's builders read it.
+    tovin::ToolchainState toolchainState() const;
+    /// The message that stops Run now, or empty.
+    std::string currentRunRefusal() const;
+    /// The checker of Run With Input, kept for the whole run.
+    ProgramChecker* checker() const { return checker_; }
+
+    void compile();
+    void compileApplic();
+    /// Replaces the message list by items.
+    void showListItems(const std::vector<std::string>& items);
+    /// Loads the compiler's message file, relative to the current folder, into the list.
+    void loadCompileErrors(const std::string& fileName);
+    void run();
+    void runApplic(bool windowed);
+    void runApplet();
+    /// Loads a run's error file, relative to the working folder, when it exists.
+    void showRunErrors(const std::string& fileName);
+    /// The source line a clicked message names, or 0.
+    int lineOfMessage(const QListWidgetItem& item) const;
+    void configureJava();
+    void showCurrentJavaSystem();
+    void compileBatch();
+    void runWithInput();
+    void showHtml();
+
+private:
+    /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
+    void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);
+    /// A click on a console line: a stack-trace line of the source selects its line here.
+    void consoleLineClicked(const QString& line);
+    void compileAll();
+    void compileOneFromBatch(const std::string& path);
+    /// True while the editor holds, under the same file name, the text of the last compile
+    /// that ran to its end.
+    bool compiledSinceChange() const;
+
+    tovin::Dialogs& dialogs_;
+    Host host_;
+    ProgramChecker* checker_ = nullptr;
+    /// The file name and editor text of the last compile that ran to its end; set by
+    /// compileApplic, emptied when a compile starts. A save leaves it alone, so Run never
+    /// starts a class older than the text in the editor.
+    std::optional<std::pair<std::string, std::string>> compiledSource_;
+};

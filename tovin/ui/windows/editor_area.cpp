@@ -1,0 +1,73 @@
+#include "editor_area.h"
+
+#include <QListWidget>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+
+#include "code_editor.h"
+#include "messages.h"
+#include "tovincode.h"
+
+using namespace tovin;
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// The list's items are a fixed 15 pixels high.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(15);
+        return size;
+    }
+};
+
+}  // namespace
+
+void buildEditorArea(TMainForm& form) {
+    CodeEditor*& EditWin = form.EditWin;
+    QListWidget*& errorListBox = form.errorListBox;
+    QSplitter*& Splitter1 = form.Splitter1;
+    EditWin = new CodeEditor(&form);
+    EditWin->setObjectName("EditWin");
+    // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
+    // ever set from the toolbar and keys.
+    EditWin->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A scroll bar that comes and goes changes the view's width, and the plain-text layout
+    // then lays out every line again: seconds for a large file.
+    EditWin->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    EditWin->setTabChangesFocus(true);
+    QFont editorFont("Courier New", 12);
+    editorFont.setStyleHint(QFont::Monospace);
+    EditWin->setFont(editorFont);
+    EditWin->document()->setDefaultFont(editorFont);
+
+    errorListBox = new QListWidget(&form);
+    errorListBox->setObjectName("errorListBox");
+    QFont listFont("Courier New", 9);
+    listFont.setStyleHint(QFont::Monospace);
+    errorListBox->setFont(listFont);
+    errorListBox->setItemDelegate(new FixedRowDelegate(errorListBox));
+    // Every message is shown whole; a long one widens the list and brings its scroll bar.
+    errorListBox->setTextElideMode(Qt::ElideNone);
+    errorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    errorListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    errorListBox->setToolTip(qs(msg::kErrorListHint));
+
+    Splitter1 = new QSplitter(Qt::Vertical, &form);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setHandleWidth(9);
+    Splitter1->addWidget(EditWin);
+    Splitter1->addWidget(errorListBox);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({344, 200});
+    form.setCentralWidget(Splitter1);
+}
+

@@ -1,0 +1,60 @@
+#pragma once
+// The main window's menus and toolbar buttons as tables: each item's member, object name,
+// caption, keys and handler in one row, so that adding a command is adding a row.
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class TMainForm;
+
+/// A handler of the main window, run when its item is chosen.
+using MainFormHandler = void (TMainForm::*)();
+
+struct MenuItemRow {
+    enum class Kind { Item, Separator, BlankRow, DisabledBlankRow };
+    Kind kind;
+    /// Where the window keeps the item; null for a row it does not keep.
+    QAction* TMainForm::*member;
+    /// The object name tests and tools find the item by; empty for none.
+    const char* name;
+    const char* caption;
+    /// Keys as QKeySequence reads them, several separated by "; "; empty for none.
+    const char* keys;
+    /// Null for a row that does nothing.
+    MainFormHandler handler;
+};
+
+struct MenuRow {
+    QMenu* TMainForm::*member;
+    const char* name;
+    const char* caption;
+    std::span<const MenuItemRow> items;
+};
+
+struct ToolButtonRow {
+    QPushButton* TMainForm::*member;
+    const char* name;
+    std::string_view caption;
+    std::string_view hint;
+    int width;
+    MainFormHandler handler;
+};
+
+/// The menu bar's menus, left to right, with their items top to bottom.
+std::span<const MenuRow> mainMenuRows();
+/// The toolbar's buttons, left to right, before the caret and font-size boxes.
+std::span<const ToolButtonRow> toolButtonRows();
+
+/// Builds form's toolbar: the buttons of the table, each handed with its handler to connect,
+/// then the caret box and the font-size box.
+void buildToolBar(TMainForm& form,
+                  const std::function<void(QPushButton*, MainFormHandler)>& connect);
+
+/// Builds every menu of the table into form's menu bar, keeps each item where its row says,
+/// and hands each item with a handler to connect.
+void buildMainMenus(TMainForm& form,
+                    const std::function<void(QAction*, MainFormHandler)>& connect);
