@@ -1,6 +1,8 @@
 // The one wiring of a background job to a window, with work the test controls: a job stopped
 // by Cancel, by the window closing or by a newer search ends its work and shows nothing after,
 // and a failed job says why in an error box and leaves the view as it was.
+#include "background_job_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -12,10 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 
-#include "background_job_view.h"
 #include "scripted_dialogs.h"
 #include "text_views.h"
 #include "work_progress_panel.h"
@@ -76,6 +78,10 @@ struct StopCase {
     QString panelText;
 };
 
+void PrintTo(const StopCase& stopCase, std::ostream* out) {
+    *out << stopCase.name;
+}
+
 class StoppingAJob : public BackgroundJobViewTest,
                      public ::testing::WithParamInterface<StopCase> {};
 
@@ -107,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     BackgroundJobView, StoppingAJob,
     ::testing::Values(
         StopCase{"cancelButton",
-                 [](BackgroundJobViewTest& t) { t.panel->CancelWorkButton->click(); },
-                 "Stopped."},
+                 [](BackgroundJobViewTest& t) { t.panel->CancelWorkButton->click(); }, "Stopped."},
         StopCase{"windowClosed", [](BackgroundJobViewTest& t) { t.window.close(); }, ""},
         StopCase{"dropped", [](BackgroundJobViewTest& t) { t.jobs->drop(); }, ""}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
