@@ -1,15 +1,13 @@
 #include "CrossRefForm.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 #include "CrossRef.h"
-#include "background_listing.h"
+#include "background_job_view.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "printing.h"
@@ -37,18 +35,15 @@ TCReferenceForm::TCReferenceForm(QWidget* owner, Dialogs& dialogs, const std::st
     createPanel();
     createListing();
     ProgressPanel = new WorkProgressPanel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(ProgressPanel);
-    layout->addWidget(Splitter1, 1);
+    ProgressPanel->stackInto(*this, *Panel1, *Splitter1);
 
     connect(CRefCloseButton, &QPushButton::clicked, this, &TCReferenceForm::CRefCloseButtonClick);
     connect(CopyCRefButton, &QPushButton::clicked, this, &TCReferenceForm::CopyCRefButtonClick);
     connect(PrintCRefButton, &QPushButton::clicked, this, &TCReferenceForm::PrintCRefButtonClick);
-    connect(ProgressPanel, &WorkProgressPanel::cancelRequested, this,
-            &TCReferenceForm::cancelListing);
+    backgroundJob = new BackgroundJobView(*this, *CRefText, *ProgressPanel, dialogs,
+                                          {msg::kCrossRefWorking, msg::kCrossRefCancelled});
+    // As when the file cannot be read at the start: the error, and no window left behind.
+    connect(backgroundJob, &BackgroundJobView::failed, this, &TCReferenceForm::close);
 
     if (large)
         startListing();
@@ -63,46 +58,13 @@ void TCReferenceForm::showListing(const std::string& listing) {
 }
 
 void TCReferenceForm::startListing() {
-    job = new BackgroundListing(
-        [file = fileName](WorkProgress& progress) {
-            return crossReferenceListingOfFile(file, progress);
-        },
-        CRefText->font(), this);
-    connect(job, &BackgroundListing::done, this, &TCReferenceForm::listingDone);
-    connect(job, &BackgroundListing::failed, this, &TCReferenceForm::listingFailed);
-    ProgressPanel->follow(job, msg::kCrossRefWorking);
-    job->start();
+    backgroundJob->start([file = fileName](WorkProgress& progress) {
+        return crossReferenceListingOfFile(file, progress);
+    });
 }
 
-void TCReferenceForm::listingDone() {
-    showListingDocument(*CRefText, job->takeDocument());
-    CRefText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    CRefText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ProgressPanel->finish();
-    job->deleteLater();
-    job = nullptr;
-}
-
-void TCReferenceForm::listingFailed(const QString& message) {
-    ProgressPanel->finish();
-    job->deleteLater();
-    job = nullptr;
-    // As when the file cannot be read at the start: the error, and no window left behind.
-    dialogs.error(message.toStdString());
-    close();
-}
-
-void TCReferenceForm::cancelListing() {
-    if (!job)
-        return;
-    job->cancel();
-    job = nullptr;
-    ProgressPanel->showCancelled(msg::kCrossRefCancelled);
-}
-
-void TCReferenceForm::closeEvent(QCloseEvent* event) {
-    cancelListing();
-    QWidget::closeEvent(event);
+bool TCReferenceForm::isListing() const {
+    return backgroundJob->isRunning();
 }
 
 void TCReferenceForm::createPanel() {

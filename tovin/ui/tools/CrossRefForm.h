@@ -3,11 +3,10 @@
 // occurs on, then the numbered program. The listing is made once, when the window opens; for a
 // large file it is made in the background, with its progress shown and a Cancel button.
 
-#include <QPointer>
 #include <QWidget>
 #include <string>
 
-class BackgroundListing;
+class BackgroundJobView;
 class WorkProgressPanel;
 class QFrame;
 class QPushButton;
@@ -43,24 +42,17 @@ public:
     const std::string& listedFile() const { return fileName; }
 
     /// True while a large file's listing is still being made.
-    bool isListing() const { return !job.isNull(); }
-
-protected:
-    /// Closing the window stops a listing still being made.
-    void closeEvent(QCloseEvent* event) override;
+    bool isListing() const;
 
 private:
     void createPanel();
     void createListing();
     void showListing(const std::string& listing);
     void startListing();
-    void listingDone();
-    void listingFailed(const QString& message);
-    void cancelListing();
 
     tovin::Dialogs& dialogs;
     /// Full path of the program file, named in the heading and the print title.
     const std::string fileName;
-    /// The listing being made in the background; null when none is.
-    QPointer<BackgroundListing> job;
+    /// Makes a large file's listing in the background and shows it in CRefText.
+    BackgroundJobView* backgroundJob = nullptr;
 };

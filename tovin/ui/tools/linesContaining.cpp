@@ -1,6 +1,5 @@
 #include "linesContaining.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -8,11 +7,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 // The core unit shares this window's name; its path keeps the two headers apart.
 #include "../../core/linesContaining.h"
-#include "background_listing.h"
+#include "background_job_view.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "printing.h"
@@ -36,12 +34,7 @@ TLinesContForm::TLinesContForm(QWidget* owner, Dialogs& dialogs, const std::stri
     createPanel();
     createListing();
     ProgressPanel = new WorkProgressPanel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(ProgressPanel);
-    layout->addWidget(Splitter1, 1);
+    ProgressPanel->stackInto(*this, *Panel1, *Splitter1);
 
     connect(ContainingButton, &QPushButton::clicked, this, &TLinesContForm::ContainingButtonClick);
     connect(NotContainingButton, &QPushButton::clicked, this,
@@ -49,8 +42,8 @@ TLinesContForm::TLinesContForm(QWidget* owner, Dialogs& dialogs, const std::stri
     connect(CopyFoundButton, &QPushButton::clicked, this, &TLinesContForm::CopyFoundButtonClick);
     connect(PrintFoundButton, &QPushButton::clicked, this, &TLinesContForm::PrintFoundButtonClick);
     connect(CloseFoundButton, &QPushButton::clicked, this, &TLinesContForm::CloseFoundButtonClick);
-    connect(ProgressPanel, &WorkProgressPanel::cancelRequested, this,
-            &TLinesContForm::cancelSearch);
+    backgroundJob = new BackgroundJobView(*this, *FoundText, *ProgressPanel, dialogs,
+                                          {msg::kLinesWorking, msg::kLinesCancelled});
 }
 
 void TLinesContForm::createPanel() {
@@ -102,8 +95,7 @@ void TLinesContForm::createListing() {
 
 void TLinesContForm::showLines(bool containing) {
     // A newer search replaces one still running.
-    dropSearch();
-    ProgressPanel->finish();
+    backgroundJob->drop();
     const std::string searchText = FindText->text().toStdString();
     // A missing file goes the short way, which says so in its own words.
     if (fileExists(fileName) && readableFileSize(fileName) >= kBackgroundListingFrom) {
@@ -121,52 +113,14 @@ void TLinesContForm::showListing(const std::string& listing) {
 }
 
 void TLinesContForm::startSearch(const std::string& searchText, bool containing) {
-    job = new BackgroundListing(
-        [file = fileName, searchText, containing](WorkProgress& progress) {
-            return linesContainingInFile(file, searchText, containing, progress);
-        },
-        FoundText->font(), this);
-    connect(job, &BackgroundListing::done, this, &TLinesContForm::searchDone);
-    connect(job, &BackgroundListing::failed, this, &TLinesContForm::searchFailed);
-    ProgressPanel->follow(job, msg::kLinesWorking);
-    job->start();
+    // A failure keeps the last listing, as when a search of a small file fails.
+    backgroundJob->start([file = fileName, searchText, containing](WorkProgress& progress) {
+        return linesContainingInFile(file, searchText, containing, progress);
+    });
 }
 
-void TLinesContForm::searchDone() {
-    showListingDocument(*FoundText, job->takeDocument());
-    FoundText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FoundText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ProgressPanel->finish();
-    job->deleteLater();
-    job = nullptr;
-}
-
-void TLinesContForm::searchFailed(const QString& message) {
-    // The last listing stays, as when a search of a small file fails.
-    ProgressPanel->finish();
-    job->deleteLater();
-    job = nullptr;
-    dialogs.error(message.toStdString());
-}
-
-void TLinesContForm::dropSearch() {
-    if (!job)
-        return;
-    job->cancel();
-    job = nullptr;
-}
-
-void TLinesContForm::cancelSearch() {
-    if (!job)
-        return;
-    dropSearch();
-    ProgressPanel->showCancelled(msg::kLinesCancelled);
-}
-
-void TLinesContForm::closeEvent(QCloseEvent* event) {
-    dropSearch();
-    ProgressPanel->finish();
-    QWidget::closeEvent(event);
+bool TLinesContForm::isSearching() const {
+    return backgroundJob->isRunning();
 }
 
 void TLinesContForm::ContainingButtonClick() {

@@ -4,11 +4,10 @@
 // current then; it reads the file anew at every search. A large file is searched in the
 // background, with its progress shown and a Cancel button.
 
-#include <QPointer>
 #include <QWidget>
 #include <string>
 
-class BackgroundListing;
+class BackgroundJobView;
 class WorkProgressPanel;
 class QFrame;
 class QLabel;
@@ -54,26 +53,17 @@ public:
     const std::string& searchedFile() const { return fileName; }
 
     /// True while a search of a large file is still running.
-    bool isSearching() const { return !job.isNull(); }
-
-protected:
-    /// Closing the window stops a search still running.
-    void closeEvent(QCloseEvent* event) override;
+    bool isSearching() const;
 
 private:
     void createPanel();
     void createListing();
     void showListing(const std::string& listing);
     void startSearch(const std::string& searchText, bool containing);
-    void searchDone();
-    void searchFailed(const QString& message);
-    /// Stops a search still running, its listing never shown.
-    void dropSearch();
-    void cancelSearch();
 
     tovin::Dialogs& dialogs;
     /// Full path of the program file when the window was opened; never changes.
     const std::string fileName;
-    /// The search running in the background; null when none is.
-    QPointer<BackgroundListing> job;
+    /// Searches a large file in the background and shows the lines found in FoundText.
+    BackgroundJobView* backgroundJob = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "background_listing.h"
 #include "messages.h"
@@ -51,4 +52,13 @@ void WorkProgressPanel::showCancelled(std::string_view cancelledText) {
 
 void WorkProgressPanel::finish() {
     hide();
+}
+
+void WorkProgressPanel::stackInto(QWidget& window, QWidget& buttons, QWidget& listing) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&buttons);
+    layout->addWidget(this);
+    layout->addWidget(&listing, 1);
 }

@@ -26,6 +26,10 @@ public:
     /// Hides the panel once a listing is shown or has failed.
     void finish();
 
+    /// Lays out window as a text tool shows a listing: buttons on top, this panel below them
+    /// (hidden but while a job runs), and the listing taking the rest.
+    void stackInto(QWidget& window, QWidget& buttons, QWidget& listing);
+
 signals:
     /// Cancel was pressed.
     void cancelRequested();
