@@ -129,7 +129,8 @@ void DocumentController::showNewProgram(const std::string& text, TextEncoding en
 }
 
 void DocumentController::checkTypeOfFile() {
-    const TypeCheck check = tovin::CheckTypeOfFile(editorText(), javaFileName, isGUIApplic, kFlavour);
+    const TypeCheck check =
+        tovin::CheckTypeOfFile(editorText(), javaFileName, isGUIApplic, kFlavour);
     isApplet = check.kind.isApplet;
     isGUIApplic = check.kind.isGUIApplic;
     if (check.pageToWrite) {

@@ -1,9 +1,9 @@
 #include "new_program_window.h"
 
-#include "document_rules.h"
-#include "messages.h"
 #include "code_editor.h"
 #include "document_controller.h"
+#include "document_rules.h"
+#include "messages.h"
 #include "text_files.h"
 
 using namespace tovin;
@@ -13,8 +13,8 @@ bool NewProgramInDocument::confirm(const std::string& question) {
 }
 
 std::optional<std::string> NewProgramInDocument::inputClassName(const std::string& initial) {
-    const InputAnswer answer = document_.dialogs().input(std::string(msg::kClassNameCaption),
-                                                   std::string(msg::kClassNamePrompt), initial);
+    const InputAnswer answer = document_.dialogs().input(
+        std::string(msg::kClassNameCaption), std::string(msg::kClassNamePrompt), initial);
     if (!answer.accepted)
         return std::nullopt;
     return answer.text;

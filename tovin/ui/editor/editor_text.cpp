@@ -54,3 +54,35 @@ void selectFileLine(CodeEditor& editor, int n) {
     const int end = tovin::editorPosOfCharPos(text, line.start + line.length);
     selectInEditor(editor, start, end - start);
 }
+
+std::pair<int, int> caretLineAndColumn(const CodeEditor& editor) {
+    const int caret = editor.textCursor().selectionStart();
+    if (editor.showsLinePieces()) {
+        // The file's own line and column, not the piece's.
+        const auto [fileLine, fileColumn] = editor.fileLineAndColumnAt(caret);
+        return {fileLine, fileColumn + 1};
+    }
+    int line = 0;
+    int column = 0;
+    tovin::GetCaretLineCol(DocumentLines(*editor.document()), caret, line, column);
+    return {line, column};
+}
+
+int shownPointSize(const CodeEditor& editor) {
+    double points = editor.currentCharFormat().fontPointSize();
+    if (points <= 0)
+        points = editor.unzoomedPointSize();
+    return qRound(points);
+}
+
+void setTypingBold(CodeEditor& editor, bool bold) {
+    QTextCharFormat format;
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    editor.mergeCurrentCharFormat(format);
+}
+
+void setTypingPointSize(CodeEditor& editor, double points) {
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    editor.mergeCurrentCharFormat(format);
+}

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 
 #include "RichEditUtils.h"
 
@@ -38,3 +39,15 @@ void selectInEditor(CodeEditor& editor, int start, int count);
 /// Selects line n (from 1) of the file in the editor and scrolls it into view; a line shown in
 /// pieces is selected whole.
 void selectFileLine(CodeEditor& editor, int n);
+
+/// The caret's line and column (from 1) in the file, as the caret box shows them; a line shown
+/// in pieces counts as the file's one line.
+std::pair<int, int> caretLineAndColumn(const CodeEditor& editor);
+
+/// The font size the box shows for the caret's place, in points.
+int shownPointSize(const CodeEditor& editor);
+
+/// What is typed next is bold, or not.
+void setTypingBold(CodeEditor& editor, bool bold);
+/// What is typed next (and the selection) gets the size.
+void setTypingPointSize(CodeEditor& editor, double points);

@@ -20,6 +20,7 @@
 #include "program_checker.h"
 #include "program_kind.h"
 #include "run_and_wait.h"
+#include "run_transcript_window.h"
 #include "settings.h"
 #include "text_files.h"
 #include "unicode_forms.h"
@@ -49,7 +50,7 @@ JavaCommands::JavaCommands(Dialogs& dialogs, Host host, QObject* parent)
 ToolchainState JavaCommands::toolchainState() const {
     const ToolchainSettings& settings = host_.settings;
     ToolchainState state{host_.document.javaFileName, settings.javaSystemDir, settings.startDir,
-                         settings.networked, settings.xlintOn, kFlavour};
+                         settings.networked,          settings.xlintOn,       kFlavour};
     state.hasClassesArchive = javaSystemHasClassesArchive(settings.javaSystemDir, kFlavour);
     state.workFilesDir = settings.filePlaces.workFiles;
     return state;
@@ -152,9 +153,8 @@ void JavaCommands::runPlanned(const Checked<RunPlan>& plan) {
     makeFolderCurrent(plan->workingDir);
     writeRunBatch(plan.value(), kFlavour);
     makeFolderCurrent(plan->workingDir);
-    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs_,
-               &host_.window, plan->consoleTitle,
-               [this](const QString& line) { consoleLineClicked(line); });
+    runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs_, &host_.window,
+               plan->consoleTitle, [this](const QString& line) { consoleLineClicked(line); });
     makeFolderCurrent(plan->workingDir);
     if (plan->showRunErrors)
         showRunErrors(std::string(kRunErrorsName));
@@ -255,4 +255,14 @@ void JavaCommands::runWithInput() {
 void JavaCommands::showHtml() {
     if (const auto shown = showHtmlMessage(host_.document.isApplet, host_.document.javaFileName))
         dialogs_.message(*shown);
+}
+
+void JavaCommands::showLastRunOutput() {
+    const QTextDocument* transcript = lastTranscript();
+    if (transcript == nullptr) {
+        dialogs_.message("No program has run in the console yet.");
+        return;
+    }
+    auto* window = new RunTranscriptWindow(dialogs_, *transcript, &host_.window);
+    window->show();
 }

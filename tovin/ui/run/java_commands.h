@@ -73,6 +73,8 @@ public:
     void compileBatch();
     void runWithInput();
     void showHtml();
+    /// Tools > Last Run Output: the last console's transcript, or why there is none.
+    void showLastRunOutput();
 
 private:
     /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.

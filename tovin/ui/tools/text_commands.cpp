@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QTextDocument>
 
+#include "ChangeCaseDlgUnit.h"
 #include "code_editor.h"
 #include "document_controller.h"
 #include "editor_freeze.h"
@@ -14,6 +15,7 @@
 #include "paths.h"
 #include "search_dialog.h"
 #include "text_files.h"
+#include "text_views.h"
 #include "wait_for_program.h"
 
 using namespace tovin;
@@ -97,6 +99,22 @@ void TextCommands::replaceAll(SearchDialog& dialog) {
     host_.document.dialogs().message(replaceAllMessage(count));
 }
 
+void TextCommands::changeCase(TChangeCaseDlg& dialog) {
+    DocumentController& document = host_.document;
+    document.finishLoading();
+    if (document.refusesChangeOfPieces())
+        return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString selected = selectionWithLineFeeds(document.editor().textCursor().selectedText());
+    const auto converted = convertCase(dialog.caseChoice(), selected.toStdString());
+    if (!converted) {
+        document.dialogs().message(std::string(msg::kUnknownFormatting));
+        return;
+    }
+    replaceSelectionChars(*converted);
+}
+
 void TextCommands::replaceSelectionChars(const std::string& converted) {
     CodeEditor& editor = host_.document.editor();
     const std::vector<std::string> pieces = selectionPiecesToWrite(converted);
@@ -141,7 +159,8 @@ void TextCommands::indentCode() {
         return;
     }
     document.saveCurrentFile();
-    const IndentCodePlan plan = planIndentCode(document.javaFileName, host_.settings.startDir, kFlavour);
+    const IndentCodePlan plan =
+        planIndentCode(document.javaFileName, host_.settings.startDir, kFlavour);
     if (!copySafeOriginal(document.javaFileName, plan.safeCopyPath))
         dialogs.message(std::string(msg::kSafeCopyFailed));
     const std::string indentedFile = document.javaFileName;

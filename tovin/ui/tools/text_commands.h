@@ -11,6 +11,7 @@
 #include "toolchain_settings.h"
 
 class DocumentController;
+class TChangeCaseDlg;
 class QAction;
 class QListWidget;
 class QString;
@@ -37,6 +38,9 @@ public:
     void find(tovin::SearchDialog& dialog);
     /// Replace, or Replace All when the dialog says so.
     void replace(tovin::SearchDialog& dialog);
+    /// Converts the selection by the case the dialog asks for; a text shown in pieces is
+    /// refused.
+    void changeCase(TChangeCaseDlg& dialog);
     /// Writes converted (the selection's text converted, line breaks in place) over the
     /// selection, character by character, keeping the line breaks and each character's format.
     void replaceSelectionChars(const std::string& converted);

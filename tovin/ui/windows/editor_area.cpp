@@ -70,4 +70,3 @@ void buildEditorArea(TMainForm& form) {
     Splitter1->setSizes({344, 200});
     form.setCentralWidget(Splitter1);
 }
-

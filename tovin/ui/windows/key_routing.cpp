@@ -92,8 +92,9 @@ void MainWindowKeys::explainReadOnly() {
         why = msg::kStillOpening;
     else
         return;
-    QToolTip::showText(form_.EditWin->viewport()->mapToGlobal(form_.EditWin->cursorRect().bottomLeft()),
-                       qs(why), form_.EditWin);
+    QToolTip::showText(
+        form_.EditWin->viewport()->mapToGlobal(form_.EditWin->cursorRect().bottomLeft()), qs(why),
+        form_.EditWin);
 }
 
 bool MainWindowKeys::filterFontSizeBox(QEvent* event) {
@@ -117,4 +118,3 @@ bool MainWindowKeys::filterFontSizeBox(QEvent* event) {
     }
     return false;
 }
-

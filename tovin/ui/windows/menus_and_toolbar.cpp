@@ -29,8 +29,8 @@ constexpr MenuItemRow kFileItems[] = {
     {Kind::Item, &F::NewGUIApplication1, "NewGUIApplication1", "New AWT Applic...", "",
      &F::NewGUIApplication1Click},
     {Kind::Item, &F::NewApplet1, "NewApplet1", "New AWT Applet...", "", &F::NewApplet1Click},
-    {Kind::Item, &F::NewConsoleApplication1, "NewConsoleApplication1",
-     "New Console Application...", "", &F::NewConsoleApplication1Click},
+    {Kind::Item, &F::NewConsoleApplication1, "NewConsoleApplication1", "New Console Application...",
+     "", &F::NewConsoleApplication1Click},
     {Kind::Item, &F::NewClass, "NewClass", "New Class...", "", &F::NewClassClick},
     {Kind::Item, &F::OpenMenuItem, "OpenMenuItem", "&Open...", "Ctrl+O", &F::OpenMenuItemClick},
     {Kind::Separator, &F::N1, "N1", "", "", nullptr},
@@ -148,7 +148,8 @@ void buildMainMenus(TMainForm& form,
     }
 }
 
-void buildToolBar(TMainForm& form, const std::function<void(QPushButton*, MainFormHandler)>& connect) {
+void buildToolBar(TMainForm& form,
+                  const std::function<void(QPushButton*, MainFormHandler)>& connect) {
     QToolBar*& ToolBar1 = form.ToolBar1;
     ToolBar1 = form.addToolBar("ToolBar1");
     ToolBar1->setObjectName("ToolBar1");

@@ -56,5 +56,4 @@ void buildToolBar(TMainForm& form,
 
 /// Builds every menu of the table into form's menu bar, keeps each item where its row says,
 /// and hands each item with a handler to connect.
-void buildMainMenus(TMainForm& form,
-                    const std::function<void(QAction*, MainFormHandler)>& connect);
+void buildMainMenus(TMainForm& form, const std::function<void(QAction*, MainFormHandler)>& connect);

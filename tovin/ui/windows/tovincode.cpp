@@ -1,58 +1,45 @@
 #include "tovincode.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSplitter>
-#include <QTextDocument>
 
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
-#include "RichEditUtils.h"
 #include "code_templates.h"
-#include "console_transcript.h"
 #include "dialog_folders.h"
 #include "editor_area.h"
-#include "document_rules.h"
 #include "editor_text.h"
+#include "file_dialogs.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
-#include "java_discovery.h"
-#include "java_search_places.h"
-#include "kelStrutils.h"
 #include "key_routing.h"
 #include "linesContaining.h"
 #include "menus_and_toolbar.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
-#include "paths.h"
 #include "printing.h"
-#include "program_checker.h"
-#include "run_transcript_window.h"
 #include "search_dialog.h"
 #include "settings.h"
 #include "templates.h"
-#include "toolchain_settings.h"
 #include "text_commands.h"
-#include "text_views.h"
-#include "user_folder.h"
+#include "toolchain_settings.h"
 
 using namespace tovin;
 
 namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
+
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -99,13 +86,9 @@ void TMainForm::createRooms() {
     documentHost.showCaption = [this](const QString& caption) { setWindowTitle(caption); };
     documentHost.clearMessages = [this] { errorListBox->clear(); };
     documentHost.showNewText = [this] { showNewText(); };
-    documentHost.runSaveDialog = [this](const std::string& presetName) -> std::optional<std::string> {
-        if (!presetName.empty())
-            SaveDialog.fileName = presetName;
-        if (!dialogs.executeSave(SaveDialog))
-            return std::nullopt;
-        rememberDialogFolder(SaveDialog.fileName);
-        return SaveDialog.fileName;
+    fileDialogs_ = std::make_unique<DocumentFileDialogs>(dialogs, OpenDialog, SaveDialog, settings);
+    documentHost.runSaveDialog = [this](const std::string& preset) {
+        return fileDialogs_->runSave(preset);
     };
     document_ = std::make_unique<DocumentController>(*EditWin, dialogs, std::move(documentHost));
     Hints = new MessageHints(*errorListBox, kFlavour, this);
@@ -115,7 +98,9 @@ void TMainForm::createRooms() {
                                     OpenDialogExe, OpenDialogBatch, *this});
     Checker = java_->checker();
     text_ = std::make_unique<TextCommands>(TextCommands::Host{
-        *document_, settings, *errorListBox,
+        *document_,
+        settings,
+        *errorListBox,
         {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem, RedoMenuItem},
         {ReplaceDialog}});
 }
@@ -158,16 +143,12 @@ void TMainForm::FormCreate() {
     // The Insert key's toggle state has no counterpart here; nothing reads it.
     showCaretPosition();
     const std::string startDir = QDir::currentPath().toStdString();
-    settings.startDir = startDir;
     document_->isApplet = false;
-    document_->javaFileName.clear();
-    settings.javaSystemDir.clear();
-
     QDir::setCurrent(qs(startDir));
     settings = toolchainSettingsAtStart(startDir);
     OpenDialog.initialFolder = settings.userDir;
     SaveDialog.initialFolder = settings.userDir;
-    rememberDialogFolder({});
+    fileDialogs_->rememberFolder({});
     // The student's first keys are the program's text: the caret is in the editor.
     EditWin->setFocus();
 }
@@ -178,29 +159,14 @@ void TMainForm::FormCreate() {
 void TMainForm::OpenMenuItemClick() {
     if (!document_->okToDiscard())
         return;
-    if (!dialogs.executeOpen(OpenDialog))
-        return;
-    rememberDialogFolder(OpenDialog.fileName);
-    openFile(OpenDialog.fileName);
-}
-
-void TMainForm::openFile(const std::string& path) {
-    document_->openFile(path);
+    if (const auto chosen = fileDialogs_->runOpen())
+        document_->openFile(*chosen);
 }
 
 void TMainForm::openStartupFile(const std::string& path) {
     // The file's folder is where the student works: the dialogs start there too.
-    rememberDialogFolder(path);
-    guarded(dialogs, [&] { openFile(path); });
-}
-
-void TMainForm::rememberDialogFolder(const std::string& chosenPath) {
-    if (!chosenPath.empty())
-        lastDialogFolder_ = folderPart(chosenPath, kFlavour);
-    const std::string start =
-        dialogStartFolder(settings.userDir, lastDialogFolder_, QDir::homePath().toStdString(), kFlavour);
-    OpenDialog.initialFolder = start;
-    SaveDialog.initialFolder = start;
+    fileDialogs_->rememberFolder(path);
+    guarded(dialogs, [&] { document_->openFile(path); });
 }
 
 void TMainForm::SaveMenuItemClick() {
@@ -235,32 +201,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // Editor services
 
 void TMainForm::showCaretPosition() {
-    int line = 0;
-    int column = 0;
-    if (EditWin->showsLinePieces()) {
-        // The file's own line and column, not the piece's.
-        const auto [fileLine, fileColumn] =
-            EditWin->fileLineAndColumnAt(EditWin->textCursor().selectionStart());
-        line = fileLine;
-        column = fileColumn + 1;
-    } else {
-        GetCaretLineCol(DocumentLines(*EditWin->document()), EditWin->textCursor().selectionStart(),
-                        line, column);
-    }
+    const auto [line, column] = caretLineAndColumn(*EditWin);
     lineCharLabel->setText(qs(caretPositionText(line, column)));
 }
 
 void TMainForm::showFontSize() {
-    double points = EditWin->currentCharFormat().fontPointSize();
-    if (points <= 0)
-        points = EditWin->unzoomedPointSize();
-    FontSizeCombo->setEditText(qs(fontSizeText(qRound(points))));
+    FontSizeCombo->setEditText(qs(fontSizeText(shownPointSize(*EditWin))));
 }
 
 void TMainForm::setBold(bool on) {
-    QTextCharFormat format;
-    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    EditWin->mergeCurrentCharFormat(format);
+    setTypingBold(*EditWin, on);
 }
 
 void TMainForm::readModifierKeys(Qt::KeyboardModifiers modifiers) {
@@ -324,9 +274,7 @@ void TMainForm::FontSizeComboClick() {
 void TMainForm::FontSizeComboExit() {
     const FontSizeInput input = parseFontSize(FontSizeCombo->currentText().toStdString());
     if (input.valid) {
-        QTextCharFormat format;
-        format.setFontPointSize(input.points);
-        EditWin->mergeCurrentCharFormat(format);
+        setTypingPointSize(*EditWin, input.points);
         EditWin->setFocus();
     } else {
         dialogs.information(input.message);
@@ -456,30 +404,13 @@ void TMainForm::PrettyPrint1Click() {
 }
 
 void TMainForm::ChangeCase1Click() {
-    document_->finishLoading();
-    if (document_->refusesChangeOfPieces())
-        return;
     if (ChangeCaseDlg == nullptr)
         ChangeCaseDlg = new TChangeCaseDlg(this);
-    if (ChangeCaseDlg->exec() != QDialog::Accepted)
-        return;
-    const QString selected = selectionWithLineFeeds(EditWin->textCursor().selectedText());
-    const auto converted = convertCase(ChangeCaseDlg->caseChoice(), selected.toStdString());
-    if (!converted) {
-        dialogs.message(std::string(msg::kUnknownFormatting));
-        return;
-    }
-    text_->replaceSelectionChars(*converted);
+    text_->changeCase(*ChangeCaseDlg);
 }
 
 void TMainForm::LastRunOutputClick() {
-    const QTextDocument* transcript = lastTranscript();
-    if (transcript == nullptr) {
-        dialogs.message("No program has run in the console yet.");
-        return;
-    }
-    auto* window = new RunTranscriptWindow(dialogs, *transcript, this);
-    window->show();
+    java_->showLastRunOutput();
 }
 
 // ---------------------------------------------------------------------------------------

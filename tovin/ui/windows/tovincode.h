@@ -41,6 +41,7 @@ class TTemplateForm;
 class ProgramChecker;
 class MessageHints;
 
+class DocumentFileDialogs;
 class TextCommands;
 
 class TMainForm : public QMainWindow {
@@ -168,14 +169,8 @@ public:
     void FormResize();
 
     void OpenMenuItemClick();
-    /// Opens path as Open does after its dialog: a missing file is reported, the file loaded,
-    /// its kind checked.
-    void openFile(const std::string& path);
     /// Opens the file named on the command line; a failure shows in an error box.
     void openStartupFile(const std::string& path);
-    /// Notes the folder of a path chosen in the Open or Save dialog, where both dialogs start
-    /// next (empty: just work the start folder out again).
-    void rememberDialogFolder(const std::string& chosenPath);
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
     void Print1Click();
@@ -248,8 +243,8 @@ private:
     std::unique_ptr<DocumentController> document_;
     std::unique_ptr<JavaCommands> java_;
     std::unique_ptr<TextCommands> text_;
-    /// Folder of the file last chosen in the Open or Save dialog in this session; empty before.
-    std::string lastDialogFolder_;
+    /// Where the Open and Save dialogs start, and what they give back.
+    std::unique_ptr<DocumentFileDialogs> fileDialogs_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals
     /// for one move raise the event once.
     int reportedAnchor_ = 0;
