@@ -1,5 +1,6 @@
 package tovin.debugger;
 
+import com.sun.jdi.Bootstrap;
 import java.io.BufferedReader;
 import java.io.IOException;
 import java.io.InputStreamReader;
@@ -32,6 +33,8 @@ public final class Helper {
         out.send("listening", listener.port());
         out.flush();
         daemon("tovin-debugger-listener", listener).start();
+        // While the program's JVM starts, load what its connection will need.
+        daemon("tovin-debugger-warm-up", Helper::warmUp).start();
         daemon("tovin-debugger-commands", () -> readCommands(tasks, session)).start();
         for (;;) {
             tasks.take().run();
@@ -50,6 +53,11 @@ public final class Helper {
             // Treated as the end of input: Tovin cannot reach the helper any more.
         }
         tasks.add(session::inputEnded);
+    }
+
+    private static void warmUp() {
+        ProcessTree.warmUp();
+        Bootstrap.virtualMachineManager();
     }
 
     static Thread daemon(String name, Runnable body) {

@@ -36,12 +36,24 @@ final class ProcessTree {
             return false;
         }
         String wanted = "socket:[" + inode + "]";
+        // Usually the program is the process Tovin named; reading the whole tree is the rest.
+        if (holdsFile(root, wanted)) {
+            return true;
+        }
         for (long pid : processesUnder(root)) {
             if (holdsFile(pid, wanted)) {
                 return true;
             }
         }
         return false;
+    }
+
+    /** Reads what a check reads, so that the first real check finds its code loaded. */
+    static void warmUp() {
+        long self = ProcessHandle.current().pid();
+        socketInode(0, 0);
+        processesUnder(self);
+        holdsFile(self, "");
     }
 
     /** The inode of the peer's socket, or 0 when no table lists it. */
