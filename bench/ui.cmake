@@ -6,3 +6,11 @@ foreach(source ${TOVIN_UI_BENCHES})
   add_executable(bench_${name} ${source})
   target_link_libraries(bench_${name} PRIVATE tovin_ui Qt6::Test)
 endforeach()
+
+# The debug helper's speed on the real JDK: a step, and the start to the first stop.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/debug_helper_step.cpp AND TARGET tovin_platform)
+  find_package(Qt6 REQUIRED COMPONENTS Core Test)
+  add_executable(bench_debug_helper_step ${CMAKE_CURRENT_SOURCE_DIR}/debug_helper_step.cpp)
+  target_include_directories(bench_debug_helper_step PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
+  target_link_libraries(bench_debug_helper_step PRIVATE tovin_platform Qt6::Test)
+endif()

@@ -19,6 +19,8 @@
 //   refused REASON                       a connection not from the program was closed
 //   connected                            the program is attached; the listener is closed
 //   breakpoint FILE ASKED ACTUAL         where a breakpoint landed; ACTUAL 0: no code there
+//                                        (a later message for the same breakpoint replaces it:
+//                                        a nested class loaded later may hold the line)
 //   exception CLASS MESSAGE              an uncaught exception; a stop follows
 //   stopped REASON FILE LINE CLASS METHOD   REASON: breakpoint, step, main, exception
 //   frame INDEX CLASS METHOD FILE LINE   one per frame of the stop, innermost first
@@ -26,12 +28,17 @@
 //   var DEPTH NAME TYPE KIND VALUE REF CHILDREN   one variable, parents before children
 //   end                                  closes a stop (after its frames and vars 0) or a vars
 //   ended                                the program ended or was stopped
-//   error CODE TEXT                      CODE: no-jdi, listen-failed, timeout, bad-command, ...
+//   error CODE TEXT                      CODE: no-jdi, listen-failed, timeout, connect-failed,
+//                                        bad-command, not-stopped, bad-frame, internal
 //
-// A stop is: stopped, its frames, vars 0 with its var lines, end. KIND is one of prim, null,
-// string, array, list, object, cycle, cut. VALUE is the primitive's Java text (a char's value is
-// the character itself), the string's text (cut by the helper, CHILDREN then its full length),
-// or empty. CHILDREN is the element or field count; children below the helper's depth bound
+// A stop is: stopped, its frames, vars N with its var lines, end. N is the frame the stop names
+// (its FILE and LINE): 0, but for an exception thrown inside the Java system's code the
+// innermost frame of the student's. A stop's reason, when one event set has several, is the
+// first of exception, step, breakpoint, main; any stop ends a step in progress. "frame N" is
+// answered with vars N, its var lines and end, or with error bad-frame. KIND is one of prim,
+// null, string, array, list, object, cycle, cut. VALUE is the primitive's Java text (a char's
+// value is the character itself, a boxed number's its number), the string's text (cut by the
+// helper; CHILDREN is always its full length in UTF-16 units, as QString counts), or empty. CHILDREN is the element or field count; children below the helper's depth bound
 // are not sent (KIND cut), and a REF seen higher on the same path is sent as KIND cycle.
 
 #include <cstdint>

@@ -10,7 +10,7 @@ endif()
 set(app "${PREFIX}/lib/tovin")
 foreach(name tovin strell tovin-supervisor ApplicGUITemplate.jjj SwingTemplateDraw.jjj SwingTemplateText.jjj
              ConsoleTemplate.jjj ClassOnly.jjj AppletTemplate.jjj helpfile.rtf aboutfile.rtf
-             appletviewer/tovin/viewer/AppletViewer.class)
+             appletviewer/tovin/viewer/AppletViewer.class debughelper/tovin/debugger/Main.class)
   if(NOT EXISTS "${app}/${name}")
     message(FATAL_ERROR "missing from the install folder: ${name}")
   endif()

@@ -1,0 +1,154 @@
+package tovin.debugger;
+
+import com.sun.jdi.AbsentInformationException;
+import com.sun.jdi.ClassType;
+import com.sun.jdi.Field;
+import com.sun.jdi.IncompatibleThreadStateException;
+import com.sun.jdi.LocalVariable;
+import com.sun.jdi.Location;
+import com.sun.jdi.Method;
+import com.sun.jdi.ObjectReference;
+import com.sun.jdi.ReferenceType;
+import com.sun.jdi.StackFrame;
+import com.sun.jdi.StringReference;
+import com.sun.jdi.ThreadReference;
+import com.sun.jdi.Value;
+import com.sun.jdi.event.BreakpointEvent;
+import com.sun.jdi.event.Event;
+import com.sun.jdi.event.EventSet;
+import com.sun.jdi.event.ExceptionEvent;
+import com.sun.jdi.event.StepEvent;
+import java.util.List;
+import java.util.Map;
+
+/** What a stop sends: the stop, every frame of its thread, and the variables of one frame. */
+final class Stops {
+    /** Why the program stops, in the order one reason wins over another in one event set. */
+    private static final List<String> REASONS = List.of("exception", "step", "breakpoint", "main");
+
+    /** A stop an event asks for: its reason, thread, the frame it names and the exception. */
+    static final class Candidate {
+        final String reason;
+        final ThreadReference thread;
+        final int frame;
+        final ObjectReference exception;
+
+        Candidate(String reason, ThreadReference thread, int frame, ObjectReference exception) {
+            this.reason = reason;
+            this.thread = thread;
+            this.frame = frame;
+            this.exception = exception;
+        }
+    }
+
+    private final Lines out;
+    private final Values values;
+
+    Stops(Lines out) {
+        this.out = out;
+        this.values = new Values(out);
+    }
+
+    static Candidate better(Candidate a, Candidate b) {
+        if (a == null || b == null) {
+            return a == null ? b : a;
+        }
+        return REASONS.indexOf(b.reason) < REASONS.indexOf(a.reason) ? b : a;
+    }
+
+    static boolean wouldStop(EventSet set) {
+        for (Event event : set) {
+            if (event instanceof StepEvent || event instanceof BreakpointEvent
+                    || event instanceof ExceptionEvent) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The index of the innermost frame in the student's code, or -1 when there is none. */
+    static int innermostStudentFrame(ThreadReference thread)
+            throws IncompatibleThreadStateException {
+        List<StackFrame> frames = thread.frames();
+        for (int i = 0; i < frames.size(); i++) {
+            if (StudentCode.isStudentLine(frames.get(i).location())) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    /**
+     * stopped, the frames, the variables of the frame the stop names (frame 0 but for an
+     * exception thrown inside the Java system), end; an exception's line comes first.
+     */
+    void report(Candidate stop) throws IncompatibleThreadStateException {
+        if (stop.exception != null) {
+            out.send("exception", stop.exception.referenceType().name(),
+                     messageOf(stop.exception));
+        }
+        List<StackFrame> frames = stop.thread.frames();
+        Location at = frames.get(stop.frame).location();
+        out.send("stopped", stop.reason, sourceOf(at), lineOf(at), at.declaringType().name(),
+                 at.method().name());
+        for (int i = 0; i < frames.size(); i++) {
+            Location location = frames.get(i).location();
+            out.send("frame", i, location.declaringType().name(), location.method().name(),
+                     sourceOf(location), lineOf(location));
+        }
+        sendVariables(frames.get(stop.frame), stop.frame);
+    }
+
+    /** The answer to "frame N": its variables, or an error for a frame the thread lacks. */
+    void sendFrame(ThreadReference thread, int index) throws IncompatibleThreadStateException {
+        if (index >= thread.frameCount()) {
+            out.send("error", "bad-frame", "There is no frame " + index + ".");
+            return;
+        }
+        sendVariables(thread.frame(index), index);
+    }
+
+    private void sendVariables(StackFrame frame, int index) {
+        out.send("vars", index);
+        try {
+            List<LocalVariable> locals = frame.visibleVariables();
+            Map<LocalVariable, Value> known = frame.getValues(locals);
+            for (LocalVariable local : locals) {
+                values.send(0, local.name(), local.typeName(), known.get(local));
+            }
+        } catch (AbsentInformationException e) {
+            // Compiled without -g, or the Java system's own code: no names to show.
+        }
+        Method method = frame.location().method();
+        if (!method.isStatic() && !method.isNative()) {
+            ObjectReference self = frame.thisObject();
+            if (self != null) {
+                values.send(0, "this", self.referenceType().name(), self);
+            }
+        }
+        out.send("end");
+    }
+
+    /** The exception's own message, read from its field so that no program code runs. */
+    private static String messageOf(ObjectReference exception) {
+        ReferenceType type = exception.referenceType();
+        while (type instanceof ClassType && !type.name().equals("java.lang.Throwable")) {
+            type = ((ClassType) type).superclass();
+        }
+        Field message = type == null ? null : type.fieldByName("detailMessage");
+        Value value = message == null ? null : exception.getValue(message);
+        return value instanceof StringReference ? ((StringReference) value).value() : "";
+    }
+
+    static String sourceOf(Location location) {
+        try {
+            return location.sourceName();
+        } catch (AbsentInformationException e) {
+            return "";
+        }
+    }
+
+    static int lineOf(Location location) {
+        return Math.max(location.lineNumber(), 0);
+    }
+}

@@ -1,0 +1,107 @@
+#include "debug_helper.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace tovin {
+namespace {
+
+/// How long the helper's JVM may take to come up as a process (not to be ready).
+constexpr int kStartMillis = 10000;
+
+bool holdsDebugHelper(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo::exists(folder + "/tovin/debugger/Main.class");
+}
+
+}  // namespace
+
+DebugHelper::DebugHelper(QObject* parent) : QObject(parent) {
+    qRegisterMetaType<tovin::debug::Message>("tovin::debug::Message");
+    connect(&process_, &QProcess::readyReadStandardOutput, this, &DebugHelper::readLines);
+    connect(&process_, &QProcess::readyReadStandardError, this, &DebugHelper::readErrorOutput);
+    connect(&process_, &QProcess::finished, this, &DebugHelper::processFinished);
+}
+
+DebugHelper::~DebugHelper() {
+    // No signal may reach a half-destroyed receiver while the process is torn down.
+    process_.disconnect(this);
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString DebugHelper::classesFolder() {
+    const QString installed = QCoreApplication::applicationDirPath() + "/debughelper";
+    if (holdsDebugHelper(installed))
+        return installed;
+#ifdef TOVIN_DEBUG_HELPER_CLASSES
+    if (holdsDebugHelper(QStringLiteral(TOVIN_DEBUG_HELPER_CLASSES)))
+        return QStringLiteral(TOVIN_DEBUG_HELPER_CLASSES);
+#endif
+    return {};
+}
+
+bool DebugHelper::start(const QString& jdkFolder) {
+    startError_.clear();
+    if (isRunning()) {
+        startError_ = "The debugger is running already.";
+        return false;
+    }
+    const QString classes = classesFolder();
+    if (classes.isEmpty()) {
+        startError_ = "The debugger's helper is missing from Tovin's folder.";
+        return false;
+    }
+    const QString java = jdkFolder + "/bin/java";
+    process_.start(java, {"-cp", classes, "tovin.debugger.Main"});
+    if (!process_.waitForStarted(kStartMillis)) {
+        startError_ = "Cannot start " + java + ": " + process_.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool DebugHelper::isRunning() const {
+    return process_.state() != QProcess::NotRunning;
+}
+
+qint64 DebugHelper::processId() const {
+    return process_.processId();
+}
+
+void DebugHelper::send(const std::string& commandLine) {
+    if (isRunning())
+        process_.write(commandLine.data(), static_cast<qint64>(commandLine.size()));
+}
+
+void DebugHelper::closeInput() {
+    process_.closeWriteChannel();
+}
+
+void DebugHelper::readLines() {
+    while (process_.canReadLine()) {
+        QByteArray line = process_.readLine();
+        line.chop(1);  // The line feed; canReadLine promised one.
+        const auto parsed = debug::parseMessage(std::string_view(line.constData(), line.size()));
+        if (const auto* message = std::get_if<debug::Message>(&parsed))
+            emit messageArrived(*message);
+        else
+            emit malformedLine(QString::fromUtf8(line),
+                               QString::fromStdString(std::get<debug::Malformed>(parsed).why));
+    }
+}
+
+void DebugHelper::readErrorOutput() {
+    const QByteArray text = process_.readAllStandardError();
+    if (!text.isEmpty())
+        emit errorOutput(QString::fromUtf8(text));
+}
+
+void DebugHelper::processFinished(int exitCode, QProcess::ExitStatus status) {
+    readLines();
+    readErrorOutput();
+    emit helperEnded(exitCode, status == QProcess::CrashExit);
+}
+
+}  // namespace tovin
