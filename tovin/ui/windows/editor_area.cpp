@@ -6,7 +6,7 @@
 
 #include "code_editor.h"
 #include "messages.h"
-#include "tovincode.h"
+#include <QMainWindow>
 
 using namespace tovin;
 
@@ -29,11 +29,8 @@ public:
 
 }  // namespace
 
-void buildEditorArea(TMainForm& form) {
-    CodeEditor*& EditWin = form.EditWin;
-    QListWidget*& errorListBox = form.errorListBox;
-    QSplitter*& Splitter1 = form.Splitter1;
-    EditWin = new CodeEditor(&form);
+EditorArea buildEditorArea(QMainWindow& window) {
+    auto* EditWin = new CodeEditor(&window);
     EditWin->setObjectName("EditWin");
     // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
     // ever set from the toolbar and keys.
@@ -47,7 +44,7 @@ void buildEditorArea(TMainForm& form) {
     EditWin->setFont(editorFont);
     EditWin->document()->setDefaultFont(editorFont);
 
-    errorListBox = new QListWidget(&form);
+    auto* errorListBox = new QListWidget(&window);
     errorListBox->setObjectName("errorListBox");
     QFont listFont("Courier New", 9);
     listFont.setStyleHint(QFont::Monospace);
@@ -59,7 +56,7 @@ void buildEditorArea(TMainForm& form) {
     errorListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     errorListBox->setToolTip(qs(msg::kErrorListHint));
 
-    Splitter1 = new QSplitter(Qt::Vertical, &form);
+    auto* Splitter1 = new QSplitter(Qt::Vertical, &window);
     Splitter1->setObjectName("Splitter1");
     Splitter1->setHandleWidth(9);
     Splitter1->addWidget(EditWin);
@@ -68,5 +65,6 @@ void buildEditorArea(TMainForm& form) {
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({344, 200});
-    form.setCentralWidget(Splitter1);
+    window.setCentralWidget(Splitter1);
+    return {EditWin, errorListBox, Splitter1};
 }

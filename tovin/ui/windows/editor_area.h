@@ -1,7 +1,17 @@
 #pragma once
 // The main window's central area: the editor above, the message list below, a splitter between.
 
-class TMainForm;
+class CodeEditor;
+class QListWidget;
+class QMainWindow;
+class QSplitter;
 
-/// Creates form's EditWin, errorListBox and Splitter1 and makes the splitter the central widget.
-void buildEditorArea(TMainForm& form);
+struct EditorArea {
+    CodeEditor* editor;
+    QListWidget* messages;
+    QSplitter* splitter;
+};
+
+/// Creates the editor, the message list and the splitter between them, named as the window's
+/// controls, and makes the splitter window's central widget.
+EditorArea buildEditorArea(QMainWindow& window);

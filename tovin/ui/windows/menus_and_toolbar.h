@@ -1,8 +1,8 @@
 #pragma once
 // The main window's menus and toolbar buttons as tables: each item's member, object name,
-// caption, keys and handler in one row, so that adding a command is adding a row.
+// caption, keys and handler in one row, so that adding a command is adding a row. The window
+// builds itself from them through buildMainMenus and buildToolBar (declared with the window).
 
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -10,8 +10,6 @@ class QAction;
 class QMenu;
 class QPushButton;
 class TMainForm;
-
-/// A handler of the main window, run when its item is chosen.
 using MainFormHandler = void (TMainForm::*)();
 
 struct MenuItemRow {
@@ -48,12 +46,3 @@ struct ToolButtonRow {
 std::span<const MenuRow> mainMenuRows();
 /// The toolbar's buttons, left to right, before the caret and font-size boxes.
 std::span<const ToolButtonRow> toolButtonRows();
-
-/// Builds form's toolbar: the buttons of the table, each handed with its handler to connect,
-/// then the caret box and the font-size box.
-void buildToolBar(TMainForm& form,
-                  const std::function<void(QPushButton*, MainFormHandler)>& connect);
-
-/// Builds every menu of the table into form's menu bar, keeps each item where its row says,
-/// and hands each item with a handler to connect.
-void buildMainMenus(TMainForm& form, const std::function<void(QAction*, MainFormHandler)>& connect);

@@ -23,7 +23,6 @@
 #include "helpFormrtf.h"
 #include "key_routing.h"
 #include "linesContaining.h"
-#include "menus_and_toolbar.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
@@ -57,7 +56,10 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     buildToolBar(*this, [this](QPushButton* button, MainFormHandler handler) {
         connect(button, &QPushButton::clicked, this, [this, handler] { runGuarded(handler); });
     });
-    buildEditorArea(*this);
+    const EditorArea area = buildEditorArea(*this);
+    EditWin = area.editor;
+    errorListBox = area.messages;
+    Splitter1 = area.splitter;
     createSearchDialogs();
     createRooms();
     OpenDialog.filter = msg::kOpenFilter;

@@ -5,6 +5,7 @@
 // TextCommands; the window keeps the toolbar's boxes and routes the keys.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -252,3 +253,15 @@ private:
     /// Whether the B now down in the editor went down with Ctrl held.
     tovin::BoldChord boldChord_;
 };
+
+/// A handler of the main window, run when its menu item or button is chosen.
+using MainFormHandler = void (TMainForm::*)();
+
+/// Builds every menu of the menu table (menus_and_toolbar.cpp) into form's menu bar, keeps each
+/// item where its row says, and hands each item with a handler to connect.
+void buildMainMenus(TMainForm& form, const std::function<void(QAction*, MainFormHandler)>& connect);
+
+/// Builds form's toolbar: the buttons of the button table, each handed with its handler to
+/// connect, then the caret box and the font-size box.
+void buildToolBar(TMainForm& form,
+                  const std::function<void(QPushButton*, MainFormHandler)>& connect);
