@@ -12,6 +12,7 @@
 
 #include "auto_indent.h"
 #include "brackets.h"
+#include "breakpoints.h"
 #include "editor_colours.h"
 #include "java_highlighter.h"
 #include "long_lines.h"
@@ -360,6 +361,41 @@ void CodeEditor::refreshExtraSelections() {
         selections.append(bracket);
     }
     setExtraSelections(selections);
+}
+
+// ---------------------------------------------------------------------------------------
+// Breakpoints and the stop line
+
+std::vector<int> CodeEditor::breakpointLines() const {
+    return {breakpoints_.begin(), breakpoints_.end()};
+}
+
+void CodeEditor::setBreakpointLines(const std::vector<int>& lines) {
+    breakpoints_ = std::set<int>(lines.begin(), lines.end());
+    gutter_->update();
+    emit breakpointsChanged();
+}
+
+void CodeEditor::toggleBreakpoint(int fileLine) {
+    if (fileLine < 1)
+        return;
+    tovin::toggleBreakpoint(breakpoints_, fileLine);
+    gutter_->update();
+    emit breakpointsChanged();
+}
+
+void CodeEditor::toggleBreakpointAtCaret() {
+    toggleBreakpoint(fileLineAndColumnAt(textCursor().position()).first + 1);
+}
+
+void CodeEditor::showStopLine(int fileLine) {
+    stopLine_ = fileLine;
+    gutter_->update();
+}
+
+void CodeEditor::clearStopLine() {
+    stopLine_ = 0;
+    gutter_->update();
 }
 
 // ---------------------------------------------------------------------------------------
