@@ -15,6 +15,7 @@
 
 class JavaHighlighter;
 class QPaintEvent;
+class QPainter;
 
 class CodeEditor : public QPlainTextEdit {
     Q_OBJECT
@@ -154,7 +155,13 @@ private:
     void matchBrackets();
     void refreshExtraSelections();
     void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
-    void gutterClicked(int y);
+    /// A click at (x, y) of the gutter: an error mark's message, else a breakpoint.
+    void gutterClicked(int y, int x);
+    /// Moves the breakpoints through one change of the text (contentsChange's arguments).
+    void moveBreakpointsWith(int position, int charsRemoved, int charsAdded);
+    /// Notes what the next change needs to know of the text as it is now.
+    void rememberTextShape();
+    void paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop, qreal rowHeight);
 
     /// The file's line (from 0) of block (from 0).
     int fileLineOfBlock(int blockNumber) const;
@@ -192,6 +199,13 @@ private:
     std::set<int> breakpoints_;
     /// The file's line (from 1) where the paused program stopped; 0 when none.
     int stopLine_ = 0;
+    /// The text's shape after the last change, which the next change's description needs:
+    /// its line count, its length, its revision (a change of colours alone keeps it), and
+    /// where each breakpoint's line starts. Set by rememberTextShape alone.
+    int blocksBefore_ = 1;
+    int charactersBefore_ = 1;
+    int revisionBefore_ = 0;
+    std::set<int> breakpointLineStartsBefore_;
     /// Lines painted last, for tests that check what the gutter shows.
     std::vector<int> paintedLines_;
     /// The bracket next to the caret and its partner, as highlighted.
