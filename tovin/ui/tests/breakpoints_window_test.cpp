@@ -108,12 +108,12 @@ TEST_F(MainFormTest, dotsMoveWithTheirLinesThroughEdits) {
              QTest::keyClick(&editor, Qt::Key_Return);
          },
          {2, 5}},
-        {"join the breakpoint's line to the one above",
+        {"join the breakpoint's line, whole, to the one above",
          [&](CodeEditor& editor) {
              select(lineStart(editor, 4), lineStart(editor, 4));
              QTest::keyClick(&editor, Qt::Key_Backspace);
          },
-         {2}},
+         {2, 3}},
         {"type inside the breakpoint's line",
          [&](CodeEditor& editor) {
              select(lineStart(editor, 4) + 3, lineStart(editor, 4) + 3);
