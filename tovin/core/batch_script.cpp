@@ -154,6 +154,18 @@ std::vector<std::string> batchFileLines(std::string_view bytes) {
     return splitLinesLoaded(bytes);
 }
 
+bool namesJavaCompiler(std::string_view program, PathFlavour flavour) {
+    const std::string folder = folderPart(program, flavour);
+    return fileNamePart(program, flavour) == toolFileName("javac", flavour) &&
+           fileNamePart(folder, flavour) == "bin";
+}
+
+std::string javacOptionsWithDebugInfo(const std::optional<std::string>& userOptions) {
+    if (!userOptions || userOptions->find_first_not_of(" \t") == std::string::npos)
+        return "-g";
+    return *userOptions + " -g";
+}
+
 bool namesAppletViewer(std::string_view program, PathFlavour flavour) {
     const std::string folder = folderPart(program, flavour);
     return fileNamePart(program, flavour) == toolFileName("appletviewer", flavour) &&

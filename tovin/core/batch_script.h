@@ -54,6 +54,16 @@ std::optional<std::vector<std::string>> splitBatchWords(std::string_view line, s
 /// The lines of a batch file: CR LF, CR or LF end a line.
 std::vector<std::string> batchFileLines(std::string_view bytes);
 
+/// The environment variable javac reads extra options from, printing nothing about them.
+inline constexpr std::string_view kJavacOptionsVariable = "JDK_JAVAC_OPTIONS";
+
+/// True when program names javac inside a Java system's "bin" folder.
+bool namesJavaCompiler(std::string_view program, PathFlavour flavour);
+
+/// The value of JDK_JAVAC_OPTIONS for a compile: the user's own options (none when unset) and
+/// "-g", so that every class keeps the names of its local variables for the debugger.
+std::string javacOptionsWithDebugInfo(const std::optional<std::string>& userOptions);
+
 /// True when program names the appletviewer inside a Java system's "bin" folder.
 bool namesAppletViewer(std::string_view program, PathFlavour flavour);
 

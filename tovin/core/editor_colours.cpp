@@ -16,6 +16,8 @@ constexpr Rgb kAnnotation{0x80, 0x80, 0x00};
 constexpr Rgb kError{0xd0, 0x20, 0x20};
 constexpr Rgb kWarning{0xe0, 0x90, 0x00};
 constexpr Rgb kBracketGreen{0x30, 0xb0, 0x30};
+constexpr Rgb kBreakpoint{0xc8, 0x00, 0x00};
+constexpr Rgb kStop{0xff, 0xc0, 0x00};
 
 void set(std::array<Rgb, 9>& java, JavaColour colour, Rgb value) {
     java[static_cast<size_t>(colour)] = value;
@@ -47,6 +49,11 @@ EditorColours editorColoursFor(Rgb page, Rgb text) {
     colours.warningTint = mix(page, kWarning, 0.18);
     colours.bracketPair = mix(page, kBracketGreen, 0.35);
     colours.bracketAlone = mix(page, kError, 0.45);
+    colours.breakpointDot = readableOn(kBreakpoint, colours.gutterBackground, 3.0);
+    // Amber, unlike the blue of a selection and the red of errors: pale on a white page, dim on
+    // a dark one, so the text on it reads in both.
+    colours.stopLineTint = mix(page, kStop, 0.32);
+    colours.stopArrow = readableOn(mix(kStop, Rgb{0x80, 0x50, 0x00}, 0.5), colours.gutterBackground, 3.0);
     return colours;
 }
 

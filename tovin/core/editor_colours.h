@@ -23,6 +23,11 @@ struct EditorColours {
     Rgb warningTint;
     Rgb bracketPair;
     Rgb bracketAlone;
+    /// A breakpoint's dot in the gutter.
+    Rgb breakpointDot;
+    /// The band across the line where a paused program stopped, and its gutter arrow.
+    Rgb stopLineTint;
+    Rgb stopArrow;
 };
 
 EditorColours editorColoursFor(Rgb page, Rgb text);

@@ -266,6 +266,9 @@ inline constexpr std::string_view kStillOpening =
 inline constexpr std::string_view kShownInPieces =
     "This file has a line longer than 10,000 characters. It is shown in pieces and cannot be "
     "edited here.";
+/// Shown by the caret when a key would change the text while a debugged program is paused.
+inline constexpr std::string_view kPausedForDebugging =
+    "Debugging: the program is paused. Press Shift+F5 or Stop to end debugging and edit.";
 
 inline constexpr std::string_view kChangeCaseCaption = "Change Case";
 inline constexpr std::string_view kChangeCaseGroupCaption = " Change Case ";

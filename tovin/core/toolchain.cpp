@@ -251,4 +251,31 @@ void writeRunBatch(const RunPlan& plan, PathFlavour flavour) {
     writeOwnFileBytes(workFilePath(plan.workingDir, kRunBatchName, flavour), plan.batchBytes);
 }
 
+std::string debugAgentOption(int port) {
+    return "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:" +
+           std::to_string(port);
+}
+
+std::string debugRunLine(const ToolchainState& state, bool windowed, int port) {
+    std::string java;
+    appendQuoted(java, javaToolPath(state.javaSystemDir, "java", state.flavour));
+    std::string line = applicationRunLine(state, windowed);
+    line.insert(java.size(), " " + debugAgentOption(port));
+    return line;
+}
+
+Checked<RunPlan> planDebugRun(const ToolchainState& state, bool isGUIApplic, int port) {
+    auto plan = planRun(state, false, isGUIApplic);
+    if (!plan.ok())
+        return plan;
+    RunPlan debugging = plan.value();
+    const std::string runLine = applicationRunLine(state, isGUIApplic);
+    debugging.batchBytes.replace(0, runLine.size(), debugRunLine(state, isGUIApplic, port));
+    return debugging;
+}
+
+void writeDebugBatch(const RunPlan& plan, PathFlavour flavour) {
+    writeOwnFileBytes(workFilePath(plan.workingDir, kDebugBatchName, flavour), plan.batchBytes);
+}
+
 }  // namespace tovin

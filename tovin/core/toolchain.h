@@ -19,6 +19,8 @@ inline constexpr std::string_view kCompileBatchName = "docomp.bat";
 inline constexpr std::string_view kCompileErrorsName = "comperrs.txt";
 inline constexpr std::string_view kRunBatchName = "doapplic.bat";
 inline constexpr std::string_view kRunErrorsName = "runerrs.txt";
+/// The run of a program under the debugger, written beside doapplic.bat.
+inline constexpr std::string_view kDebugBatchName = "dodebug.bat";
 /// Line that presets the compiler's message file, so a compiler that never ran shows up.
 inline constexpr std::string_view kCompileErrorsPreset = "empty\r\n";
 
@@ -161,5 +163,20 @@ Checked<RunPlan> planRun(const ToolchainState& state, bool isApplet, bool isGUIA
 
 /// Writes doapplic.bat into the working folder; throws FileError like writeCompileWorkFiles.
 void writeRunBatch(const RunPlan& plan, PathFlavour flavour);
+
+/// The java option that makes the program connect, suspended, to the debug helper listening on
+/// port of this machine.
+std::string debugAgentOption(int port);
+
+/// The line of dodebug.bat: the application's run line with the debug agent right after the
+/// java program, so the program runs exactly as under Run but for the debugger.
+std::string debugRunLine(const ToolchainState& state, bool windowed, int port);
+
+/// The run of state's application under the debugger: Run's plan for it, with dodebug.bat's
+/// line in place of doapplic.bat's.
+Checked<RunPlan> planDebugRun(const ToolchainState& state, bool isGUIApplic, int port);
+
+/// Writes dodebug.bat into the working folder; throws FileError like writeCompileWorkFiles.
+void writeDebugBatch(const RunPlan& plan, PathFlavour flavour);
 
 }  // namespace tovin

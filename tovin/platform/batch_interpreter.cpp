@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <optional>
 
 #include "supervised_process.h"
 #include "text_files.h"
@@ -142,6 +144,23 @@ QString BatchInterpreter::inFolder(const std::string& path) const {
     return QDir(folder_).absoluteFilePath(fromUtf8(path));
 }
 
+namespace {
+
+// Every class keeps its local variables' names for the debugger. javac reads the option from
+// its environment, so the batch line the student can read stays as it is.
+void addDebugInfoToCompile(QProcess& process) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString name = QString::fromUtf8(kJavacOptionsVariable.data(),
+                                           static_cast<qsizetype>(kJavacOptionsVariable.size()));
+    std::optional<std::string> userOptions;
+    if (environment.contains(name))
+        userOptions = environment.value(name).toStdString();
+    environment.insert(name, QString::fromStdString(javacOptionsWithDebugInfo(userOptions)));
+    process.setProcessEnvironment(environment);
+}
+
+}  // namespace
+
 void BatchInterpreter::startProgram(const BatchCommand& command) {
     process_ = new QProcess(this);
     command_ = command;
@@ -159,6 +178,8 @@ void BatchInterpreter::startProgram(const BatchCommand& command) {
     for (const auto& argument : command.arguments)
         arguments << fromUtf8(argument);
     superviseProgram(*process_, fromUtf8(command.program), arguments, target);
+    if (namesJavaCompiler(command.program, nativeFlavour()))
+        addDebugInfoToCompile(*process_);
     if (command.errorTarget)
         process_->setStandardErrorFile(inFolder(*command.errorTarget));
     connect(outputPipe_, &OutputPipe::output, this, &BatchInterpreter::output);

@@ -109,6 +109,40 @@ TEST(AppletViewer, isRecognisedOnlyInsideABinFolder) {
     EXPECT_TRUE(namesAppletViewer(R"(C:\jdk\bin\appletviewer.exe)", PathFlavour::Windows));
 }
 
+TEST(JavaCompiler, isRecognisedOnlyInsideABinFolder) {
+    struct Case {
+        const char* program;
+        PathFlavour flavour;
+        bool isCompiler;
+    };
+    const Case cases[] = {
+        {"/usr/lib/jvm/jdk/bin/javac", PathFlavour::Posix, true},
+        {"/usr/lib/jvm/jdk/bin/java", PathFlavour::Posix, false},
+        {"/usr/lib/jvm/jdk/javac", PathFlavour::Posix, false},
+        {"/usr/lib/jvm/jdk/bin/javacx", PathFlavour::Posix, false},
+        {R"(C:\jdk\bin\javac.exe)", PathFlavour::Windows, true},
+        {R"(C:\jdk\bin\java.exe)", PathFlavour::Windows, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesJavaCompiler(c.program, c.flavour), c.isCompiler) << c.program;
+}
+
+TEST(JavaCompiler, optionsKeepTheUsersOwnAndAddDebugInfo) {
+    struct Case {
+        std::optional<std::string> user;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, "-g"},
+        {"", "-g"},
+        {"  ", "-g"},
+        {"-encoding UTF-8", "-encoding UTF-8 -g"},
+        {"-g:none", "-g:none -g"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(javacOptionsWithDebugInfo(c.user), c.expected) << c.user.value_or("<unset>");
+}
+
 TEST(AppletViewer, standInRunsTheLauncherBesideItWithTheSameArguments) {
     const BatchCommand viewer = parseBatchLine(
         R"("/jdk/bin/appletviewer" -J-classpath -J"/jdk/lib/classes.zip:/t:/w:.:/w"  )"
@@ -148,6 +182,14 @@ TEST(BatchLine, linesTheIdeWritesComeBackWordForWord) {
     EXPECT_EQ(windowed.arguments.back(), "Hello");
     EXPECT_EQ(windowed.errorTarget, "runerrs.txt");
     EXPECT_FALSE(parseBatchLine(applicationRunLine(state, false)).errorTarget);
+
+    const BatchCommand debugged = parseBatchLine(debugRunLine(state, true, 40123));
+    ASSERT_EQ(debugged.kind, Kind::Run) << debugged.reason;
+    EXPECT_EQ(debugged.program, "/opt/my jdk/bin/java");
+    ASSERT_GE(debugged.arguments.size(), 2u);
+    EXPECT_EQ(debugged.arguments.front(), debugAgentOption(40123));
+    EXPECT_EQ(Words(debugged.arguments.begin() + 1, debugged.arguments.end()), windowed.arguments);
+    EXPECT_EQ(debugged.errorTarget, "runerrs.txt");
 
     const BatchCommand applet = parseBatchLine(appletRunLine(state));
     ASSERT_EQ(applet.kind, Kind::Run) << applet.reason;

@@ -147,6 +147,37 @@ TEST(RunBatchLines, followTheProgramsKind) {
         EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
+TEST(DebugBatch, isTheRunWithTheAgentRightAfterTheJavaProgram) {
+    const auto hello = windowsState(R"(C:\work\Hello.java)");
+    const auto posix = posixState("/home/ann/work/Hello.java");
+    struct Case {
+        const char* name;
+        ToolchainState state;
+        bool windowed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"console", hello, false,
+         R"("C:\j2sdk1.4.2\bin\java.exe" -agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:5005 -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work\;.;" "Hello")"
+         "\r\npause\r\n"},
+        {"posix windowed", posix, true,
+         R"("/usr/lib/jvm/java-17/bin/java" -agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:5005 -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work/:.:" "Hello" 2>runerrs.txt)"
+         "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const auto plan = planDebugRun(c.state, c.windowed, 5005);
+        ASSERT_TRUE(plan.ok()) << c.name;
+        EXPECT_EQ(plan->batchBytes, c.expected) << c.name;
+        const auto run = planRun(c.state, false, c.windowed);
+        EXPECT_EQ(plan->waitMessage, run->waitMessage) << c.name;
+        EXPECT_EQ(plan->showRunErrors, run->showRunErrors) << c.name;
+        EXPECT_EQ(plan->workingDir, run->workingDir) << c.name;
+    }
+    auto unsafe = posix;
+    unsafe.javaFileName = "/home/ann/a\"b/Hello.java";
+    EXPECT_FALSE(planDebugRun(unsafe, false, 5005).ok());
+}
+
 TEST(ClassFile, isDerivedWithCaseSignificantReplacementAndNeverEqualsTheSource) {
     struct Case {
         const char* javaFileName;

@@ -23,6 +23,14 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// Makes lines the breakpoints of path in book.
+void replaceBreakpoints(BreakpointBook& book, const std::string& path, const std::vector<int>& lines) {
+    for (const int line : book.linesOf(path))
+        book.toggle(path, line);
+    for (const int line : lines)
+        book.toggle(path, line);
+}
+
 }  // namespace
 
 /// What the document rules need to know and do, answered from the controller.
@@ -57,11 +65,33 @@ DocumentController::DocumentController(CodeEditor& editor, Dialogs& dialogs, Hos
 DocumentController::~DocumentController() = default;
 
 void DocumentController::setCurrentFile(const std::string& path) {
+    giveBreakpointsTo(path);
     javaFileName = path;
     QString caption = qs(captionFor(path, kFlavour));
     // "[*]" in a window title is Qt's modified mark; doubled it shows literally.
     caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     host_.showCaption(caption);
+}
+
+void DocumentController::keepEditorBreakpoints() {
+    // An untitled program's dots live only while it is open: the next one starts without.
+    if (breakpointsFile_ && !breakpointsFile_->empty() && !isUntitledDocument(*breakpointsFile_))
+        replaceBreakpoints(breakpoints_, *breakpointsFile_, editor_.breakpointLines());
+    breakpointsFile_.reset();
+}
+
+void DocumentController::giveBreakpointsTo(const std::string& path) {
+    if (breakpointsFile_) {
+        // The same text under a new name keeps its dots.
+        if (*breakpointsFile_ != path) {
+            replaceBreakpoints(breakpoints_, *breakpointsFile_, editor_.breakpointLines());
+            breakpoints_.renameFile(*breakpointsFile_, path);
+        }
+    } else {
+        const std::set<int> lines = breakpoints_.linesOf(path);
+        editor_.setBreakpointLines({lines.begin(), lines.end()});
+    }
+    breakpointsFile_ = path;
 }
 
 void DocumentController::clearDocument() {
@@ -151,6 +181,7 @@ std::string DocumentController::editorText() const {
 
 void DocumentController::setEditorText(std::string utf8) {
     loader_->cancel();
+    keepEditorBreakpoints();
     std::optional<LinePieces> pieces = cutLongLines(utf8);
     std::string& shown = pieces ? pieces->shown : utf8;
     // A large text shows its top at once; the rest follows a step at a time.
@@ -224,6 +255,7 @@ void DocumentController::writeEditorToFile(const std::string& path) {
                 // The editor now holds exactly the file, so there is nothing to save; Run
                 // still waits for a compile, as the text differs from the one compiled.
                 loadEditorFromFile(path);
+                giveBreakpointsTo(path);
                 setModified(false);
                 throw CommandCancelled();
             case Answer::Cancel:

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "breakpoints.h"
 #include "dialogs.h"
 #include "disk_copy.h"
 #include "text_files.h"
@@ -108,6 +109,11 @@ private:
     /// After a new text went into the editor: with trueText, the editor shows that text with its
     /// long lines in pieces and stays read-only, with its note; without, as it is.
     void showInPieces(std::optional<std::string> trueText, std::vector<int> continuations);
+    /// Files the editor's breakpoints to the file they belong to, before a new text drops them.
+    void keepEditorBreakpoints();
+    /// The editor's breakpoints now belong to path: carried over from the file they belonged
+    /// to (Save As), or, after a new text, the ones path was left with.
+    void giveBreakpointsTo(const std::string& path);
 
     CodeEditor& editor_;
     tovin::Dialogs& dialogs_;
@@ -124,4 +130,8 @@ private:
     /// The bytes the file shown in pieces was read from, which Save writes back unchanged;
     /// empty when its text did not come from a file.
     std::string bytesShownInPieces_;
+    /// The breakpoints of every file shown since Tovin started, by path; never saved.
+    tovin::BreakpointBook breakpoints_;
+    /// The file whose breakpoints the editor shows; none from a new text until its file is set.
+    std::optional<std::string> breakpointsFile_;
 };

@@ -12,6 +12,7 @@
 
 #include "auto_indent.h"
 #include "brackets.h"
+#include "breakpoints.h"
 #include "editor_colours.h"
 #include "java_highlighter.h"
 #include "long_lines.h"
@@ -47,7 +48,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override { editor_->paintGutter(event); }
     void mousePressEvent(QMouseEvent* event) override {
-        editor_->gutterClicked(static_cast<int>(event->position().y()));
+        editor_->gutterClicked(static_cast<int>(event->position().y()),
+                              static_cast<int>(event->position().x()));
     }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
@@ -77,6 +79,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     note_->hide();
     highlighter_ = new JavaHighlighter(document());
     connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
+    connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::moveBreakpointsWith);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (dy != 0)
             gutter_->scroll(0, dy);
@@ -87,6 +90,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
     updateGutterWidth();
     applyPalette();
+    rememberTextShape();
 }
 
 namespace {
@@ -195,7 +199,9 @@ void CodeEditor::changeEvent(QEvent* event) {
 int CodeEditor::gutterWidth() const {
     const QFontMetrics metrics(font());
     const int markColumn = metrics.height();
-    return 4 + markColumn + metrics.horizontalAdvance(QLatin1Char('9')) * gutterDigits_ + 6;
+    // Breakpoint dots and the stop arrow have a column of their own between the error marks and
+    // the numbers, so the width never depends on them.
+    return 4 + 2 * markColumn + metrics.horizontalAdvance(QLatin1Char('9')) * gutterDigits_ + 6;
 }
 
 void CodeEditor::updateGutterWidth() {
@@ -287,6 +293,32 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
                 qColourOf(mark->second.warning ? colours_.warningMark : colours_.errorMark));
             painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
         }
+        paintBreakpointAndStop(painter, line, rowTop, rowHeight);
+    }
+}
+
+void CodeEditor::paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop,
+                                        qreal rowHeight) {
+    const qreal size = QFontMetrics(font()).height() * 0.7;
+    const QRectF box(4 + QFontMetrics(font()).height(), rowTop + (rowHeight - size) / 2, size, size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (breakpoints_.contains(line)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qColourOf(colours_.breakpointDot));
+        painter.drawEllipse(box);
+    }
+    if (line == stopLine_) {
+        // An arrow pointing at the text, drawn over the dot so both show.
+        const QPolygonF arrow({QPointF(box.left(), box.top() + size * 0.25),
+                               QPointF(box.left() + size * 0.5, box.top() + size * 0.25),
+                               QPointF(box.left() + size * 0.5, box.top()),
+                               QPointF(box.right() + size * 0.3, box.center().y()),
+                               QPointF(box.left() + size * 0.5, box.bottom()),
+                               QPointF(box.left() + size * 0.5, box.top() + size * 0.75),
+                               QPointF(box.left(), box.top() + size * 0.75)});
+        painter.setPen(QPen(qColourOf(colours_.gutterBackground), 1));
+        painter.setBrush(qColourOf(colours_.stopArrow));
+        painter.drawPolygon(arrow);
     }
 }
 
@@ -300,10 +332,17 @@ void CodeEditor::showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPo
     QToolTip::showText(globalPos, QString::fromStdString(mark->second.message), gutter_);
 }
 
-void CodeEditor::gutterClicked(int y) {
+void CodeEditor::gutterClicked(int y, int x) {
     const int line = lineAtGutterY(y);
-    if (line > 0 && errorMarks().contains(line))
+    if (line <= 0)
+        return;
+    // An error mark opens its message; anywhere else in the gutter sets or clears a breakpoint,
+    // so the whole strip is a wide target for a quick click.
+    const bool onMark = x < 4 + QFontMetrics(font()).height();
+    if (onMark && errorMarks().contains(line))
         emit errorMarkClicked(line);
+    else
+        toggleBreakpoint(line);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -350,6 +389,18 @@ void CodeEditor::refreshExtraSelections() {
         tint.format.setProperty(QTextFormat::FullWidthSelection, true);
         selections.append(tint);
     }
+    if (stopLine_ > 0) {
+        // Every piece of the stopped line, full width, under the marks' tints.
+        const auto [start, end] = rangeOfFileLine(stopLine_ - 1);
+        for (QTextBlock block = document()->findBlock(start);
+             block.isValid() && block.position() <= end; block = block.next()) {
+            QTextEdit::ExtraSelection stop;
+            stop.cursor = QTextCursor(block);
+            stop.format.setBackground(qColourOf(colours_.stopLineTint));
+            stop.format.setProperty(QTextFormat::FullWidthSelection, true);
+            selections.prepend(stop);
+        }
+    }
     for (const int position : bracketPositions_) {
         QTextEdit::ExtraSelection bracket;
         bracket.cursor = QTextCursor(document());
@@ -360,6 +411,100 @@ void CodeEditor::refreshExtraSelections() {
         selections.append(bracket);
     }
     setExtraSelections(selections);
+}
+
+// ---------------------------------------------------------------------------------------
+// Breakpoints and the stop line
+
+std::vector<int> CodeEditor::breakpointLines() const {
+    return {breakpoints_.begin(), breakpoints_.end()};
+}
+
+void CodeEditor::setBreakpointLines(const std::vector<int>& lines) {
+    // A file still going in has lines past the text shown yet.
+    const int lastLine = std::max(fileLineOfBlock(document()->blockCount() - 1) + 1, loadedLines_);
+    breakpoints_.clear();
+    for (const int line : lines)
+        if (line >= 1 && line <= lastLine)
+            breakpoints_.insert(line);
+    rememberTextShape();
+    gutter_->update();
+    emit breakpointsChanged();
+}
+
+void CodeEditor::toggleBreakpoint(int fileLine) {
+    if (fileLine < 1)
+        return;
+    tovin::toggleBreakpoint(breakpoints_, fileLine);
+    rememberTextShape();
+    gutter_->update();
+    emit breakpointsChanged();
+}
+
+void CodeEditor::toggleBreakpointAtCaret() {
+    toggleBreakpoint(fileLineAndColumnAt(textCursor().position()).first + 1);
+}
+
+void CodeEditor::rememberTextShape() {
+    blocksBefore_ = document()->blockCount();
+    charactersBefore_ = document()->characterCount();
+    revisionBefore_ = document()->revision();
+    breakpointLineStartsBefore_.clear();
+    for (const int line : breakpoints_)
+        if (line - 1 <= fileLineOfBlock(blocksBefore_ - 1))
+            breakpointLineStartsBefore_.insert(rangeOfFileLine(line - 1).first);
+}
+
+void CodeEditor::moveBreakpointsWith(int position, int charsRemoved, int charsAdded) {
+    // A change of colours alone (the highlighter) reports a change but leaves the text be.
+    const bool textChanged = document()->revision() != revisionBefore_ ||
+                             document()->blockCount() != blocksBefore_ ||
+                             document()->characterCount() != charactersBefore_;
+    if (breakpoints_.empty() || !textChanged) {
+        rememberTextShape();
+        return;
+    }
+    // A new text (setPlainText, or all of it replaced) takes no dots along.
+    if (position == 0 && charsRemoved >= charactersBefore_ - 1) {
+        breakpoints_.clear();
+    } else {
+        const auto [line, column] = fileLineAndColumnAt(position);
+        tovin::LineEdit edit;
+        edit.line = line + 1;
+        edit.column = column;
+        edit.addedLineBreaks = document()->findBlock(position + charsAdded).blockNumber() -
+                               document()->findBlock(position).blockNumber();
+        edit.removedLineBreaks =
+            edit.addedLineBreaks - (document()->blockCount() - blocksBefore_);
+        // Only a line with a dot can care whether the removed text left it whole.
+        edit.removedEndsAtLineStart =
+            charsRemoved > 0 && breakpointLineStartsBefore_.contains(position + charsRemoved);
+        breakpoints_ = tovin::breakpointsAfterEdit(breakpoints_, edit);
+    }
+    rememberTextShape();
+    gutter_->update();
+    emit breakpointsChanged();
+}
+
+void CodeEditor::showStopLine(int fileLine) {
+    stopLine_ = fileLine;
+    refreshExtraSelections();
+    gutter_->update();
+    if (fileLine < 1)
+        return;
+    const QTextBlock block = document()->findBlock(rangeOfFileLine(fileLine - 1).first);
+    const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
+    const bool inView = shown.top() >= 0 && shown.bottom() <= viewport()->height();
+    QTextCursor caret(block);
+    setTextCursor(caret);
+    if (!inView)
+        centerCursor();
+}
+
+void CodeEditor::clearStopLine() {
+    stopLine_ = 0;
+    refreshExtraSelections();
+    gutter_->update();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -451,6 +596,11 @@ void CodeEditor::matchBrackets() {
 // Keys: zoom and indentation
 
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F9 && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        toggleBreakpointAtCaret();
+        event->accept();
+        return;
+    }
     if (handleZoomKey(event) || handleIndentKey(event)) {
         event->accept();
         return;

@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "editor_colours.h"
@@ -14,6 +15,7 @@
 
 class JavaHighlighter;
 class QPaintEvent;
+class QPainter;
 
 class CodeEditor : public QPlainTextEdit {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
 
     /// Why the editor takes no typing. Several can hold at once (a large file still going in
     /// while Indent Code waits), and each is dropped by its own owner in any order.
-    enum class ReadOnlyReason { Loading, WaitingForTool, LongLines };
+    enum class ReadOnlyReason { Loading, WaitingForTool, LongLines, Debugging };
     /// Adds or drops reason; the editor is read-only while any reason holds. The one way the
     /// main window's editor is made read-only or writable.
     void setReadOnlyFor(ReadOnlyReason reason, bool on);
@@ -57,6 +59,24 @@ public:
     /// The marks shown, by the line (from 1) they are on now: a mark moves with its line as
     /// lines are added or removed above it.
     std::map<int, tovin::ErrorMark> errorMarks() const;
+
+    // ---- Breakpoints: dots in the gutter, never part of the text ----
+    /// The file's lines (from 1, ascending) with a breakpoint.
+    std::vector<int> breakpointLines() const;
+    /// Replaces the breakpoints (a file opened again gets its own back); lines past the end
+    /// of the text are dropped.
+    void setBreakpointLines(const std::vector<int>& lines);
+    /// Sets or clears the dot on the file's line (from 1).
+    void toggleBreakpoint(int fileLine);
+    /// Sets or clears the dot on the caret's line (F9).
+    void toggleBreakpointAtCaret();
+
+    // ---- Where a paused program stopped ----
+    /// Shades the file's line (from 1), marks it in the gutter and scrolls it into view.
+    void showStopLine(int fileLine);
+    void clearStopLine();
+    /// The file's line (from 1) shown as the stop line; 0 when none.
+    int stopLine() const { return stopLine_; }
 
     // ---- Zoom: the display only, never the text's own sizes ----
     void zoomInSteps(int steps);
@@ -105,6 +125,8 @@ public:
 signals:
     /// A click on the gutter's mark of line (from 1).
     void errorMarkClicked(int line);
+    /// A breakpoint was set or cleared, by the student or by setBreakpointLines.
+    void breakpointsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -133,7 +155,13 @@ private:
     void matchBrackets();
     void refreshExtraSelections();
     void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
-    void gutterClicked(int y);
+    /// A click at (x, y) of the gutter: an error mark's message, else a breakpoint.
+    void gutterClicked(int y, int x);
+    /// Moves the breakpoints through one change of the text (contentsChange's arguments).
+    void moveBreakpointsWith(int position, int charsRemoved, int charsAdded);
+    /// Notes what the next change needs to know of the text as it is now.
+    void rememberTextShape();
+    void paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop, qreal rowHeight);
 
     /// The file's line (from 0) of block (from 0).
     int fileLineOfBlock(int blockNumber) const;
@@ -166,6 +194,18 @@ private:
     int gutterDigits_ = 0;
     /// Lines of the text last loaded: the gutter keeps room for them.
     int loadedLines_ = 0;
+    /// The file's lines (from 1) with a breakpoint; moved with their text on every edit,
+    /// emptied by a new text, replaced by setBreakpointLines.
+    std::set<int> breakpoints_;
+    /// The file's line (from 1) where the paused program stopped; 0 when none.
+    int stopLine_ = 0;
+    /// The text's shape after the last change, which the next change's description needs:
+    /// its line count, its length, its revision (a change of colours alone keeps it), and
+    /// where each breakpoint's line starts. Set by rememberTextShape alone.
+    int blocksBefore_ = 1;
+    int charactersBefore_ = 1;
+    int revisionBefore_ = 0;
+    std::set<int> breakpointLineStartsBefore_;
     /// Lines painted last, for tests that check what the gutter shows.
     std::vector<int> paintedLines_;
     /// The bracket next to the caret and its partner, as highlighted.

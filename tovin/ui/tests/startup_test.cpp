@@ -144,7 +144,15 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
     QStringList titles;
     for (QAction* menu : form.MainMenu1->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug"}));
+    // While no session runs, F5 is Debug's alone: Continue and the steps wait for a stop.
+    EXPECT_EQ(rows(form.DebugMenu),
+              QStringList({"DebugItem|Debug|F5", "ContinueItem|Continue|F5|disabled",
+                           "StepOverItem|Step Over|F10|disabled",
+                           "StepIntoItem|Step Into|F11|disabled",
+                           "StepOutItem|Step Out|Shift+F11|disabled",
+                           "StopDebuggingItem|Stop Debugging|Shift+F5|disabled",
+                           "ToggleBreakpointItem|Toggle Breakpoint|F9"}));
     EXPECT_EQ(rows(form.FileMenu),
               QStringList({"NewSwingDraw|New Swing Drawing Applic...",
                            "NewSwingText|New Swing TextField Applic...",

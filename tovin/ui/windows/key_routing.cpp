@@ -90,6 +90,8 @@ void MainWindowKeys::explainReadOnly() {
         why = msg::kShownInPieces;
     else if (form_.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
         why = msg::kStillOpening;
+    else if (form_.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
+        why = msg::kPausedForDebugging;
     else
         return;
     QToolTip::showText(

@@ -15,6 +15,7 @@
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
 #include "code_templates.h"
+#include "debug_session.h"
 #include "dialog_folders.h"
 #include "editor_area.h"
 #include "editor_text.h"
@@ -105,6 +106,7 @@ void TMainForm::createRooms() {
         *errorListBox,
         {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem, RedoMenuItem},
         {ReplaceDialog}});
+    createDebugRoom();
 }
 
 void TMainForm::runGuarded(void (TMainForm::*handler)()) {

@@ -44,6 +44,7 @@ class MessageHints;
 
 class DocumentFileDialogs;
 class TextCommands;
+class DebugSession;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -58,6 +59,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QPushButton* CompileButton = nullptr;
     QPushButton* RunButton = nullptr;
+    QPushButton* DebugButton = nullptr;
     QLabel* lineLabel = nullptr;
     QLabel* lineCharLabel = nullptr;
     QLabel* Label1 = nullptr;
@@ -109,6 +111,15 @@ public:
     QAction* RunWithInput = nullptr;
     QAction* LastRunOutput = nullptr;
 
+    QMenu* DebugMenu = nullptr;
+    QAction* DebugItem = nullptr;
+    QAction* ContinueItem = nullptr;
+    QAction* StepOverItem = nullptr;
+    QAction* StepIntoItem = nullptr;
+    QAction* StepOutItem = nullptr;
+    QAction* StopDebuggingItem = nullptr;
+    QAction* ToggleBreakpointItem = nullptr;
+
     QMenu* HelpMenu = nullptr;
     QAction* HelpTovinDisplay = nullptr;
     QAction* AboutDisplay = nullptr;
@@ -147,6 +158,8 @@ public:
     const DocumentController& document() const { return *document_; }
     /// Compile, Run, Configure Java, the batch compile and Run With Input.
     JavaCommands& java() { return *java_; }
+    /// The debugging session and its pane.
+    DebugSession& debugger() { return *debug_; }
     /// The start folder, the Java system, the lines of "tovin.ini" and the Xlint switch.
     ToolchainSettings settings;
     /// Ctrl was held at the editor's last key-down or key-up event.
@@ -221,6 +234,14 @@ public:
     void CompileButtonClick();
     void RunButtonClick();
     void ErrorListBoxClick();
+    // Handlers of the debugger (debug_handlers.cpp).
+    void DebugClick();
+    void ContinueClick();
+    void StepOverClick();
+    void StepIntoClick();
+    void StepOutClick();
+    void StopDebuggingClick();
+    void ToggleBreakpointClick();
     void CheckTypeOfFile();
     /// Converts the editor's selection by a case chosen in the Change Case dialog; reached by
     /// no menu item or key.
@@ -235,6 +256,9 @@ protected:
 private:
     void createSearchDialogs();
     void createRooms();
+    void createDebugRoom();
+    /// F5 starts a session or continues a stopped one; the steps work only while stopped.
+    void updateDebugActions();
     void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
     void editorCursorMoved();
@@ -244,6 +268,7 @@ private:
     std::unique_ptr<DocumentController> document_;
     std::unique_ptr<JavaCommands> java_;
     std::unique_ptr<TextCommands> text_;
+    std::unique_ptr<DebugSession> debug_;
     /// Where the Open and Save dialogs start, and what they give back.
     std::unique_ptr<DocumentFileDialogs> fileDialogs_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals

@@ -1,0 +1,50 @@
+#include "debug_texts.h"
+
+namespace tovin::debug {
+
+std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass) {
+    const std::string line = std::to_string(stop.line);
+    if (stop.reason == "exception" && !exceptionClass.empty())
+        return "Stopped: " + std::string(exceptionClass) + " at line " + line;
+    return "Stopped at line " + line;
+}
+
+std::string frameText(const Frame& frame) {
+    if (frame.file.empty() || frame.line <= 0)
+        return frame.method + " (no source)";
+    return frame.method + " (" + frame.file + ":" + std::to_string(frame.line) + ")";
+}
+
+bool isStudentsFrame(const Frame& frame, std::string_view sourceName) {
+    return !sourceName.empty() && frame.file == sourceName && frame.line > 0;
+}
+
+std::string stepCounterText(std::int64_t step, std::int64_t latest) {
+    return "Step " + std::to_string(step) + " of " + std::to_string(latest);
+}
+
+std::string lookingBackText(std::int64_t latest) {
+    return "Looking back: the program is at step " + std::to_string(latest);
+}
+
+std::string startFailureText(std::string_view code, std::string_view text) {
+    if (code == "no-jdi")
+        return std::string(kNoDebuggerInJava);
+    std::string reason = std::string(kHelperDidNotStart);
+    reason += text.empty() ? std::string("It ended before it was ready.") : std::string(text);
+    return reason;
+}
+
+std::string exceptionHeader(std::string_view className, std::string_view message) {
+    std::string header = "Exception in thread \"main\" " + std::string(className);
+    if (!message.empty())
+        header += ": " + std::string(message);
+    return header;
+}
+
+std::string traceLine(const Frame& frame) {
+    return "\tat " + frame.className + "." + frame.method + "(" + frame.file + ":" +
+           std::to_string(frame.line) + ")";
+}
+
+}  // namespace tovin::debug

@@ -1,0 +1,48 @@
+#pragma once
+// The texts the debugger's panes and boxes show a student, and the rules that pick them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "debug_protocol.h"
+
+namespace tovin::debug {
+
+inline constexpr std::string_view kNotDebugging = "Not debugging";
+inline constexpr std::string_view kProgramRunning = "The program is running.";
+inline constexpr std::string_view kAppletsCannotBeDebugged =
+    "Applets cannot be debugged. Debug works for applications with a main method.";
+inline constexpr std::string_view kNoDebuggerInJava =
+    "This Java system has no debugger (the module jdk.jdi is missing). Configure Java with a "
+    "full JDK to debug.";
+inline constexpr std::string_view kHelperDidNotStart =
+    "The debugger could not start, so the program was not run. ";
+inline constexpr std::string_view kHelperEndedEarly =
+    "The debugger stopped working. The program goes on in the console without it.";
+
+/// The status line of a stop: "Stopped: <Exception> at line N" for an uncaught exception,
+/// else "Stopped at line N".
+std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass);
+
+/// A call stack row: "method (File.java:line)"; a frame without a source says so.
+std::string frameText(const Frame& frame);
+
+/// True when frame lies in the student's source file, whose file name part is sourceName.
+bool isStudentsFrame(const Frame& frame, std::string_view sourceName);
+
+/// The look-back counter: "Step 3 of 12".
+std::string stepCounterText(std::int64_t step, std::int64_t latest);
+
+/// Shown while an earlier step is on screen: "Looking back: the program is at step 12".
+std::string lookingBackText(std::int64_t latest);
+
+/// Why a start failed, from the helper's error code and text (empty when it just ended).
+std::string startFailureText(std::string_view code, std::string_view text);
+
+/// The lines Java prints for an uncaught exception, as the message list shows a run's
+/// errors: "Exception in thread "main" CLASS: MESSAGE" and "\tat CLASS.METHOD(FILE:LINE)".
+std::string exceptionHeader(std::string_view className, std::string_view message);
+std::string traceLine(const Frame& frame);
+
+}  // namespace tovin::debug

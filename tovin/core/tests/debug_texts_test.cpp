@@ -1,0 +1,80 @@
+#include "debug_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "compile_hints.h"
+
+namespace tovin::debug {
+namespace {
+
+TEST(DebugTexts, aStopSaysWhereAndAnExceptionSaysWhich) {
+    struct Case {
+        Stopped stop;
+        const char* exceptionClass;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"breakpoint", "Sum.java", 14, "Sum", "main"}, "", "Stopped at line 14"},
+        {{"step", "Sum.java", 7, "Sum", "twice"}, "", "Stopped at line 7"},
+        // An exception seen earlier does not colour a later ordinary stop.
+        {{"step", "Sum.java", 7, "Sum", "twice"}, "java.lang.Error", "Stopped at line 7"},
+        {{"exception", "Boom.java", 3, "Boom", "pick"},
+         "java.lang.ArrayIndexOutOfBoundsException",
+         "Stopped: java.lang.ArrayIndexOutOfBoundsException at line 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stopStatusText(c.stop, c.exceptionClass), c.expected) << c.expected;
+}
+
+TEST(DebugTexts, framesShowMethodFileAndLineAndOnlyTheSourcesAreTheStudents) {
+    struct Case {
+        Frame frame;
+        const char* text;
+        bool students;
+    };
+    const Case cases[] = {
+        {{0, "Sum", "twice", "Sum.java", 7}, "twice (Sum.java:7)", true},
+        {{1, "Sum", "main", "Sum.java", 23}, "main (Sum.java:23)", true},
+        {{0, "java.lang.Integer", "parseInt", "Integer.java", 652}, "parseInt (Integer.java:652)",
+         false},
+        {{2, "jdk.internal.Foo", "run", "", 0}, "run (no source)", false},
+        {{0, "Sum", "main", "Sum.java", 0}, "main (no source)", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(frameText(c.frame), c.text);
+        EXPECT_EQ(isStudentsFrame(c.frame, "Sum.java"), c.students) << c.text;
+    }
+    EXPECT_FALSE(isStudentsFrame({0, "Sum", "main", "", 3}, ""));
+}
+
+TEST(DebugTexts, lookBackCountsStepsFromOne) {
+    EXPECT_EQ(stepCounterText(3, 12), "Step 3 of 12");
+    EXPECT_EQ(lookingBackText(12), "Looking back: the program is at step 12");
+}
+
+TEST(DebugTexts, aJavaWithoutTheDebugInterfaceIsToldApartFromOtherFailures) {
+    EXPECT_EQ(startFailureText("no-jdi", "anything"), kNoDebuggerInJava);
+    const std::string listen = startFailureText("listen-failed", "Address in use");
+    EXPECT_NE(listen.find("Address in use"), std::string::npos);
+    EXPECT_NE(listen.find("could not start"), std::string::npos);
+    EXPECT_NE(startFailureText("", "").find("ended before it was ready"), std::string::npos);
+}
+
+TEST(DebugTexts, anExceptionsLinesEarnTheHintARunWouldGet) {
+    const std::string header =
+        exceptionHeader("java.lang.ArrayIndexOutOfBoundsException", "Index 3 out of bounds for length 3");
+    EXPECT_EQ(header,
+              "Exception in thread \"main\" java.lang.ArrayIndexOutOfBoundsException: Index 3 out "
+              "of bounds for length 3");
+    EXPECT_EQ(traceLine({0, "Boom", "pick", "Boom.java", 3}), "\tat Boom.pick(Boom.java:3)");
+    const auto items = withRunHints({header, traceLine({0, "Boom", "pick", "Boom.java", 3})});
+    bool hinted = false;
+    for (const auto& item : items)
+        hinted = hinted || item.isHint;
+    EXPECT_TRUE(hinted);
+    EXPECT_EQ(exceptionHeader("java.lang.NullPointerException", ""),
+              "Exception in thread \"main\" java.lang.NullPointerException");
+}
+
+}  // namespace
+}  // namespace tovin::debug

@@ -1,0 +1,339 @@
+#include "debug_session.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "console_window.h"
+#include "debug_helper.h"
+#include "debug_pane.h"
+#include "debug_texts.h"
+#include "dialogs.h"
+#include "document_controller.h"
+#include "java_commands.h"
+#include "message_hints.h"
+#include "paths.h"
+#include "program_kind.h"
+#include "run_and_wait.h"
+#include "toolchain.h"
+
+using namespace tovin;
+using namespace tovin::debug;
+
+namespace {
+
+constexpr PathFlavour kFlavour = nativeFlavour();
+
+// The helper's JVM starts in a second or two; a busy machine may take many times that.
+constexpr int kListenBoundMs = 60'000;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The row of the frame a stop names: its file and line; the innermost frame when none matches.
+int namedFrameRow(const StopSnapshot& stop) {
+    for (std::size_t row = 0; row < stop.frames.size(); ++row)
+        if (stop.frames[row].file == stop.file && stop.frames[row].line == stop.line)
+            return static_cast<int>(row);
+    return 0;
+}
+
+}  // namespace
+
+DebugSession::DebugSession(Host host, QObject* parent)
+    : QObject(parent), host_(std::move(host)), pane_(new DebugPane(&host_.window)) {
+    host_.window.addDockWidget(Qt::RightDockWidgetArea, pane_);
+    pane_->hide();
+    connect(pane_->continueButton, &QPushButton::clicked, this, &DebugSession::resume);
+    connect(pane_->stepOverButton, &QPushButton::clicked, this, &DebugSession::stepOver);
+    connect(pane_->stepIntoButton, &QPushButton::clicked, this, &DebugSession::stepInto);
+    connect(pane_->stepOutButton, &QPushButton::clicked, this, &DebugSession::stepOut);
+    connect(pane_->stopButton, &QPushButton::clicked, this, &DebugSession::stop);
+    connect(pane_, &DebugPane::frameChosen, this, &DebugSession::chooseFrame);
+    connect(pane_, &DebugPane::stepChosen, this,
+            [this](int index) { showStep(static_cast<std::size_t>(index)); });
+}
+
+DebugSession::~DebugSession() = default;
+
+std::string DebugSession::sourceName() const {
+    return fileNamePart(host_.document.javaFileName, kFlavour);
+}
+
+void DebugSession::debug() {
+    if (active_) {
+        resume();
+        return;
+    }
+    if (const auto refusal = host_.java.currentRunRefusal(); !refusal.empty()) {
+        host_.dialogs.message(refusal);
+        return;
+    }
+    if (host_.document.isApplet) {
+        host_.dialogs.message(std::string(kAppletsCannotBeDebugged));
+        return;
+    }
+    if (!startHelper())
+        return;
+    try {
+        runProgram(port_);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+bool DebugSession::startHelper() {
+    helper_ = std::make_unique<DebugHelper>();
+    connect(helper_.get(), &DebugHelper::messageArrived, this, &DebugSession::onMessage);
+    connect(helper_.get(), &DebugHelper::helperEnded, this, &DebugSession::onHelperEnded);
+    port_ = 0;
+    startErrorCode_.clear();
+    startErrorText_.clear();
+    if (!helper_->start(qs(host_.java.toolchainState().javaSystemDir))) {
+        const std::string why = helper_->startError().toStdString();
+        helper_.reset();
+        host_.dialogs.message(startFailureText("", why));
+        return false;
+    }
+    // The window stays live while the helper's JVM starts.
+    QEventLoop waiting;
+    waitingForPort_ = &waiting;
+    QTimer::singleShot(kListenBoundMs, &waiting, &QEventLoop::quit);
+    if (port_ == 0 && helper_->isRunning())
+        waiting.exec();
+    waitingForPort_ = nullptr;
+    if (port_ > 0)
+        return true;
+    helper_.reset();
+    host_.dialogs.message(startFailureText(startErrorCode_, startErrorText_));
+    return false;
+}
+
+void DebugSession::runProgram(int port) {
+    const ToolchainState state = host_.java.toolchainState();
+    const auto plan = planDebugRun(state, host_.document.isGUIApplic, port);
+    if (!plan.ok()) {
+        host_.dialogs.message(plan.refusal());
+        return;
+    }
+    // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
+    helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
+    const std::vector<int> breakpoints = host_.breakpointLines();
+    for (int line : breakpoints)
+        helper_->send(breakCommand(sourceName(), line));
+    // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
+    helper_->send(startCommand(javaClassName(state.javaFileName, kFlavour), breakpoints.empty()));
+    makeFolderCurrent(plan->workingDir);
+    writeDebugBatch(plan.value(), kFlavour);
+    active_ = true;
+    history_ = StepHistory();
+    lastValues_ = {};
+    lastFrame_ = {};
+    host_.setDebugging(true);
+    pane_->show();
+    pane_->showRunning();
+    emit stateChanged();
+    makeFolderCurrent(plan->workingDir);
+    runAndWait(std::string(kDebugBatchName), std::string(plan->waitMessage), host_.dialogs,
+               &host_.window, plan->consoleTitle);
+    makeFolderCurrent(plan->workingDir);
+    if (plan->showRunErrors)
+        host_.java.showRunErrors(std::string(kRunErrorsName));
+}
+
+void DebugSession::finish() {
+    if (helper_ && helper_->isRunning()) {
+        stopping_ = true;
+        helper_->send(plainCommand("stop"));
+        helper_->closeInput();
+    }
+    helper_.reset();
+    stopping_ = false;
+    active_ = false;
+    stopped_ = false;
+    reading_ = Reading::Nothing;
+    exception_.reset();
+    host_.clearStopLine();
+    host_.setDebugging(false);
+    pane_->showNotDebugging();
+    emit stateChanged();
+}
+
+void DebugSession::send(std::string_view word) {
+    if (!stopped_ || !helper_)
+        return;
+    stopped_ = false;
+    host_.clearStopLine();
+    pane_->showRunning();
+    emit stateChanged();
+    helper_->send(plainCommand(word));
+}
+
+void DebugSession::resume() {
+    send("continue");
+}
+
+void DebugSession::stepOver() {
+    send("over");
+}
+
+void DebugSession::stepInto() {
+    send("into");
+}
+
+void DebugSession::stepOut() {
+    send("out");
+}
+
+void DebugSession::stop() {
+    if (!active_)
+        return;
+    stopping_ = true;
+    stopped_ = false;
+    if (helper_ && helper_->isRunning()) {
+        helper_->send(plainCommand("stop"));
+        helper_->closeInput();
+    }
+    // Closing the console ends the batch and, through the supervisor, all the program started.
+    for (auto* console : host_.window.findChildren<ConsoleWindow*>())
+        console->close();
+}
+
+void DebugSession::onHelperEnded() {
+    if (waitingForPort_ != nullptr) {
+        waitingForPort_->quit();
+        return;
+    }
+    if (!active_ || stopping_)
+        return;
+    stopped_ = false;
+    host_.clearStopLine();
+    pane_->showStatus(qs(kHelperEndedEarly));
+    emit stateChanged();
+    host_.dialogs.message(std::string(kHelperEndedEarly));
+}
+
+void DebugSession::onMessage(const Message& message) {
+    if (const auto* listening = std::get_if<Listening>(&message)) {
+        port_ = listening->port;
+        if (waitingForPort_ != nullptr)
+            waitingForPort_->quit();
+    } else if (const auto* error = std::get_if<HelperError>(&message)) {
+        if (waitingForPort_ != nullptr) {
+            startErrorCode_ = error->code;
+            startErrorText_ = error->text;
+            waitingForPort_->quit();
+        } else if (error->code == "bad-frame") {
+            reading_ = Reading::Nothing;
+        }
+    } else if (const auto* thrown = std::get_if<ExceptionThrown>(&message)) {
+        exception_ = *thrown;
+    } else if (const auto* stopped = std::get_if<Stopped>(&message)) {
+        reading_ = Reading::Stop;
+        pending_ = {stopped->reason, stopped->file, stopped->line, stopped->className,
+                    stopped->method, {}, {}};
+        lines_.clear();
+    } else if (const auto* frame = std::get_if<Frame>(&message)) {
+        if (reading_ == Reading::Stop)
+            pending_.frames.push_back(*frame);
+    } else if (std::holds_alternative<VarsOf>(message)) {
+        lines_.clear();
+    } else if (const auto* var = std::get_if<VarLine>(&message)) {
+        lines_.push_back(*var);
+    } else if (std::holds_alternative<End>(message)) {
+        const Reading finished = reading_;
+        reading_ = Reading::Nothing;
+        if (finished == Reading::Stop)
+            finishStop();
+        else if (finished == Reading::FrameVariables)
+            pane_->showVariables(buildValueTree(lines_), {});
+    } else if (std::holds_alternative<Ended>(message)) {
+        stopped_ = false;
+        host_.clearStopLine();
+        pane_->showStatus(qs(kProgramRunning));
+        emit stateChanged();
+    }
+}
+
+void DebugSession::finishStop() {
+    pending_.values = buildValueTree(lines_);
+    const FrameIdentity frame{pending_.className, pending_.method, pending_.frames.size()};
+    const auto changed = changedByLastStep(lastFrame_, lastValues_, frame, pending_.values);
+    lastFrame_ = frame;
+    lastValues_ = pending_.values;
+    latestFrames_ = pending_.frames;
+    history_.add(pending_);
+    stopped_ = true;
+    host_.showStopLine(pending_.line);
+    pane_->showVariables(pending_.values, changed);
+    pane_->showFrames(pending_.frames, namedFrameRow(pending_));
+    const std::string exceptionClass =
+        pending_.reason == "exception" && exception_ ? exception_->className : "";
+    pane_->showStatus(qs(stopStatusText({pending_.reason, pending_.file, pending_.line,
+                                         pending_.className, pending_.method},
+                                        exceptionClass)));
+    const auto latest = history_.ordinalAt(history_.size() - 1);
+    pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
+                     latest, latest);
+    pane_->setCanStep(true);
+    if (pending_.reason == "exception")
+        showException(pending_);
+    host_.window.raise();
+    host_.window.activateWindow();
+    emit stateChanged();
+    emit stopShown();
+}
+
+void DebugSession::showException(const StopSnapshot& stop) {
+    if (!exception_)
+        return;
+    host_.messages.clear();
+    host_.messages.addItem(qs(exceptionHeader(exception_->className, exception_->message)));
+    for (const Frame& frame : stop.frames)
+        host_.messages.addItem(qs(traceLine(frame)));
+    host_.hints.addRunHints();
+}
+
+void DebugSession::showStep(std::size_t index) {
+    if (!active_ || index >= history_.size())
+        return;
+    const bool latest = index + 1 == history_.size();
+    const StepRecord step = history_.at(index);
+    std::set<NamePath> changed;
+    if (index > 0) {
+        const StepRecord before = history_.at(index - 1);
+        changed = changedByLastStep(
+            {before.stop.className, before.stop.method, before.stop.frames.size()},
+            before.stop.values,
+            {step.stop.className, step.stop.method, step.stop.frames.size()}, step.stop.values);
+    }
+    host_.showStopLine(step.stop.line);
+    pane_->showVariables(latest ? lastValues_ : step.stop.values, changed);
+    pane_->showFrames(latest ? latestFrames_ : step.stop.frames, namedFrameRow(step.stop));
+    const auto newest = history_.ordinalAt(history_.size() - 1);
+    pane_->showSteps(static_cast<int>(index), static_cast<int>(history_.size()), step.ordinal,
+                     newest);
+    // An earlier step is only to be read; Continue and the steps go on from the latest.
+    pane_->setCanStep(stopped_);
+}
+
+void DebugSession::chooseFrame(int index) {
+    if (!stopped_ || !helper_ || index < 0 || index >= static_cast<int>(latestFrames_.size()))
+        return;
+    if (pane_->lookBack->value() != pane_->lookBack->maximum())
+        return;
+    const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
+    if (!isStudentsFrame(frame, sourceName()))
+        return;
+    host_.showStopLine(frame.line);
+    reading_ = Reading::FrameVariables;
+    askedFrame_ = index;
+    helper_->send(frameCommand(frame.index));
+}

@@ -1,0 +1,118 @@
+#pragma once
+// One debugging session: the helper started, the program run in the console as Run runs it but
+// under the debugger, the helper's stops shown in the editor and the debug pane, and the
+// student's steps sent back. It reaches the window only through its Host.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "debug_protocol.h"
+#include "debug_values.h"
+#include "step_history.h"
+
+class DebugPane;
+class DocumentController;
+class JavaCommands;
+class MessageHints;
+class QEventLoop;
+class QListWidget;
+class QMainWindow;
+
+namespace tovin {
+class DebugHelper;
+class Dialogs;
+}  // namespace tovin
+
+class DebugSession : public QObject {
+    Q_OBJECT
+public:
+    struct Host {
+        /// The current file: its name, kind and text.
+        DocumentController& document;
+        /// The message list and its hints, where an uncaught exception is listed.
+        QListWidget& messages;
+        MessageHints& hints;
+        /// The Java system, the run rule and the run's error file.
+        JavaCommands& java;
+        tovin::Dialogs& dialogs;
+        /// The window that holds the pane and waits for the program.
+        QMainWindow& window;
+        /// The editor's debugging side: its breakpoints (file lines), the shaded stop line,
+        /// and read-only while debugging.
+        std::function<std::vector<int>()> breakpointLines;
+        std::function<void(int)> showStopLine;
+        std::function<void()> clearStopLine;
+        std::function<void(bool)> setDebugging;
+    };
+
+    DebugSession(Host host, QObject* parent);
+    ~DebugSession() override;
+
+    /// Debug (F5): starts a session, or continues one that is stopped. Returns when the program
+    /// has ended, as Run does.
+    void debug();
+    void resume();
+    void stepOver();
+    void stepInto();
+    void stepOut();
+    /// Ends the program and the session.
+    void stop();
+
+    bool isActive() const { return active_; }
+    /// Stopped at the latest step, so that the program can be moved on.
+    bool isStopped() const { return stopped_; }
+    DebugPane& pane() { return *pane_; }
+    const tovin::debug::StepHistory& history() const { return history_; }
+
+signals:
+    /// A session started or ended, the program stopped or went on.
+    void stateChanged();
+    /// A stop has been shown in full: the stop line, the variables and the call stack.
+    void stopShown();
+
+private:
+    bool startHelper();
+    void runProgram(int port);
+    void finish();
+    void send(std::string_view word);
+    void onMessage(const tovin::debug::Message& message);
+    void onHelperEnded();
+    void finishStop();
+    void showStep(std::size_t index);
+    void chooseFrame(int index);
+    void showException(const tovin::debug::StopSnapshot& stop);
+    std::string sourceName() const;
+
+    Host host_;
+    DebugPane* pane_ = nullptr;
+    std::unique_ptr<tovin::DebugHelper> helper_;
+    bool active_ = false;
+    bool stopped_ = false;
+    /// Stop ended the session on purpose: the helper's end is no surprise.
+    bool stopping_ = false;
+
+    // Waiting for the helper to listen.
+    QEventLoop* waitingForPort_ = nullptr;
+    int port_ = 0;
+    std::string startErrorCode_;
+    std::string startErrorText_;
+
+    // The stop or the frame's variables being read, up to their end.
+    enum class Reading { Nothing, Stop, FrameVariables };
+    Reading reading_ = Reading::Nothing;
+    tovin::debug::StopSnapshot pending_;
+    std::vector<tovin::debug::VarLine> lines_;
+    std::optional<tovin::debug::ExceptionThrown> exception_;
+    int askedFrame_ = 0;
+
+    tovin::debug::StepHistory history_;
+    /// The latest stop's frames and frame-0 variables in full, for what the next step changes.
+    tovin::debug::FrameIdentity lastFrame_;
+    tovin::debug::ValueTree lastValues_;
+    std::vector<tovin::debug::Frame> latestFrames_;
+};

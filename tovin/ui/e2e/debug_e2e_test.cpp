@@ -1,0 +1,316 @@
+// Debugging through the real window with JDK 17: a breakpoint's stop with its values, the
+// steps, looking back, an uncaught exception, Stop, and the refusals, as a student meets them.
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
+
+#include "code_editor.h"
+#include "debug_pane.h"
+#include "debug_session.h"
+#include "message_hints.h"
+#include "messages.h"
+#include "toolchain_fixture.h"
+
+using tovin::ConsoleWindow;
+using tovin::console_test::whenConsoleShows;
+
+namespace {
+
+// Line numbers below are the file's own, from 1.
+const std::string kLoop =
+    "public class Loop {\n"
+    "    static int twice(int x) {\n"
+    "        int y = x * 2;\n"                                  // 3
+    "        return y;\n"
+    "    }\n"
+    "    public static void main(String[] args) {\n"
+    "        int[] numbers = {3, 1, 4, 1, 5};\n"                // 7
+    "        int sum = 0;\n"
+    "        for (int i = 0; i < numbers.length; i++) {\n"     // 9
+    "            sum += numbers[i];\n"                          // 10
+    "        }\n"
+    "        int doubled = twice(sum);\n"                       // 12
+    "        System.out.println(sum + \" \" + doubled);\n"
+    "    }\n"
+    "}\n";
+constexpr int kTwiceLine = 3;
+constexpr int kForLine = 9;
+constexpr int kSumLine = 10;
+constexpr int kCallLine = 12;
+
+const std::string kBoom =
+    "public class Boom {\n"
+    "    static int pick(int[] data, int index) {\n"
+    "        return data[index];\n"                             // 3
+    "    }\n"
+    "    public static void main(String[] args) {\n"
+    "        int[] data = {1, 2, 3};\n"                         // 6
+    "        System.out.println(pick(data, 3));\n"
+    "    }\n"
+    "}\n";
+
+/// What the window showed at one stop.
+struct Seen {
+    int stopLine = 0;
+    bool readOnly = false;
+    std::map<std::string, std::string> values;
+    std::map<std::string, bool> changed;
+    std::vector<std::string> frames;
+    std::string status;
+};
+
+class DebugEndToEnd : public ToolchainEndToEnd {
+protected:
+    DebugPane& pane() { return form->debugger().pane(); }
+
+    Seen look() {
+        Seen seen;
+        seen.stopLine = form->EditWin->stopLine();
+        seen.readOnly = form->EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging);
+        QTreeWidget* tree = pane().variables;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = tree->topLevelItem(row);
+            const std::string name = item->text(0).toStdString();
+            seen.values[name] = item->text(1).toStdString();
+            seen.changed[name] = item->data(0, DebugPane::kChangedRole).toBool();
+        }
+        for (int row = 0; row < pane().callStack->count(); ++row)
+            seen.frames.push_back(pane().callStack->item(row)->text().toStdString());
+        seen.status = pane().status->text().toStdString();
+        return seen;
+    }
+
+    /// Presses Debug and, at each stop, records what the window shows and runs the next
+    /// move; past the moves, Stop. A session that never stops again is stopped after a
+    /// generous wait, so a failing test cannot hang. The console's pause is answered.
+    std::vector<Seen> debugWith(std::vector<std::function<void()>> moves) {
+        std::vector<Seen> seen;
+        auto next = std::make_shared<std::size_t>(0);
+        auto watchdog = std::make_shared<QTimer>();
+        watchdog->setSingleShot(true);
+        watchdog->setInterval(60000);
+        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
+            ADD_FAILURE() << "no stop came in time";
+            form->debugger().stop();
+        });
+        const auto connection =
+            QObject::connect(&form->debugger(), &DebugSession::stopShown, [&, next, watchdog] {
+                seen.push_back(look());
+                const std::size_t move = (*next)++;
+                QTimer::singleShot(0, [this, &moves, move, watchdog] {
+                    watchdog->start();
+                    if (move < moves.size())
+                        moves[move]();
+                    else
+                        form->debugger().stop();
+                });
+            });
+        whenConsoleShows("Press any key to continue . . . ",
+                         [](ConsoleWindow& console) { QTest::keyClick(&console, Qt::Key_Space); },
+                         120000);
+        dialogs.clearShown();
+        watchdog->start();
+        form->DebugButton->click();
+        watchdog->stop();
+        QObject::disconnect(connection);
+        return seen;
+    }
+
+    void expectSessionOver() {
+        EXPECT_FALSE(form->debugger().isActive());
+        EXPECT_EQ(form->EditWin->stopLine(), 0);
+        EXPECT_FALSE(form->EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging));
+        EXPECT_EQ(pane().status->text(), "Not debugging");
+    }
+
+    /// Processes whose command line holds text, other than this one.
+    static std::vector<QString> processesWith(const QString& text) {
+        std::vector<QString> found;
+        QDirIterator entries("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            const QString dir = entries.next();
+            QFile cmdline(dir + "/cmdline");
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QString line = QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));
+            if (line.contains(text) && dir != "/proc/" + QString::number(QCoreApplication::applicationPid()))
+                found.push_back(line);
+        }
+        return found;
+    }
+};
+
+TEST_F(DebugEndToEnd, aBreakpointStopsWithItsValuesAndTheStepsFollowTheProgram) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kSumLine);
+    form->EditWin->toggleBreakpoint(kCallLine);
+    const auto seen = debugWith({
+        [this] { form->StepOverItem->trigger(); },
+        [this] { form->StepOverItem->trigger(); },
+        [this] { form->StepOverItem->trigger(); },
+        [this] {
+            form->ContinueItem->trigger();
+        },
+    });
+    ASSERT_GE(seen.size(), 4u);
+    struct Expected {
+        int line;
+        const char* i;
+        const char* sum;
+        bool sumChanged;
+    };
+    const Expected expected[] = {
+        {kSumLine, "0", "0", false}, {kForLine, "0", "3", true},
+        {kSumLine, "1", "3", false}, {kForLine, "1", "4", true}};
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(seen[k].stopLine, expected[k].line) << "stop " << k;
+        EXPECT_EQ(seen[k].values.at("i"), expected[k].i) << "stop " << k;
+        EXPECT_EQ(seen[k].values.at("sum"), expected[k].sum) << "stop " << k;
+        EXPECT_EQ(seen[k].changed.at("sum"), expected[k].sumChanged) << "stop " << k;
+        EXPECT_TRUE(seen[k].readOnly) << "stop " << k;
+    }
+    EXPECT_EQ(seen[0].status, "Stopped at line 10");
+    EXPECT_EQ(seen[0].frames, std::vector<std::string>{"main (Loop.java:10)"});
+    EXPECT_NE(seen[0].values.at("numbers").find('3'), std::string::npos);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, stepIntoEntersTheStudentsMethodAndStepOutReturns) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kCallLine);
+    const auto seen = debugWith({
+        [this] { form->StepIntoItem->trigger(); },
+        [this] { form->StepOutItem->trigger(); },
+        [this] { form->ContinueItem->trigger(); },
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].stopLine, kCallLine);
+    EXPECT_EQ(seen[1].stopLine, kTwiceLine);
+    EXPECT_EQ(seen[1].values.at("x"), "14");
+    EXPECT_EQ(seen[1].frames,
+              (std::vector<std::string>{"twice (Loop.java:3)", "main (Loop.java:12)"}));
+    EXPECT_EQ(seen[2].stopLine, kCallLine);
+    EXPECT_EQ(seen[2].frames.size(), 1u);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, lookingBackShowsAnEarlierStepAndAStepReturnsToTheLatest) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kSumLine);
+    Seen back;
+    std::string lookingBack, counter;
+    bool stepsEnabledWhileBack = false;
+    const auto seen = debugWith({
+        [this] { form->StepOverItem->trigger(); },
+        [this] { form->StepOverItem->trigger(); },
+        [&] {
+            pane().lookBack->setValue(0);
+            back = look();
+            lookingBack = pane().lookingBack->text().toStdString();
+            counter = pane().stepCounter->text().toStdString();
+            stepsEnabledWhileBack = form->StepOverItem->isEnabled();
+            form->StepOverItem->trigger();
+        },
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(back.stopLine, kSumLine);
+    EXPECT_EQ(back.values.at("i"), "0");
+    EXPECT_EQ(back.values.at("sum"), "0");
+    EXPECT_EQ(counter, "Step 1 of 3");
+    EXPECT_EQ(lookingBack, "Looking back: the program is at step 3");
+    EXPECT_TRUE(stepsEnabledWhileBack);
+    // The step went on from the latest stop (line 10, i 1), not from the one looked at.
+    EXPECT_EQ(seen[3].stopLine, kForLine);
+    EXPECT_EQ(seen[3].values.at("sum"), "4");
+    EXPECT_EQ(pane().stepCounter->text().toStdString(), "");
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, anUncaughtExceptionStopsAtItsLineWithItsHint) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Boom", kBoom));
+    const auto seen = debugWith({
+        [this] { form->ContinueItem->trigger(); },
+        [this] { form->ContinueItem->trigger(); },
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].stopLine, 6) << "no breakpoint: the stop at main's first line";
+    EXPECT_EQ(seen[1].stopLine, 3);
+    EXPECT_EQ(seen[1].status, "Stopped: java.lang.ArrayIndexOutOfBoundsException at line 3");
+    bool hint = false;
+    for (int row = 0; row < form->errorListBox->count(); ++row)
+        hint = hint || form->errorListBox->item(row)->data(MessageHints::kHintLineRole).isValid();
+    EXPECT_TRUE(hint);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, stopEndsTheProgramAndLeavesNoJavaRunning) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kSumLine);
+    std::vector<QString> atStop;
+    const auto seen = debugWith({[&] {
+        atStop = processesWith("jdwp");
+        form->StopDebuggingItem->trigger();
+    }});
+    ASSERT_EQ(seen.size(), 1u);
+    const auto ours = [&] {
+        std::vector<QString> found;
+        for (const QString& line : processesWith(QString::fromStdString(startDir)))
+            if (line.contains("jdwp"))
+                found.push_back(line);
+        return found;
+    };
+    bool sawIt = false;
+    for (const QString& line : atStop)
+        sawIt = sawIt || line.contains(QString::fromStdString(startDir));
+    EXPECT_TRUE(sawIt) << "the debugged program was not found while stopped";
+    QElapsedTimer clock;
+    clock.start();
+    while (!ours().empty() && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    EXPECT_TRUE(ours().empty()) << ours().front().toStdString();
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
+    startConfigured();
+    write("Loop.java", kLoop);
+    open("Loop.java");
+    form->DebugButton->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
+    EXPECT_FALSE(form->debugger().isActive());
+    EXPECT_FALSE(pane().isVisible());
+    compile();
+    ASSERT_TRUE(listItems().empty());
+    form->document().isApplet = true;
+    dialogs.clearShown();
+    form->DebugButton->click();
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{
+                  "Applets cannot be debugged. Debug works for applications with a main method."});
+}
+
+TEST_F(DebugEndToEnd, everyCompileKeepsTheLocalVariablesAndStaysQuiet) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    EXPECT_EQ(read("comperrs.txt"), "");
+    QProcess javap;
+    javap.start(QString::fromStdString(kJdk + "bin/javap"),
+                {"-l", "-classpath", QString::fromStdString(startDir), "Loop"});
+    ASSERT_TRUE(javap.waitForFinished(60000));
+    const QString listing = QString::fromUtf8(javap.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains("LocalVariableTable")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(" sum ")) << listing.toStdString();
+}
+
+}  // namespace
