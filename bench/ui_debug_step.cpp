@@ -36,7 +36,8 @@ double median(std::vector<double> values) {
 
 tovin::ConsoleWindow* visibleConsole() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* console = qobject_cast<tovin::ConsoleWindow*>(widget); console && console->isVisible())
+        if (auto* console = qobject_cast<tovin::ConsoleWindow*>(widget);
+            console && console->isVisible())
             return console;
     return nullptr;
 }
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
             QTimer::singleShot(0, [&] { form.debugger().stop(); });
         });
         clock.start();
-        form.DebugButton->click();
+        form.debugControls.DebugButton->click();
         QObject::disconnect(connection);
     }
 
@@ -106,15 +107,17 @@ int main(int argc, char** argv) {
                 return;
             }
             stepClock.start();
-            form.StepOverItem->trigger();
+            form.debugControls.StepOverItem->trigger();
         });
     });
-    form.DebugButton->click();
+    form.debugControls.DebugButton->click();
     QObject::disconnect(connection);
 
     const double run = median(runMs), debug = median(debugMs), step = median(stepMs);
-    std::printf("Step Over to the new line shaded and Variables filled, median of %zu: %7.1f ms "
-                "(goal < 100)\n", stepMs.size(), step);
+    std::printf(
+        "Step Over to the new line shaded and Variables filled, median of %zu: %7.1f ms "
+        "(goal < 100)\n",
+        stepMs.size(), step);
     std::printf("Run to the program's first output, median of %zu:                 %7.1f ms\n",
                 runMs.size(), run);
     std::printf("Debug to the first stop (helper started each time), median of %zu: %7.1f ms\n",

@@ -11,14 +11,13 @@
 #include <QVBoxLayout>
 
 #include "debug_texts.h"
+#include "utf8_qstring.h"
+
+using tovin::qs;
 
 using namespace tovin::debug;
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPushButton* button(const char* caption, const char* name, const char* hint, QWidget* parent) {
     auto* made = new QPushButton(caption, parent);
@@ -74,8 +73,10 @@ QWidget* DebugPane::buildButtons() {
     layout->setContentsMargins(0, 0, 0, 0);
     continueButton = button("Continue", "debugContinue", "Run on to the next breakpoint (F5)", row);
     stepOverButton = button("Step Over", "debugStepOver", "Run this line (F10)", row);
-    stepIntoButton = button("Step Into", "debugStepInto", "Go into the method called here (F11)", row);
-    stepOutButton = button("Step Out", "debugStepOut", "Run to the end of this method (Shift+F11)", row);
+    stepIntoButton =
+        button("Step Into", "debugStepInto", "Go into the method called here (F11)", row);
+    stepOutButton =
+        button("Step Out", "debugStepOut", "Run to the end of this method (Shift+F11)", row);
     stopButton = button("Stop", "debugStop", "End the program (Shift+F5)", row);
     for (QPushButton* each :
          {continueButton, stepOverButton, stepIntoButton, stepOutButton, stopButton})

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "code_editor.h"
 #include "console_window.h"
 #include "debug_helper.h"
 #include "debug_pane.h"
@@ -20,6 +21,7 @@
 #include "program_kind.h"
 #include "run_and_wait.h"
 #include "toolchain.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 using namespace tovin::debug;
@@ -30,10 +32,6 @@ constexpr PathFlavour kFlavour = nativeFlavour();
 
 // The helper's JVM starts in a second or two; a busy machine may take many times that.
 constexpr int kListenBoundMs = 60'000;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The row of the frame a stop names: its file and line; the innermost frame when none matches.
 int namedFrameRow(const StopSnapshot& stop) {
@@ -125,7 +123,7 @@ void DebugSession::runProgram(int port) {
     }
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
-    const std::vector<int> breakpoints = host_.breakpointLines();
+    const std::vector<int> breakpoints = host_.editor.breakpointLines();
     for (int line : breakpoints)
         helper_->send(breakCommand(sourceName(), line));
     // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
@@ -136,7 +134,7 @@ void DebugSession::runProgram(int port) {
     history_ = StepHistory();
     lastValues_ = {};
     lastFrame_ = {};
-    host_.setDebugging(true);
+    host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
     pane_->show();
     pane_->showRunning();
     emit stateChanged();
@@ -160,8 +158,8 @@ void DebugSession::finish() {
     stopped_ = false;
     reading_ = Reading::Nothing;
     exception_.reset();
-    host_.clearStopLine();
-    host_.setDebugging(false);
+    host_.editor.clearStopLine();
+    host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
     pane_->showNotDebugging();
     emit stateChanged();
 }
@@ -170,7 +168,7 @@ void DebugSession::send(std::string_view word) {
     if (!stopped_ || !helper_)
         return;
     stopped_ = false;
-    host_.clearStopLine();
+    host_.editor.clearStopLine();
     pane_->showRunning();
     emit stateChanged();
     helper_->send(plainCommand(word));
@@ -214,7 +212,7 @@ void DebugSession::onHelperEnded() {
     if (!active_ || stopping_)
         return;
     stopped_ = false;
-    host_.clearStopLine();
+    host_.editor.clearStopLine();
     pane_->showStatus(qs(kHelperEndedEarly));
     emit stateChanged();
     host_.dialogs.message(std::string(kHelperEndedEarly));
@@ -237,8 +235,13 @@ void DebugSession::onMessage(const Message& message) {
         exception_ = *thrown;
     } else if (const auto* stopped = std::get_if<Stopped>(&message)) {
         reading_ = Reading::Stop;
-        pending_ = {stopped->reason, stopped->file, stopped->line, stopped->className,
-                    stopped->method, {}, {}};
+        pending_ = {stopped->reason,
+                    stopped->file,
+                    stopped->line,
+                    stopped->className,
+                    stopped->method,
+                    {},
+                    {}};
         lines_.clear();
     } else if (const auto* frame = std::get_if<Frame>(&message)) {
         if (reading_ == Reading::Stop)
@@ -256,7 +259,7 @@ void DebugSession::onMessage(const Message& message) {
             pane_->showVariables(buildValueTree(lines_), {});
     } else if (std::holds_alternative<Ended>(message)) {
         stopped_ = false;
-        host_.clearStopLine();
+        host_.editor.clearStopLine();
         pane_->showStatus(qs(kProgramRunning));
         emit stateChanged();
     }
@@ -271,14 +274,14 @@ void DebugSession::finishStop() {
     latestFrames_ = pending_.frames;
     history_.add(pending_);
     stopped_ = true;
-    host_.showStopLine(pending_.line);
+    host_.editor.showStopLine(pending_.line);
     pane_->showVariables(pending_.values, changed);
     pane_->showFrames(pending_.frames, namedFrameRow(pending_));
     const std::string exceptionClass =
         pending_.reason == "exception" && exception_ ? exception_->className : "";
-    pane_->showStatus(qs(stopStatusText({pending_.reason, pending_.file, pending_.line,
-                                         pending_.className, pending_.method},
-                                        exceptionClass)));
+    pane_->showStatus(qs(stopStatusText(
+        {pending_.reason, pending_.file, pending_.line, pending_.className, pending_.method},
+        exceptionClass)));
     const auto latest = history_.ordinalAt(history_.size() - 1);
     pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
                      latest, latest);
@@ -311,10 +314,10 @@ void DebugSession::showStep(std::size_t index) {
         const StepRecord before = history_.at(index - 1);
         changed = changedByLastStep(
             {before.stop.className, before.stop.method, before.stop.frames.size()},
-            before.stop.values,
-            {step.stop.className, step.stop.method, step.stop.frames.size()}, step.stop.values);
+            before.stop.values, {step.stop.className, step.stop.method, step.stop.frames.size()},
+            step.stop.values);
     }
-    host_.showStopLine(step.stop.line);
+    host_.editor.showStopLine(step.stop.line);
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed);
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, namedFrameRow(step.stop));
     const auto newest = history_.ordinalAt(history_.size() - 1);
@@ -332,7 +335,7 @@ void DebugSession::chooseFrame(int index) {
     const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
     if (!isStudentsFrame(frame, sourceName()))
         return;
-    host_.showStopLine(frame.line);
+    host_.editor.showStopLine(frame.line);
     reading_ = Reading::FrameVariables;
     askedFrame_ = index;
     helper_->send(frameCommand(frame.index));

@@ -15,6 +15,7 @@
 #include "debug_values.h"
 #include "step_history.h"
 
+class CodeEditor;
 class DebugPane;
 class DocumentController;
 class JavaCommands;
@@ -42,12 +43,9 @@ public:
         tovin::Dialogs& dialogs;
         /// The window that holds the pane and waits for the program.
         QMainWindow& window;
-        /// The editor's debugging side: its breakpoints (file lines), the shaded stop line,
-        /// and read-only while debugging.
-        std::function<std::vector<int>()> breakpointLines;
-        std::function<void(int)> showStopLine;
-        std::function<void()> clearStopLine;
-        std::function<void(bool)> setDebugging;
+        /// The editor: its breakpoints (file lines), the shaded stop line, read-only while
+        /// debugging.
+        CodeEditor& editor;
     };
 
     DebugSession(Host host, QObject* parent);

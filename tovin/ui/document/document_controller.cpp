@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "program_kind.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
@@ -19,12 +20,9 @@ namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 /// Makes lines the breakpoints of path in book.
-void replaceBreakpoints(BreakpointBook& book, const std::string& path, const std::vector<int>& lines) {
+void replaceBreakpoints(BreakpointBook& book, const std::string& path,
+                        const std::vector<int>& lines) {
     for (const int line : book.linesOf(path))
         book.toggle(path, line);
     for (const int line : lines)

@@ -26,16 +26,16 @@ namespace {
 const std::string kLoop =
     "public class Loop {\n"
     "    static int twice(int x) {\n"
-    "        int y = x * 2;\n"                                  // 3
+    "        int y = x * 2;\n"  // 3
     "        return y;\n"
     "    }\n"
     "    public static void main(String[] args) {\n"
-    "        int[] numbers = {3, 1, 4, 1, 5};\n"                // 7
+    "        int[] numbers = {3, 1, 4, 1, 5};\n"  // 7
     "        int sum = 0;\n"
-    "        for (int i = 0; i < numbers.length; i++) {\n"     // 9
-    "            sum += numbers[i];\n"                          // 10
+    "        for (int i = 0; i < numbers.length; i++) {\n"  // 9
+    "            sum += numbers[i];\n"                      // 10
     "        }\n"
-    "        int doubled = twice(sum);\n"                       // 12
+    "        int doubled = twice(sum);\n"  // 12
     "        System.out.println(sum + \" \" + doubled);\n"
     "    }\n"
     "}\n";
@@ -47,10 +47,10 @@ constexpr int kCallLine = 12;
 const std::string kBoom =
     "public class Boom {\n"
     "    static int pick(int[] data, int index) {\n"
-    "        return data[index];\n"                             // 3
+    "        return data[index];\n"  // 3
     "    }\n"
     "    public static void main(String[] args) {\n"
-    "        int[] data = {1, 2, 3};\n"                         // 6
+    "        int[] data = {1, 2, 3};\n"  // 6
     "        System.out.println(pick(data, 3));\n"
     "    }\n"
     "}\n";
@@ -111,12 +111,12 @@ protected:
                         form->debugger().stop();
                 });
             });
-        whenConsoleShows("Press any key to continue . . . ",
-                         [](ConsoleWindow& console) { QTest::keyClick(&console, Qt::Key_Space); },
-                         120000);
+        whenConsoleShows(
+            "Press any key to continue . . . ",
+            [](ConsoleWindow& console) { QTest::keyClick(&console, Qt::Key_Space); }, 120000);
         dialogs.clearShown();
         watchdog->start();
-        form->DebugButton->click();
+        form->debugControls.DebugButton->click();
         watchdog->stop();
         QObject::disconnect(connection);
         return seen;
@@ -139,7 +139,8 @@ protected:
             if (!cmdline.open(QIODevice::ReadOnly))
                 continue;
             const QString line = QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));
-            if (line.contains(text) && dir != "/proc/" + QString::number(QCoreApplication::applicationPid()))
+            if (line.contains(text) &&
+                dir != "/proc/" + QString::number(QCoreApplication::applicationPid()))
                 found.push_back(line);
         }
         return found;
@@ -152,12 +153,10 @@ TEST_F(DebugEndToEnd, aBreakpointStopsWithItsValuesAndTheStepsFollowTheProgram) 
     form->EditWin->toggleBreakpoint(kSumLine);
     form->EditWin->toggleBreakpoint(kCallLine);
     const auto seen = debugWith({
-        [this] { form->StepOverItem->trigger(); },
-        [this] { form->StepOverItem->trigger(); },
-        [this] { form->StepOverItem->trigger(); },
-        [this] {
-            form->ContinueItem->trigger();
-        },
+        [this] { form->debugControls.StepOverItem->trigger(); },
+        [this] { form->debugControls.StepOverItem->trigger(); },
+        [this] { form->debugControls.StepOverItem->trigger(); },
+        [this] { form->debugControls.ContinueItem->trigger(); },
     });
     ASSERT_GE(seen.size(), 4u);
     struct Expected {
@@ -166,9 +165,10 @@ TEST_F(DebugEndToEnd, aBreakpointStopsWithItsValuesAndTheStepsFollowTheProgram) 
         const char* sum;
         bool sumChanged;
     };
-    const Expected expected[] = {
-        {kSumLine, "0", "0", false}, {kForLine, "0", "3", true},
-        {kSumLine, "1", "3", false}, {kForLine, "1", "4", true}};
+    const Expected expected[] = {{kSumLine, "0", "0", false},
+                                 {kForLine, "0", "3", true},
+                                 {kSumLine, "1", "3", false},
+                                 {kForLine, "1", "4", true}};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         EXPECT_EQ(seen[k].stopLine, expected[k].line) << "stop " << k;
         EXPECT_EQ(seen[k].values.at("i"), expected[k].i) << "stop " << k;
@@ -187,9 +187,9 @@ TEST_F(DebugEndToEnd, stepIntoEntersTheStudentsMethodAndStepOutReturns) {
     ASSERT_TRUE(compileProgram("Loop", kLoop));
     form->EditWin->toggleBreakpoint(kCallLine);
     const auto seen = debugWith({
-        [this] { form->StepIntoItem->trigger(); },
-        [this] { form->StepOutItem->trigger(); },
-        [this] { form->ContinueItem->trigger(); },
+        [this] { form->debugControls.StepIntoItem->trigger(); },
+        [this] { form->debugControls.StepOutItem->trigger(); },
+        [this] { form->debugControls.ContinueItem->trigger(); },
     });
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].stopLine, kCallLine);
@@ -210,15 +210,15 @@ TEST_F(DebugEndToEnd, lookingBackShowsAnEarlierStepAndAStepReturnsToTheLatest) {
     std::string lookingBack, counter;
     bool stepsEnabledWhileBack = false;
     const auto seen = debugWith({
-        [this] { form->StepOverItem->trigger(); },
-        [this] { form->StepOverItem->trigger(); },
+        [this] { form->debugControls.StepOverItem->trigger(); },
+        [this] { form->debugControls.StepOverItem->trigger(); },
         [&] {
             pane().lookBack->setValue(0);
             back = look();
             lookingBack = pane().lookingBack->text().toStdString();
             counter = pane().stepCounter->text().toStdString();
-            stepsEnabledWhileBack = form->StepOverItem->isEnabled();
-            form->StepOverItem->trigger();
+            stepsEnabledWhileBack = form->debugControls.StepOverItem->isEnabled();
+            form->debugControls.StepOverItem->trigger();
         },
     });
     ASSERT_EQ(seen.size(), 4u);
@@ -239,8 +239,8 @@ TEST_F(DebugEndToEnd, anUncaughtExceptionStopsAtItsLineWithItsHint) {
     startConfigured();
     ASSERT_TRUE(compileProgram("Boom", kBoom));
     const auto seen = debugWith({
-        [this] { form->ContinueItem->trigger(); },
-        [this] { form->ContinueItem->trigger(); },
+        [this] { form->debugControls.ContinueItem->trigger(); },
+        [this] { form->debugControls.ContinueItem->trigger(); },
     });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].stopLine, 6) << "no breakpoint: the stop at main's first line";
@@ -260,7 +260,7 @@ TEST_F(DebugEndToEnd, stopEndsTheProgramAndLeavesNoJavaRunning) {
     std::vector<QString> atStop;
     const auto seen = debugWith({[&] {
         atStop = processesWith("jdwp");
-        form->StopDebuggingItem->trigger();
+        form->debugControls.StopDebuggingItem->trigger();
     }});
     ASSERT_EQ(seen.size(), 1u);
     const auto ours = [&] {
@@ -286,7 +286,7 @@ TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
     startConfigured();
     write("Loop.java", kLoop);
     open("Loop.java");
-    form->DebugButton->click();
+    form->debugControls.DebugButton->click();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
     EXPECT_FALSE(form->debugger().isActive());
     EXPECT_FALSE(pane().isVisible());
@@ -294,7 +294,7 @@ TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
     ASSERT_TRUE(listItems().empty());
     form->document().isApplet = true;
     dialogs.clearShown();
-    form->DebugButton->click();
+    form->debugControls.DebugButton->click();
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{
                   "Applets cannot be debugged. Debug works for applications with a main method."});

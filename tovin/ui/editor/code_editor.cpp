@@ -14,9 +14,11 @@
 #include "brackets.h"
 #include "breakpoints.h"
 #include "editor_colours.h"
+#include "editor_gutter.h"
 #include "java_highlighter.h"
 #include "long_lines.h"
 #include "qt_colours.h"
+#include "typing_aids.h"
 
 namespace {
 
@@ -27,42 +29,11 @@ constexpr int kBracketWindow = 200000;
 using tovin::qColourOf;
 using tovin::rgbOf;
 
-std::u16string_view viewOf(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
-
 bool isBracket(QChar c) {
     return QStringView(u"()[]{}").contains(c);
 }
 
 }  // namespace
-
-/// The strip at the editor's left; all it shows and does is the editor's.
-class EditorGutter : public QWidget {
-public:
-    explicit EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
-        setObjectName("EditWinGutter");
-    }
-    QSize sizeHint() const override { return {editor_->gutterWidth(), 0}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override { editor_->paintGutter(event); }
-    void mousePressEvent(QMouseEvent* event) override {
-        editor_->gutterClicked(static_cast<int>(event->position().y()),
-                              static_cast<int>(event->position().x()));
-    }
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::ToolTip) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            editor_->showMarkToolTip(help->pos(), help->globalPos());
-            return true;
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    CodeEditor* editor_;
-};
 
 CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     gutter_ = new EditorGutter(this);
@@ -144,7 +115,8 @@ std::pair<int, int> CodeEditor::rangeOfFileLine(int line) const {
     const QTextBlock first =
         document()->findBlockByNumber(tovin::firstShownLineOfFileLine(continuations_, line));
     QTextBlock last = first;
-    while (last.next().isValid() && tovin::continuesALine(continuations_, last.next().blockNumber()))
+    while (last.next().isValid() &&
+           tovin::continuesALine(continuations_, last.next().blockNumber()))
         last = last.next();
     return {first.position(), last.position() + last.length() - 1};
 }
@@ -248,101 +220,6 @@ int CodeEditor::lineAtGutterY(int y) const {
             return fileLineOfBlock(block.blockNumber()) + 1;
     }
     return 0;
-}
-
-void CodeEditor::paintGutter(QPaintEvent* event) {
-    QPainter painter(gutter_);
-    painter.fillRect(event->rect(), qColourOf(colours_.gutterBackground));
-    const QFontMetrics metrics(font());
-    const int markSize = metrics.height() * 3 / 5;
-    const int numberRight = gutter_->width() - 6;
-    const int caretLine = fileLineOfBlock(textCursor().blockNumber()) + 1;
-    const std::map<int, tovin::ErrorMark> marks = errorMarks();
-    QFont numberFont = font();
-    QFont caretFont = font();
-    caretFont.setBold(true);
-
-    paintedLines_.clear();
-    // Only the blocks in view, as the plain-text layout places them.
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
-        if (rect.top() > event->rect().bottom())
-            break;
-        if (rect.bottom() < event->rect().top() || !block.isVisible())
-            continue;
-        // A piece that continues a long line has no number of its own.
-        if (tovin::continuesALine(continuations_, block.blockNumber()))
-            continue;
-        const int line = fileLineOfBlock(block.blockNumber()) + 1;
-        paintedLines_.push_back(line);
-        // The number stands on the baseline of the line's first row, whatever its size.
-        const QTextLine firstRow = block.layout()->lineAt(0);
-        const qreal rowTop = rect.top() + (firstRow.isValid() ? firstRow.y() : 0);
-        const qreal rowHeight = firstRow.isValid() ? firstRow.height() : metrics.height();
-        const qreal baseline = rowTop + (firstRow.isValid() ? firstRow.ascent() : metrics.ascent());
-        const QString number = QString::number(line);
-        const bool isCaretLine = line == caretLine;
-        painter.setFont(isCaretLine ? caretFont : numberFont);
-        painter.setPen(qColourOf(isCaretLine ? colours_.caretLineNumber : colours_.lineNumber));
-        const int width = QFontMetrics(painter.font()).horizontalAdvance(number);
-        painter.drawText(QPointF(numberRight - width, baseline), number);
-        if (const auto mark = marks.find(line); mark != marks.end()) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(
-                qColourOf(mark->second.warning ? colours_.warningMark : colours_.errorMark));
-            painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
-        }
-        paintBreakpointAndStop(painter, line, rowTop, rowHeight);
-    }
-}
-
-void CodeEditor::paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop,
-                                        qreal rowHeight) {
-    const qreal size = QFontMetrics(font()).height() * 0.7;
-    const QRectF box(4 + QFontMetrics(font()).height(), rowTop + (rowHeight - size) / 2, size, size);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (breakpoints_.contains(line)) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(qColourOf(colours_.breakpointDot));
-        painter.drawEllipse(box);
-    }
-    if (line == stopLine_) {
-        // An arrow pointing at the text, drawn over the dot so both show.
-        const QPolygonF arrow({QPointF(box.left(), box.top() + size * 0.25),
-                               QPointF(box.left() + size * 0.5, box.top() + size * 0.25),
-                               QPointF(box.left() + size * 0.5, box.top()),
-                               QPointF(box.right() + size * 0.3, box.center().y()),
-                               QPointF(box.left() + size * 0.5, box.bottom()),
-                               QPointF(box.left() + size * 0.5, box.top() + size * 0.75),
-                               QPointF(box.left(), box.top() + size * 0.75)});
-        painter.setPen(QPen(qColourOf(colours_.gutterBackground), 1));
-        painter.setBrush(qColourOf(colours_.stopArrow));
-        painter.drawPolygon(arrow);
-    }
-}
-
-void CodeEditor::showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos) {
-    const std::map<int, tovin::ErrorMark> marks = errorMarks();
-    const auto mark = marks.find(lineAtGutterY(gutterPos.y()));
-    if (mark == marks.end()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(globalPos, QString::fromStdString(mark->second.message), gutter_);
-}
-
-void CodeEditor::gutterClicked(int y, int x) {
-    const int line = lineAtGutterY(y);
-    if (line <= 0)
-        return;
-    // An error mark opens its message; anywhere else in the gutter sets or clears a breakpoint,
-    // so the whole strip is a wide target for a quick click.
-    const bool onMark = x < 4 + QFontMetrics(font()).height();
-    if (onMark && errorMarks().contains(line))
-        emit errorMarkClicked(line);
-    else
-        toggleBreakpoint(line);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -474,8 +351,7 @@ void CodeEditor::moveBreakpointsWith(int position, int charsRemoved, int charsAd
         edit.column = column;
         edit.addedLineBreaks = document()->findBlock(position + charsAdded).blockNumber() -
                                document()->findBlock(position).blockNumber();
-        edit.removedLineBreaks =
-            edit.addedLineBreaks - (document()->blockCount() - blocksBefore_);
+        edit.removedLineBreaks = edit.addedLineBreaks - (document()->blockCount() - blocksBefore_);
         // Only a line with a dot can care whether the removed text left it whole.
         edit.removedEndsAtLineStart =
             charsRemoved > 0 && breakpointLineStartsBefore_.contains(position + charsRemoved);
@@ -601,7 +477,7 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (handleZoomKey(event) || handleIndentKey(event)) {
+    if (handleZoomKey(event) || handleIndentKey(*this, *event)) {
         event->accept();
         return;
     }
@@ -627,80 +503,6 @@ bool CodeEditor::handleZoomKey(QKeyEvent* event) {
         default:
             return false;
     }
-}
-
-bool CodeEditor::handleIndentKey(QKeyEvent* event) {
-    // These keys write text themselves, which a read-only editor must not take either.
-    if (isReadOnly())
-        return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier &&
-        (event->key() == Qt::Key_BracketRight || event->key() == Qt::Key_BracketLeft)) {
-        shiftSelectedLines(event->key() == Qt::Key_BracketRight);
-        return true;
-    }
-    if (modifiers == Qt::NoModifier &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        insertIndentedLine();
-        return true;
-    }
-    if (event->text() == QLatin1String("}") && !textCursor().hasSelection()) {
-        const QTextCursor caret = textCursor();
-        const QString before = caret.block().text().left(caret.positionInBlock());
-        if (tovin::closingBraceOutdent(viewOf(before)) > 0) {
-            typeClosingBrace();
-            return true;
-        }
-    }
-    return false;
-}
-
-void CodeEditor::insertIndentedLine() {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    const QString before = cursor.block().text().left(cursor.positionInBlock());
-    const std::u16string indent = tovin::newLineIndent(viewOf(before));
-    cursor.insertBlock();
-    cursor.insertText(QString::fromStdU16String(indent));
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    ensureCursorVisible();
-}
-
-void CodeEditor::typeClosingBrace() {
-    QTextCursor cursor = textCursor();
-    const QString before = cursor.block().text().left(cursor.positionInBlock());
-    const int removed = tovin::closingBraceOutdent(viewOf(before));
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, removed);
-    cursor.insertText(QStringLiteral("}"));
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-}
-
-void CodeEditor::shiftSelectedLines(bool inward) {
-    const QTextCursor caret = textCursor();
-    const QTextBlock first = document()->findBlock(caret.selectionStart());
-    QTextBlock last = document()->findBlock(caret.selectionEnd());
-    // A selection that ends at the start of a line does not take that line along.
-    if (caret.hasSelection() && last != first && caret.selectionEnd() == last.position())
-        last = last.previous();
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        edit.setPosition(block.position());
-        if (inward && !block.text().isEmpty()) {
-            edit.insertText(QString(tovin::kIndentWidth, QLatin1Char(' ')));
-        } else if (!inward) {
-            edit.setPosition(block.position() + tovin::outdentWidth(viewOf(block.text())),
-                             QTextCursor::KeepAnchor);
-            edit.removeSelectedText();
-        }
-        if (block == last)
-            break;
-    }
-    edit.endEditBlock();
 }
 
 // ---------------------------------------------------------------------------------------

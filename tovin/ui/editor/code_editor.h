@@ -119,9 +119,6 @@ public:
     /// True when the highlighted bracket has no partner.
     bool bracketUnmatched() const { return bracketUnmatched_; }
 
-    /// Paints the gutter; called by the gutter widget.
-    void paintGutter(QPaintEvent* event);
-
 signals:
     /// A click on the gutter's mark of line (from 1).
     void errorMarkClicked(int line);
@@ -139,10 +136,6 @@ private:
     friend class EditorGutter;
 
     bool handleZoomKey(QKeyEvent* event);
-    bool handleIndentKey(QKeyEvent* event);
-    void insertIndentedLine();
-    void typeClosingBrace();
-    void shiftSelectedLines(bool inward);
     void updateGutterWidth();
     /// Takes the editor's colours from the palette: on start and when the palette changes.
     void applyPalette();
@@ -154,14 +147,10 @@ private:
     int noteWidth() const;
     void matchBrackets();
     void refreshExtraSelections();
-    void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
-    /// A click at (x, y) of the gutter: an error mark's message, else a breakpoint.
-    void gutterClicked(int y, int x);
     /// Moves the breakpoints through one change of the text (contentsChange's arguments).
     void moveBreakpointsWith(int position, int charsRemoved, int charsAdded);
     /// Notes what the next change needs to know of the text as it is now.
     void rememberTextShape();
-    void paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop, qreal rowHeight);
 
     /// The file's line (from 0) of block (from 0).
     int fileLineOfBlock(int blockNumber) const;

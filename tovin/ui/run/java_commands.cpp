@@ -24,16 +24,13 @@
 #include "settings.h"
 #include "text_files.h"
 #include "unicode_forms.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
 namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

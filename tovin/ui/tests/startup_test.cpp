@@ -146,13 +146,13 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
         titles << menu->text();
     EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug"}));
     // While no session runs, F5 is Debug's alone: Continue and the steps wait for a stop.
-    EXPECT_EQ(rows(form.DebugMenu),
-              QStringList({"DebugItem|Debug|F5", "ContinueItem|Continue|F5|disabled",
-                           "StepOverItem|Step Over|F10|disabled",
-                           "StepIntoItem|Step Into|F11|disabled",
-                           "StepOutItem|Step Out|Shift+F11|disabled",
-                           "StopDebuggingItem|Stop Debugging|Shift+F5|disabled",
-                           "ToggleBreakpointItem|Toggle Breakpoint|F9"}));
+    EXPECT_EQ(
+        rows(form.debugControls.DebugMenu),
+        QStringList({"DebugItem|Debug|F5", "ContinueItem|Continue|F5|disabled",
+                     "StepOverItem|Step Over|F10|disabled", "StepIntoItem|Step Into|F11|disabled",
+                     "StepOutItem|Step Out|Shift+F11|disabled",
+                     "StopDebuggingItem|Stop Debugging|Shift+F5|disabled",
+                     "ToggleBreakpointItem|Toggle Breakpoint|F9"}));
     EXPECT_EQ(rows(form.FileMenu),
               QStringList({"NewSwingDraw|New Swing Drawing Applic...",
                            "NewSwingText|New Swing TextField Applic...",
@@ -161,12 +161,11 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                            "NewClass|New Class...", "OpenMenuItem|&Open...|Ctrl+O", "N1||-",
                            "SaveMenuItem|&Save|Ctrl+S", "SaveAsMenuItem|Save &As...", "N2||-",
                            "Print1|Print...", "N4||-", "ExitMenuItem|E&xit"}));
-    EXPECT_EQ(
-        rows(form.EditMenu),
-        QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",
-                     "PasteMenuItem|&Paste     Ctrl + V", "N3||-", "FindMenuItem|&Find...|Ctrl+F",
-                     "ReplaceMenuItem|R&eplace...|Ctrl+R", "UndoMenuItem|&Undo",
-                     "RedoMenuItem|&Redo|Ctrl+Y"}));
+    EXPECT_EQ(rows(form.EditMenu),
+              QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",
+                           "PasteMenuItem|&Paste     Ctrl + V", "N3||-",
+                           "FindMenuItem|&Find...|Ctrl+F", "ReplaceMenuItem|R&eplace...|Ctrl+R",
+                           "UndoMenuItem|&Undo", "RedoMenuItem|&Redo|Ctrl+Y"}));
     EXPECT_EQ(
         rows(form.ToolsMenu),
         QStringList({"PrettyPrint1|Indent Code", "|", "LinesContaining1|Lines Containing...",

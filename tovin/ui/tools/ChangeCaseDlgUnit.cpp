@@ -8,14 +8,11 @@
 #include <QVBoxLayout>
 
 #include "messages.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace {}  // namespace
 
 TChangeCaseDlg::TChangeCaseDlg(QWidget* owner) : QDialog(owner) {
     setObjectName("ChangeCaseDlg");

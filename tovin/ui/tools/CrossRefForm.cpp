@@ -2,9 +2,9 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QPlainTextEdit>
 
 #include "CrossRef.h"
 #include "background_job_view.h"
@@ -13,15 +13,12 @@
 #include "printing.h"
 #include "text_files.h"
 #include "text_views.h"
+#include "utf8_qstring.h"
 #include "work_progress_panel.h"
 
 using namespace tovin;
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace {}  // namespace
 
 TCReferenceForm::TCReferenceForm(QWidget* owner, Dialogs& dialogs, const std::string& fileName)
     : QWidget(owner, Qt::Window), dialogs(dialogs), fileName(fileName) {

@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QPlainTextEdit>
 
 // The core unit shares this window's name; its path keeps the two headers apart.
 #include "../../core/linesContaining.h"
@@ -16,15 +16,12 @@
 #include "printing.h"
 #include "text_files.h"
 #include "text_views.h"
+#include "utf8_qstring.h"
 #include "work_progress_panel.h"
 
 using namespace tovin;
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace {}  // namespace
 
 TLinesContForm::TLinesContForm(QWidget* owner, Dialogs& dialogs, const std::string& fileName)
     : QWidget(owner, Qt::Window), dialogs(dialogs), fileName(fileName) {

@@ -9,14 +9,11 @@
 #include "code_templates.h"
 #include "messages.h"
 #include "text_views.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace {}  // namespace
 
 TTemplateForm::TTemplateForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName("TemplateForm");

@@ -8,12 +8,11 @@
 
 #include "background_listing.h"
 #include "messages.h"
+#include "utf8_qstring.h"
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+using tovin::qs;
+
+namespace {}  // namespace
 
 WorkProgressPanel::WorkProgressPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("WorkProgressPanel");

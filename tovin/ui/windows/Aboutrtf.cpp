@@ -8,14 +8,11 @@
 #include "messages.h"
 #include "qt_colours.h"
 #include "rtf_reader.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace {}  // namespace
 
 TAboutForm::TAboutForm(QWidget* owner, const std::string& path)
     : QWidget(owner, Qt::Window), aboutFileName(path) {

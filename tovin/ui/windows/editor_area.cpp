@@ -1,20 +1,17 @@
 #include "editor_area.h"
 
 #include <QListWidget>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 
 #include "code_editor.h"
 #include "messages.h"
-#include <QMainWindow>
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// The list's items are a fixed 15 pixels high.
 class FixedRowDelegate : public QStyledItemDelegate {

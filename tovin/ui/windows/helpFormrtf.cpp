@@ -12,16 +12,13 @@
 #include "printing.h"
 #include "rtf_reader.h"
 #include "text_views.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
 std::string helpFileName;
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
+namespace {}  // namespace
 
 THelpForm::THelpForm(QWidget* owner, Dialogs& dialogs, const std::string& path)
     : QWidget(owner, Qt::Window), dialogs(dialogs) {

@@ -7,14 +7,11 @@
 
 #include "messages.h"
 #include "tovincode.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// Whether key, typed into a writable editor, would change its text.
 bool wouldWriteText(const QKeyEvent& key) {

@@ -13,6 +13,7 @@
 #include "RichEditUtils.h"
 #include "messages.h"
 #include "tovincode.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
@@ -84,20 +85,6 @@ constexpr MenuItemRow kToolsItems[] = {
     {Kind::Item, &F::LastRunOutput, "LastRunOutput", "Last Run Output", "", &F::LastRunOutputClick},
 };
 
-// F5 is Debug until a session runs and Continue while it is stopped: only one of the two is
-// enabled at a time, so the key is never ambiguous.
-constexpr MenuItemRow kDebugItems[] = {
-    {Kind::Item, &F::DebugItem, "DebugItem", "Debug", "F5", &F::DebugClick},
-    {Kind::Item, &F::ContinueItem, "ContinueItem", "Continue", "F5", &F::ContinueClick},
-    {Kind::Item, &F::StepOverItem, "StepOverItem", "Step Over", "F10", &F::StepOverClick},
-    {Kind::Item, &F::StepIntoItem, "StepIntoItem", "Step Into", "F11", &F::StepIntoClick},
-    {Kind::Item, &F::StepOutItem, "StepOutItem", "Step Out", "Shift+F11", &F::StepOutClick},
-    {Kind::Item, &F::StopDebuggingItem, "StopDebuggingItem", "Stop Debugging", "Shift+F5",
-     &F::StopDebuggingClick},
-    {Kind::Item, &F::ToggleBreakpointItem, "ToggleBreakpointItem", "Toggle Breakpoint", "F9",
-     &F::ToggleBreakpointClick},
-};
-
 constexpr MenuItemRow kHelpItems[] = {
     {Kind::Item, &F::HelpTovinDisplay, "HelpTovinDisplay", "Help on Tovin...", "",
      &F::HelpTovinDisplayClick},
@@ -109,7 +96,6 @@ constexpr MenuRow kMenus[] = {
     {&F::EditMenu, "EditMenu", "&Edit", kEditItems},
     {&F::ToolsMenu, "ToolsMenu", "&Tools", kToolsItems},
     {&F::HelpMenu, "HelpMenu", "Help", kHelpItems},
-    {&F::DebugMenu, "DebugMenu", "&Debug", kDebugItems},
 };
 
 constexpr ToolButtonRow kToolButtons[] = {
@@ -117,17 +103,11 @@ constexpr ToolButtonRow kToolButtons[] = {
      &F::CompileButtonClick},
     {&F::RunButton, "RunButton", tovin::msg::kRunCaption, tovin::msg::kRunHint, 71,
      &F::RunButtonClick},
-    {&F::DebugButton, "DebugButton", "Debug", "Run the program a line at a time", 71,
-     &F::DebugClick},
 };
 
 // The caret box is sized for these: a file of ten million lines, and a long line.
 constexpr int kWidestCaretLine = 9'999'998;
 constexpr int kWidestCaretColumn = 99'999;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QAction* addRow(QMenu& menu, const MenuItemRow& row) {
     QAction* item = row.kind == Kind::Separator ? menu.addSeparator() : menu.addAction(row.caption);

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
 
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
@@ -33,16 +34,13 @@
 #include "templates.h"
 #include "text_commands.h"
 #include "toolchain_settings.h"
+#include "utf8_qstring.h"
 
 using namespace tovin;
 
 namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -106,7 +104,12 @@ void TMainForm::createRooms() {
         *errorListBox,
         {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem, RedoMenuItem},
         {ReplaceDialog}});
-    createDebugRoom();
+    debug_ = std::make_unique<DebugSession>(
+        DebugSession::Host{*document_, *errorListBox, *Hints, *java_, dialogs, *this, *EditWin},
+        this);
+    // The Debug button goes beside Run, before the caret box.
+    debugControls = addDebugControls(*MainMenu1, *ToolBar1, ToolBar1->actions().value(2), *debug_,
+                                     *EditWin, dialogs);
 }
 
 void TMainForm::runGuarded(void (TMainForm::*handler)()) {

@@ -14,6 +14,7 @@
 
 #include "RichEditUtils.h"
 #include "code_editor.h"
+#include "debug_controls.h"
 #include "dialogs.h"
 #include "document_controller.h"
 #include "java_commands.h"
@@ -59,7 +60,6 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QPushButton* CompileButton = nullptr;
     QPushButton* RunButton = nullptr;
-    QPushButton* DebugButton = nullptr;
     QLabel* lineLabel = nullptr;
     QLabel* lineCharLabel = nullptr;
     QLabel* Label1 = nullptr;
@@ -111,14 +111,8 @@ public:
     QAction* RunWithInput = nullptr;
     QAction* LastRunOutput = nullptr;
 
-    QMenu* DebugMenu = nullptr;
-    QAction* DebugItem = nullptr;
-    QAction* ContinueItem = nullptr;
-    QAction* StepOverItem = nullptr;
-    QAction* StepIntoItem = nullptr;
-    QAction* StepOutItem = nullptr;
-    QAction* StopDebuggingItem = nullptr;
-    QAction* ToggleBreakpointItem = nullptr;
+    /// The debugger's button beside Run and its menu after Help, made by the debug room.
+    DebugControls debugControls;
 
     QMenu* HelpMenu = nullptr;
     QAction* HelpTovinDisplay = nullptr;
@@ -234,14 +228,6 @@ public:
     void CompileButtonClick();
     void RunButtonClick();
     void ErrorListBoxClick();
-    // Handlers of the debugger (debug_handlers.cpp).
-    void DebugClick();
-    void ContinueClick();
-    void StepOverClick();
-    void StepIntoClick();
-    void StepOutClick();
-    void StopDebuggingClick();
-    void ToggleBreakpointClick();
     void CheckTypeOfFile();
     /// Converts the editor's selection by a case chosen in the Change Case dialog; reached by
     /// no menu item or key.
@@ -256,9 +242,6 @@ protected:
 private:
     void createSearchDialogs();
     void createRooms();
-    void createDebugRoom();
-    /// F5 starts a session or continues a stopped one; the steps work only while stopped.
-    void updateDebugActions();
     void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
     void editorCursorMoved();

@@ -1,0 +1,132 @@
+#include "editor_gutter.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QToolTip>
+
+#include "code_editor.h"
+#include "long_lines.h"
+#include "qt_colours.h"
+
+using tovin::qColourOf;
+
+EditorGutter::EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
+    setObjectName("EditWinGutter");
+}
+
+QSize EditorGutter::sizeHint() const {
+    return {editor_->gutterWidth(), 0};
+}
+
+void EditorGutter::mousePressEvent(QMouseEvent* event) {
+    clickedAt(static_cast<int>(event->position().y()), static_cast<int>(event->position().x()));
+}
+
+bool EditorGutter::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showMarkToolTip(help->pos(), help->globalPos());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EditorGutter::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), qColourOf(editor_->colours_.gutterBackground));
+    const QFontMetrics metrics(editor_->font());
+    const int markSize = metrics.height() * 3 / 5;
+    const int numberRight = width() - 6;
+    const int caretLine = editor_->fileLineOfBlock(editor_->textCursor().blockNumber()) + 1;
+    const std::map<int, tovin::ErrorMark> marks = editor_->errorMarks();
+    QFont numberFont = editor_->font();
+    QFont caretFont = editor_->font();
+    caretFont.setBold(true);
+
+    editor_->paintedLines_.clear();
+    // Only the blocks in view, as the plain-text layout places them.
+    for (QTextBlock block = editor_->firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect =
+            editor_->blockBoundingGeometry(block).translated(editor_->contentOffset());
+        if (rect.top() > event->rect().bottom())
+            break;
+        if (rect.bottom() < event->rect().top() || !block.isVisible())
+            continue;
+        // A piece that continues a long line has no number of its own.
+        if (tovin::continuesALine(editor_->continuations_, block.blockNumber()))
+            continue;
+        const int line = editor_->fileLineOfBlock(block.blockNumber()) + 1;
+        editor_->paintedLines_.push_back(line);
+        // The number stands on the baseline of the line's first row, whatever its size.
+        const QTextLine firstRow = block.layout()->lineAt(0);
+        const qreal rowTop = rect.top() + (firstRow.isValid() ? firstRow.y() : 0);
+        const qreal rowHeight = firstRow.isValid() ? firstRow.height() : metrics.height();
+        const qreal baseline = rowTop + (firstRow.isValid() ? firstRow.ascent() : metrics.ascent());
+        const QString number = QString::number(line);
+        const bool isCaretLine = line == caretLine;
+        painter.setFont(isCaretLine ? caretFont : numberFont);
+        painter.setPen(qColourOf(isCaretLine ? editor_->colours_.caretLineNumber
+                                             : editor_->colours_.lineNumber));
+        const int width = QFontMetrics(painter.font()).horizontalAdvance(number);
+        painter.drawText(QPointF(numberRight - width, baseline), number);
+        if (const auto mark = marks.find(line); mark != marks.end()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(qColourOf(mark->second.warning ? editor_->colours_.warningMark
+                                                            : editor_->colours_.errorMark));
+            painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
+        }
+        paintBreakpointAndStop(painter, line, rowTop, rowHeight);
+    }
+}
+
+void EditorGutter::paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop,
+                                          qreal rowHeight) {
+    const qreal size = QFontMetrics(editor_->font()).height() * 0.7;
+    const QRectF box(4 + QFontMetrics(editor_->font()).height(), rowTop + (rowHeight - size) / 2,
+                     size, size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (editor_->breakpoints_.contains(line)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qColourOf(editor_->colours_.breakpointDot));
+        painter.drawEllipse(box);
+    }
+    if (line == editor_->stopLine_) {
+        // An arrow pointing at the text, drawn over the dot so both show.
+        const QPolygonF arrow({QPointF(box.left(), box.top() + size * 0.25),
+                               QPointF(box.left() + size * 0.5, box.top() + size * 0.25),
+                               QPointF(box.left() + size * 0.5, box.top()),
+                               QPointF(box.right() + size * 0.3, box.center().y()),
+                               QPointF(box.left() + size * 0.5, box.bottom()),
+                               QPointF(box.left() + size * 0.5, box.top() + size * 0.75),
+                               QPointF(box.left(), box.top() + size * 0.75)});
+        painter.setPen(QPen(qColourOf(editor_->colours_.gutterBackground), 1));
+        painter.setBrush(qColourOf(editor_->colours_.stopArrow));
+        painter.drawPolygon(arrow);
+    }
+}
+
+void EditorGutter::showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos) {
+    const std::map<int, tovin::ErrorMark> marks = editor_->errorMarks();
+    const auto mark = marks.find(editor_->lineAtGutterY(gutterPos.y()));
+    if (mark == marks.end()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(globalPos, QString::fromStdString(mark->second.message), this);
+}
+
+void EditorGutter::clickedAt(int y, int x) {
+    const int line = editor_->lineAtGutterY(y);
+    if (line <= 0)
+        return;
+    // An error mark opens its message; anywhere else in the gutter sets or clears a breakpoint,
+    // so the whole strip is a wide target for a quick click.
+    const bool onMark = x < 4 + QFontMetrics(editor_->font()).height();
+    if (onMark && editor_->errorMarks().contains(line))
+        emit editor_->errorMarkClicked(line);
+    else
+        editor_->toggleBreakpoint(line);
+}

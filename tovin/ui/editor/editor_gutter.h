@@ -1,0 +1,29 @@
+#pragma once
+// The strip at the editor's left: line numbers (the caret's in bold), error and warning marks
+// with their messages as tool tips, breakpoint dots and the arrow of the line where a paused
+// program stopped. A click on a mark opens its message; anywhere else it sets or clears a
+// breakpoint. It paints only the lines in view.
+
+#include <QWidget>
+
+class CodeEditor;
+class QPainter;
+
+class EditorGutter : public QWidget {
+public:
+    explicit EditorGutter(CodeEditor* editor);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void paintBreakpointAndStop(QPainter& painter, int line, qreal rowTop, qreal rowHeight);
+    void showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos);
+    /// A click at (x, y): an error mark's message, else a breakpoint.
+    void clickedAt(int y, int x);
+
+    CodeEditor* editor_;
+};
