@@ -43,7 +43,13 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     variables = new QTreeWidget(split);
     variables->setObjectName("debugVariables");
     variables->setHeaderLabels({"Name", "Value", "Type"});
-    variables->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // The value is what the student reads: it takes the room the name and type leave.
+    QHeaderView* header = variables->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->resizeSection(0, 110);
+    header->resizeSection(2, 90);
     callStack = new QListWidget(split);
     callStack->setObjectName("debugCallStack");
     layout->addWidget(split, 1);

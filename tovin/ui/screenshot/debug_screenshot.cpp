@@ -1,0 +1,81 @@
+// Takes a picture of the main window paused in the debugger: a Java file opened, compiled,
+// a breakpoint set on a line, Debug, then a number of Step Overs; the picture shows the shaded
+// stop line, the Variables with the last step's changes and the call stack.
+// Usage: debug_screenshot <file.java> <picture.png> <breakpoint line> [step overs]
+// With TOVIN_SCREENSHOT_DARK=1 the desktop is in dark mode (Fusion with a dark palette).
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+
+#include "dark_desktop.h"
+#include "debug_session.h"
+#include "qt_dialogs.h"
+#include "tovincode.h"
+
+namespace {
+
+/// Real dialogs that answer the open dialog with the file to show and keep every box quiet,
+/// so that nothing waits for a click.
+class QuietDialogs : public tovin::QtDialogs {
+public:
+    explicit QuietDialogs(std::string path) : path_(std::move(path)) {}
+    void message(const std::string& text) override {
+        std::fprintf(stderr, "box: %s\n", text.c_str());
+    }
+    void information(const std::string& text) override { message(text); }
+
+protected:
+    std::optional<std::string> chooseOpenFile(const tovin::FileDialogState&) override {
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: debug_screenshot <file.java> <picture.png> <line> [step overs]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    std::optional<DarkDesktop> dark;
+    if (qgetenv("TOVIN_SCREENSHOT_DARK") == "1")
+        dark.emplace();
+    const QString picture = QString::fromLocal8Bit(argv[2]);
+    const int line = std::atoi(argv[3]);
+    const int stepOvers = argc > 4 ? std::atoi(argv[4]) : 0;
+    QuietDialogs dialogs(argv[1]);
+    TMainForm form(dialogs);
+    dialogs.setParentWindow(&form);
+    form.resize(1180, 700);
+    form.show();
+    form.OpenMenuItem->trigger();
+
+    int status = 1;
+    int stops = 0;
+    QObject::connect(&form.debugger(), &DebugSession::stopShown, [&] {
+        if (++stops <= stepOvers) {
+            QTimer::singleShot(150, [&] { form.debugger().stepOver(); });
+            return;
+        }
+        QTimer::singleShot(500, [&] {
+            status = form.grab().save(picture) ? 0 : 1;
+            form.debugger().stop();
+        });
+    });
+    QTimer::singleShot(300, [&] {
+        form.CompileButton->click();
+        form.EditWin->toggleBreakpoint(line);
+        form.debugControls.DebugItem->trigger();
+        form.document().setModified(false);
+        form.close();
+    });
+    QApplication::exec();
+    return status;
+}
