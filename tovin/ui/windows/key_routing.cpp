@@ -5,8 +5,9 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include "code_editor.h"
+#include "document_controller.h"
 #include "messages.h"
-#include "tovincode.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -30,16 +31,17 @@ bool wouldWriteText(const QKeyEvent& key) {
 
 }  // namespace
 
-MainWindowKeys::MainWindowKeys(TMainForm& form) : QObject(&form), form_(form) {
-    form.EditWin->installEventFilter(this);
-    form.FontSizeCombo->installEventFilter(this);
-    form.FontSizeCombo->lineEdit()->installEventFilter(this);
+MainWindowKeys::MainWindowKeys(Host host, QObject* parent)
+    : QObject(parent), host_(std::move(host)) {
+    host_.editor.installEventFilter(this);
+    host_.fontSizeBox.installEventFilter(this);
+    host_.fontSizeBox.lineEdit()->installEventFilter(this);
 }
 
 bool MainWindowKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.EditWin)
+    if (watched == &host_.editor)
         return filterEditorKey(event);
-    if (watched == form_.FontSizeCombo || watched == form_.FontSizeCombo->lineEdit())
+    if (watched == &host_.fontSizeBox || watched == host_.fontSizeBox.lineEdit())
         return filterFontSizeBox(event);
     return false;
 }
@@ -49,15 +51,15 @@ bool MainWindowKeys::filterEditorKey(QEvent* event) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
         // A key that goes past what is in of a large file takes the rest in first.
-        if (form_.document().keyNeedsTheRest(*keyEvent))
-            form_.document().finishLoading();
+        if (host_.document.keyNeedsTheRest(*keyEvent))
+            host_.document.finishLoading();
         if (wouldWriteText(*keyEvent))
             explainReadOnly();
-        guarded(form_.dialogs, [&] { form_.EditWinKeyDown(key, keyEvent->modifiers()); });
+        guarded(host_.dialogs, [&] { host_.editorKeyDown(key, keyEvent->modifiers()); });
         const QString text = keyEvent->text();
         if (text.size() == 1) {
             QChar typed = text.front();
-            guarded(form_.dialogs, [&] { form_.EditWinKeyPress(typed); });
+            guarded(host_.dialogs, [&] { host_.editorKeyPress(typed); });
             if (typed.isNull())
                 return true;
         }
@@ -65,8 +67,8 @@ bool MainWindowKeys::filterEditorKey(QEvent* event) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             keyEvent->modifiers().testFlag(Qt::ShiftModifier)) {
             // A read-only editor (Indent Code at work, a large file going in) takes no break.
-            if (!form_.EditWin->isReadOnly())
-                form_.EditWin->textCursor().insertBlock();
+            if (!host_.editor.isReadOnly())
+                host_.editor.textCursor().insertBlock();
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
@@ -74,7 +76,7 @@ bool MainWindowKeys::filterEditorKey(QEvent* event) {
         if (keyEvent->isAutoRepeat())
             return false;
         int key = keyEvent->key();
-        guarded(form_.dialogs, [&] { form_.EditWinKeyUp(key, keyEvent->modifiers()); });
+        guarded(host_.dialogs, [&] { host_.editorKeyUp(key, keyEvent->modifiers()); });
     }
     return false;
 }
@@ -83,17 +85,16 @@ void MainWindowKeys::explainReadOnly() {
     // Say why the editor takes no typing rather than ignore the student. A file shown in pieces
     // stays so after it is all in, so that is the reason worth telling.
     std::string_view why;
-    if (form_.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines))
+    if (host_.editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines))
         why = msg::kShownInPieces;
-    else if (form_.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
+    else if (host_.editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
         why = msg::kStillOpening;
-    else if (form_.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
+    else if (host_.editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
         why = msg::kPausedForDebugging;
     else
         return;
-    QToolTip::showText(
-        form_.EditWin->viewport()->mapToGlobal(form_.EditWin->cursorRect().bottomLeft()), qs(why),
-        form_.EditWin);
+    QToolTip::showText(host_.editor.viewport()->mapToGlobal(host_.editor.cursorRect().bottomLeft()),
+                       qs(why), &host_.editor);
 }
 
 bool MainWindowKeys::filterFontSizeBox(QEvent* event) {
@@ -101,19 +102,19 @@ bool MainWindowKeys::filterFontSizeBox(QEvent* event) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
             QChar typed(13);
-            guarded(form_.dialogs, [&] { form_.FontSizeComboKeyPress(typed); });
+            guarded(host_.dialogs, [&] { host_.fontSizeKeyPress(typed); });
             return typed.isNull();
         }
     } else if (event->type() == QEvent::KeyRelease) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
         if (!keyEvent->isAutoRepeat())
-            guarded(form_.dialogs, [&] { form_.FontSizeComboKeyUp(key, keyEvent->modifiers()); });
+            guarded(host_.dialogs, [&] { host_.fontSizeKeyUp(key, keyEvent->modifiers()); });
     } else if (event->type() == QEvent::FocusOut) {
         // Opening the drop-down list or switching to another application is no exit.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            guarded(form_.dialogs, [&] { form_.FontSizeComboExit(); });
+            guarded(host_.dialogs, [&] { host_.fontSizeExit(); });
     }
     return false;
 }

@@ -4,15 +4,36 @@
 // and typing into a read-only editor is answered with why by the caret.
 
 #include <QObject>
+#include <functional>
 
+class CodeEditor;
+class DocumentController;
+class QComboBox;
 class QEvent;
-class TMainForm;
+
+namespace tovin {
+class Dialogs;
+}
 
 class MainWindowKeys : public QObject {
     Q_OBJECT
 public:
-    /// Watches form's editor and font-size box from now on.
-    explicit MainWindowKeys(TMainForm& form);
+    /// What is watched, and the window's key handlers the events become.
+    struct Host {
+        CodeEditor& editor;
+        QComboBox& fontSizeBox;
+        DocumentController& document;
+        tovin::Dialogs& dialogs;
+        std::function<void(int& key, Qt::KeyboardModifiers shift)> editorKeyDown;
+        std::function<void(QChar& key)> editorKeyPress;
+        std::function<void(int& key, Qt::KeyboardModifiers shift)> editorKeyUp;
+        std::function<void(QChar& key)> fontSizeKeyPress;
+        std::function<void(int& key, Qt::KeyboardModifiers shift)> fontSizeKeyUp;
+        std::function<void()> fontSizeExit;
+    };
+
+    /// Watches the host's editor and font-size box from now on.
+    MainWindowKeys(Host host, QObject* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,5 +45,5 @@ private:
     /// student can do nothing about at once (a file going in, a file shown in pieces).
     void explainReadOnly();
 
-    TMainForm& form_;
+    Host host_;
 };

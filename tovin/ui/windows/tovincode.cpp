@@ -17,7 +17,6 @@
 #include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
-#include "dialog_folders.h"
 #include "editor_area.h"
 #include "editor_text.h"
 #include "file_dialogs.h"
@@ -33,7 +32,6 @@
 #include "settings.h"
 #include "templates.h"
 #include "text_commands.h"
-#include "toolchain_settings.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -143,7 +141,15 @@ void TMainForm::FormCreate() {
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
-    new MainWindowKeys(*this);
+    using Key = Qt::KeyboardModifiers;
+    new MainWindowKeys({*EditWin, *FontSizeCombo, *document_, dialogs,
+                        [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
+                        [this](QChar& key) { EditWinKeyPress(key); },
+                        [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
+                        [this](QChar& key) { FontSizeComboKeyPress(key); },
+                        [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
+                        [this] { FontSizeComboExit(); }},
+                       this);
     for (int size : FontSizes)
         FontSizeCombo->addItem(qs(fontSizeText(size)));
     showFontSize();
