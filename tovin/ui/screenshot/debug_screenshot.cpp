@@ -11,28 +11,20 @@
 
 #include "dark_desktop.h"
 #include "debug_session.h"
-#include "qt_dialogs.h"
+#include "open_one_file.h"
 #include "tovincode.h"
 
 namespace {
 
-/// Real dialogs that answer the open dialog with the file to show and keep every box quiet,
-/// so that nothing waits for a click.
-class QuietDialogs : public tovin::QtDialogs {
+/// The one file to show, and every box kept quiet (said on the error output instead), so that
+/// nothing waits for a click.
+class QuietDialogs : public OpenOneFile {
 public:
-    explicit QuietDialogs(std::string path) : path_(std::move(path)) {}
+    using OpenOneFile::OpenOneFile;
     void message(const std::string& text) override {
         std::fprintf(stderr, "box: %s\n", text.c_str());
     }
     void information(const std::string& text) override { message(text); }
-
-protected:
-    std::optional<std::string> chooseOpenFile(const tovin::FileDialogState&) override {
-        return path_;
-    }
-
-private:
-    std::string path_;
 };
 
 }  // namespace

@@ -12,26 +12,8 @@
 #include <optional>
 
 #include "dark_desktop.h"
-#include "qt_dialogs.h"
+#include "open_one_file.h"
 #include "tovincode.h"
-
-namespace {
-
-/// Real dialogs, except that the open dialog answers with the file to show.
-class OpenOneFile : public tovin::QtDialogs {
-public:
-    explicit OpenOneFile(std::string path) : path_(std::move(path)) {}
-
-protected:
-    std::optional<std::string> chooseOpenFile(const tovin::FileDialogState&) override {
-        return path_;
-    }
-
-private:
-    std::string path_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
