@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -24,8 +25,9 @@ namespace tovin::console_test {
 /// Calls action on the console once it shows text containing awaited, from inside the wait
 /// for the batch. A console that never shows it is closed after timeoutMs, which ends the
 /// run, so that a failing test cannot hang.
-inline void whenConsoleShows(const QString& awaited, std::function<void(ConsoleWindow&)> action,
-                             int timeoutMs = 60000) {
+inline QPointer<QTimer> whenConsoleShows(const QString& awaited,
+                                         std::function<void(ConsoleWindow&)> action,
+                                         int timeoutMs = 60000) {
     auto* poll = new QTimer;
     poll->setInterval(20);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -46,6 +48,7 @@ inline void whenConsoleShows(const QString& awaited, std::function<void(ConsoleW
             console->close();
     });
     poll->start();
+    return poll;
 }
 
 /// Waits up to timeoutMs for every process with argument in its command line to end; true

@@ -53,6 +53,7 @@ DebugSession::DebugSession(Host host, QObject* parent)
     connect(pane_->stepOutButton, &QPushButton::clicked, this, &DebugSession::stepOut);
     connect(pane_->stopButton, &QPushButton::clicked, this, &DebugSession::stop);
     connect(pane_, &DebugPane::frameChosen, this, &DebugSession::chooseFrame);
+    connect(&host_.java, &JavaCommands::compiledCleanly, this, &DebugSession::prepareSpare);
     connect(pane_, &DebugPane::stepChosen, this,
             [this](int index) { showStep(static_cast<std::size_t>(index)); });
 }
@@ -87,14 +88,47 @@ void DebugSession::debug() {
     finish();
 }
 
+void DebugSession::prepareSpare() {
+    const QString jdk = qs(host_.java.toolchainState().javaSystemDir);
+    if (active_ || jdk.isEmpty() || (spare_ && spare_->isRunning() && spareJdk_ == jdk))
+        return;
+    spare_ = std::make_unique<DebugHelper>();
+    sparePort_ = 0;
+    spareJdk_ = jdk;
+    connect(spare_.get(), &DebugHelper::messageArrived, this, [this](const Message& message) {
+        if (const auto* listening = std::get_if<Listening>(&message))
+            sparePort_ = listening->port;
+    });
+    // A spare that cannot start (no debugger in this Java system) is simply not there: Debug
+    // starts its own helper and says what is wrong.
+    if (!spare_->start(jdk))
+        spare_.reset();
+}
+
+std::unique_ptr<DebugHelper> DebugSession::takeSpare(const QString& jdk) {
+    std::unique_ptr<DebugHelper> spare = std::move(spare_);
+    if (!spare || !spare->isRunning() || spareJdk_ != jdk)
+        return nullptr;
+    disconnect(spare.get(), nullptr, this, nullptr);
+    return spare;
+}
+
 bool DebugSession::startHelper() {
-    helper_ = std::make_unique<DebugHelper>();
+    const QString jdk = qs(host_.java.toolchainState().javaSystemDir);
+    const int sparePort = sparePort_;
+    helper_ = takeSpare(jdk);
+    const bool warm = helper_ != nullptr;
+    if (!warm)
+        helper_ = std::make_unique<DebugHelper>();
     connect(helper_.get(), &DebugHelper::messageArrived, this, &DebugSession::onMessage);
     connect(helper_.get(), &DebugHelper::helperEnded, this, &DebugSession::onHelperEnded);
-    port_ = 0;
+    port_ = warm ? sparePort : 0;
     startErrorCode_.clear();
     startErrorText_.clear();
-    if (!helper_->start(qs(host_.java.toolchainState().javaSystemDir))) {
+    // A spare still starting is nearer to listening than a new helper would be.
+    if (warm && port_ > 0)
+        return true;
+    if (!warm && !helper_->start(jdk)) {
         const std::string why = helper_->startError().toStdString();
         helper_.reset();
         host_.dialogs.message(startFailureText("", why));
@@ -162,6 +196,7 @@ void DebugSession::finish() {
     host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
     pane_->showNotDebugging();
     emit stateChanged();
+    prepareSpare();
 }
 
 void DebugSession::send(std::string_view word) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,11 @@ signals:
 
 private:
     bool startHelper();
+    /// Starts a helper ahead for the next Debug, when none waits for this Java system: its JVM
+    /// and the debug interface are then loaded before the student presses Debug.
+    void prepareSpare();
+    /// The helper started ahead, when it still runs for this Java system (it may not listen yet).
+    std::unique_ptr<tovin::DebugHelper> takeSpare(const QString& jdk);
     void runProgram(int port);
     void finish();
     void send(std::string_view word);
@@ -89,6 +95,10 @@ private:
     Host host_;
     DebugPane* pane_ = nullptr;
     std::unique_ptr<tovin::DebugHelper> helper_;
+    /// A helper started ahead, listening on sparePort_ with sparePort_ > 0, for spareJdk_.
+    std::unique_ptr<tovin::DebugHelper> spare_;
+    int sparePort_ = 0;
+    QString spareJdk_;
     bool active_ = false;
     bool stopped_ = false;
     /// Stop ended the session on purpose: the helper's end is no surprise.

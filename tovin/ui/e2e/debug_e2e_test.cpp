@@ -111,7 +111,9 @@ protected:
                         form->debugger().stop();
                 });
             });
-        whenConsoleShows(
+        // A session ended by Stop closes its console without a pause: the watcher goes with the
+        // session, so that it never answers the pause of a later test's console.
+        const QPointer<QTimer> pauseWatcher = whenConsoleShows(
             "Press any key to continue . . . ",
             [](ConsoleWindow& console) { QTest::keyClick(&console, Qt::Key_Space); }, 120000);
         dialogs.clearShown();
@@ -119,6 +121,7 @@ protected:
         form->debugControls.DebugButton->click();
         watchdog->stop();
         QObject::disconnect(connection);
+        delete pauseWatcher.data();
         return seen;
     }
 

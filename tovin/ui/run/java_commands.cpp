@@ -94,6 +94,8 @@ void JavaCommands::compileApplic() {
                                            host_.messages.count() > 0, kFlavour))
         host_.messages.addItem(qs(*note));
     dialogs_.message(std::string(msg::kCompilationFinished));
+    if (host_.messages.count() == 0)
+        emit compiledCleanly();
 }
 
 void JavaCommands::loadCompileErrors(const std::string& fileName) {

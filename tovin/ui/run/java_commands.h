@@ -76,6 +76,10 @@ public:
     /// Tools > Last Run Output: the last console's transcript, or why there is none.
     void showLastRunOutput();
 
+signals:
+    /// A compile ran to its end without a message: Run and Debug may start the program.
+    void compiledCleanly();
+
 private:
     /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
     void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);

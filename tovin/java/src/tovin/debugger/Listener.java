@@ -8,8 +8,6 @@ import java.net.Socket;
 import java.net.SocketTimeoutException;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.ExecutionException;
-import java.util.concurrent.TimeUnit;
-import java.util.concurrent.TimeoutException;
 import java.util.function.Consumer;
 
 /**
@@ -19,7 +17,7 @@ import java.util.function.Consumer;
  * turns every later one away.
  */
 final class Listener implements Runnable {
-    /** How long the program may take to connect, from the moment the helper listens. */
+    /** How long the program may take to connect, from the moment Tovin says whom to expect. */
     static final long CONNECT_MILLIS = 30_000;
 
     private final ServerSocket server;
@@ -57,9 +55,11 @@ final class Listener implements Runnable {
 
     @Override
     public void run() {
-        long deadline = System.currentTimeMillis() + CONNECT_MILLIS;
         try {
-            long pid = expected.get(CONNECT_MILLIS, TimeUnit.MILLISECONDS);
+            // A helper started ahead of Debug waits here for as long as Tovin keeps it; the end
+            // of its input ends it.
+            long pid = expected.get();
+            long deadline = System.currentTimeMillis() + CONNECT_MILLIS;
             for (;;) {
                 long left = deadline - System.currentTimeMillis();
                 if (left <= 0) {
@@ -77,7 +77,7 @@ final class Listener implements Runnable {
                                     + " that does not belong to the program");
                 out.flush();
             }
-        } catch (TimeoutException | SocketTimeoutException e) {
+        } catch (SocketTimeoutException e) {
             close();
             onTimeout.accept("The program did not connect within " + CONNECT_MILLIS / 1000
                              + " seconds.");
