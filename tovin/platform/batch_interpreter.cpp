@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <optional>
 
+#include "java_helper_folder.h"
 #include "supervised_process.h"
 #include "text_files.h"
 
@@ -17,21 +18,15 @@ QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-bool holdsAppletViewer(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo::exists(folder + "/tovin/viewer/AppletViewer.class");
-}
-
 }  // namespace
 
 QString appletViewerClassesFolder() {
-    const QString installed = QCoreApplication::applicationDirPath() + "/appletviewer";
-    if (holdsAppletViewer(installed))
-        return installed;
 #ifdef TOVIN_APPLET_VIEWER_CLASSES
-    if (holdsAppletViewer(QStringLiteral(TOVIN_APPLET_VIEWER_CLASSES)))
-        return QStringLiteral(TOVIN_APPLET_VIEWER_CLASSES);
+    const QString built = QStringLiteral(TOVIN_APPLET_VIEWER_CLASSES);
+#else
+    const QString built;
 #endif
-    return {};
+    return javaHelperFolder("appletviewer", "tovin/viewer/AppletViewer.class", built);
 }
 
 BatchInterpreter::BatchInterpreter(QObject* parent)

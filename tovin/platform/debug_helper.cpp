@@ -3,15 +3,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "java_helper_folder.h"
+
 namespace tovin {
 namespace {
 
 /// How long the helper's JVM may take to come up as a process (not to be ready).
 constexpr int kStartMillis = 10000;
-
-bool holdsDebugHelper(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo::exists(folder + "/tovin/debugger/Main.class");
-}
 
 }  // namespace
 
@@ -32,14 +30,12 @@ DebugHelper::~DebugHelper() {
 }
 
 QString DebugHelper::classesFolder() {
-    const QString installed = QCoreApplication::applicationDirPath() + "/debughelper";
-    if (holdsDebugHelper(installed))
-        return installed;
 #ifdef TOVIN_DEBUG_HELPER_CLASSES
-    if (holdsDebugHelper(QStringLiteral(TOVIN_DEBUG_HELPER_CLASSES)))
-        return QStringLiteral(TOVIN_DEBUG_HELPER_CLASSES);
+    const QString built = QStringLiteral(TOVIN_DEBUG_HELPER_CLASSES);
+#else
+    const QString built;
 #endif
-    return {};
+    return javaHelperFolder("debughelper", "tovin/debugger/Main.class", built);
 }
 
 bool DebugHelper::start(const QString& jdkFolder) {
