@@ -12,6 +12,7 @@
 #include "console_window.h"
 #include "debug_helper.h"
 #include "debug_pane.h"
+#include "debug_stop_reader.h"
 #include "debug_texts.h"
 #include "dialogs.h"
 #include "document_controller.h"
@@ -32,14 +33,6 @@ constexpr PathFlavour kFlavour = nativeFlavour();
 
 // The helper's JVM starts in a second or two; a busy machine may take many times that.
 constexpr int kListenBoundMs = 60'000;
-
-// The row of the frame a stop names: its file and line; the innermost frame when none matches.
-int namedFrameRow(const StopSnapshot& stop) {
-    for (std::size_t row = 0; row < stop.frames.size(); ++row)
-        if (stop.frames[row].file == stop.file && stop.frames[row].line == stop.line)
-            return static_cast<int>(row);
-    return 0;
-}
 
 }  // namespace
 
@@ -190,8 +183,7 @@ void DebugSession::finish() {
     stopping_ = false;
     active_ = false;
     stopped_ = false;
-    reading_ = Reading::Nothing;
-    exception_.reset();
+    reader_ = StopReader();
     host_.editor.clearStopLine();
     host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
     pane_->showNotDebugging();
@@ -258,82 +250,55 @@ void DebugSession::onMessage(const Message& message) {
         port_ = listening->port;
         if (waitingForPort_ != nullptr)
             waitingForPort_->quit();
-    } else if (const auto* error = std::get_if<HelperError>(&message)) {
-        if (waitingForPort_ != nullptr) {
-            startErrorCode_ = error->code;
-            startErrorText_ = error->text;
-            waitingForPort_->quit();
-        } else if (error->code == "bad-frame") {
-            reading_ = Reading::Nothing;
-        }
-    } else if (const auto* thrown = std::get_if<ExceptionThrown>(&message)) {
-        exception_ = *thrown;
-    } else if (const auto* stopped = std::get_if<Stopped>(&message)) {
-        reading_ = Reading::Stop;
-        pending_ = {stopped->reason,
-                    stopped->file,
-                    stopped->line,
-                    stopped->className,
-                    stopped->method,
-                    {},
-                    {}};
-        lines_.clear();
-    } else if (const auto* frame = std::get_if<Frame>(&message)) {
-        if (reading_ == Reading::Stop)
-            pending_.frames.push_back(*frame);
-    } else if (std::holds_alternative<VarsOf>(message)) {
-        lines_.clear();
-    } else if (const auto* var = std::get_if<VarLine>(&message)) {
-        lines_.push_back(*var);
-    } else if (std::holds_alternative<End>(message)) {
-        const Reading finished = reading_;
-        reading_ = Reading::Nothing;
-        if (finished == Reading::Stop)
-            finishStop();
-        else if (finished == Reading::FrameVariables)
-            pane_->showVariables(buildValueTree(lines_), {});
+    } else if (const auto* error = std::get_if<HelperError>(&message);
+               error != nullptr && waitingForPort_ != nullptr) {
+        startErrorCode_ = error->code;
+        startErrorText_ = error->text;
+        waitingForPort_->quit();
     } else if (std::holds_alternative<Ended>(message)) {
         stopped_ = false;
         host_.editor.clearStopLine();
         pane_->showStatus(qs(kProgramRunning));
         emit stateChanged();
     }
+    const ReadResult read = reader_.take(message);
+    if (const auto* stop = std::get_if<StopRead>(&read))
+        showStop(*stop);
+    else if (const auto* frame = std::get_if<FrameVariablesRead>(&read))
+        pane_->showVariables(frame->values, {});
 }
 
-void DebugSession::finishStop() {
-    pending_.values = buildValueTree(lines_);
-    const FrameIdentity frame{pending_.className, pending_.method, pending_.frames.size()};
-    const auto changed = changedByLastStep(lastFrame_, lastValues_, frame, pending_.values);
+void DebugSession::showStop(const StopRead& read) {
+    const StopSnapshot& stop = read.stop;
+    const FrameIdentity frame = frameIdentityOf(stop);
+    const auto changed = changedByLastStep(lastFrame_, lastValues_, frame, stop.values);
     lastFrame_ = frame;
-    lastValues_ = pending_.values;
-    latestFrames_ = pending_.frames;
-    history_.add(pending_);
+    lastValues_ = stop.values;
+    latestFrames_ = stop.frames;
+    history_.add(stop);
     stopped_ = true;
-    host_.editor.showStopLine(pending_.line);
-    pane_->showVariables(pending_.values, changed);
-    pane_->showFrames(pending_.frames, namedFrameRow(pending_));
+    host_.editor.showStopLine(stop.line);
+    pane_->showVariables(stop.values, changed);
+    pane_->showFrames(stop.frames, namedFrameRow(stop));
     const std::string exceptionClass =
-        pending_.reason == "exception" && exception_ ? exception_->className : "";
+        stop.reason == "exception" && read.exception ? read.exception->className : "";
     pane_->showStatus(qs(stopStatusText(
-        {pending_.reason, pending_.file, pending_.line, pending_.className, pending_.method},
-        exceptionClass)));
+        {stop.reason, stop.file, stop.line, stop.className, stop.method}, exceptionClass)));
     const auto latest = history_.ordinalAt(history_.size() - 1);
     pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
                      latest, latest);
     pane_->setCanStep(true);
-    if (pending_.reason == "exception")
-        showException(pending_);
+    if (stop.reason == "exception" && read.exception)
+        showException(stop, *read.exception);
     host_.window.raise();
     host_.window.activateWindow();
     emit stateChanged();
     emit stopShown();
 }
 
-void DebugSession::showException(const StopSnapshot& stop) {
-    if (!exception_)
-        return;
+void DebugSession::showException(const StopSnapshot& stop, const ExceptionThrown& exception) {
     host_.messages.clear();
-    host_.messages.addItem(qs(exceptionHeader(exception_->className, exception_->message)));
+    host_.messages.addItem(qs(exceptionHeader(exception.className, exception.message)));
     for (const Frame& frame : stop.frames)
         host_.messages.addItem(qs(traceLine(frame)));
     host_.hints.addRunHints();
@@ -347,10 +312,8 @@ void DebugSession::showStep(std::size_t index) {
     std::set<NamePath> changed;
     if (index > 0) {
         const StepRecord before = history_.at(index - 1);
-        changed = changedByLastStep(
-            {before.stop.className, before.stop.method, before.stop.frames.size()},
-            before.stop.values, {step.stop.className, step.stop.method, step.stop.frames.size()},
-            step.stop.values);
+        changed = changedByLastStep(frameIdentityOf(before.stop), before.stop.values,
+                                    frameIdentityOf(step.stop), step.stop.values);
     }
     host_.editor.showStopLine(step.stop.line);
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed);
@@ -371,7 +334,6 @@ void DebugSession::chooseFrame(int index) {
     if (!isStudentsFrame(frame, sourceName()))
         return;
     host_.editor.showStopLine(frame.line);
-    reading_ = Reading::FrameVariables;
-    askedFrame_ = index;
+    reader_.expectFrameVariables();
     helper_->send(frameCommand(frame.index));
 }

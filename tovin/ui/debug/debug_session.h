@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "debug_protocol.h"
+#include "debug_stop_reader.h"
 #include "debug_values.h"
 #include "step_history.h"
 
@@ -86,10 +87,13 @@ private:
     void send(std::string_view word);
     void onMessage(const tovin::debug::Message& message);
     void onHelperEnded();
-    void finishStop();
+    /// Shows a whole stop: the stop line, its variables with the last step's changes, the call
+    /// stack, the status and the step counter; an uncaught exception also in the message list.
+    void showStop(const tovin::debug::StopRead& read);
     void showStep(std::size_t index);
     void chooseFrame(int index);
-    void showException(const tovin::debug::StopSnapshot& stop);
+    void showException(const tovin::debug::StopSnapshot& stop,
+                       const tovin::debug::ExceptionThrown& exception);
     std::string sourceName() const;
 
     Host host_;
@@ -110,13 +114,8 @@ private:
     std::string startErrorCode_;
     std::string startErrorText_;
 
-    // The stop or the frame's variables being read, up to their end.
-    enum class Reading { Nothing, Stop, FrameVariables };
-    Reading reading_ = Reading::Nothing;
-    tovin::debug::StopSnapshot pending_;
-    std::vector<tovin::debug::VarLine> lines_;
-    std::optional<tovin::debug::ExceptionThrown> exception_;
-    int askedFrame_ = 0;
+    /// Puts the stops and a frame's variables together from the helper's messages.
+    tovin::debug::StopReader reader_;
 
     tovin::debug::StepHistory history_;
     /// The latest stop's frames and frame-0 variables in full, for what the next step changes.

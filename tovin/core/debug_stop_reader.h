@@ -1,0 +1,53 @@
+#pragma once
+// Puts the helper's messages together into what the debug pane shows: a whole stop (stopped,
+// its frames, the variables of its frame, end) with the uncaught exception that came before
+// it, or the variables of a frame the student asked for, up to their end.
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "debug_protocol.h"
+#include "debug_values.h"
+#include "step_history.h"
+
+namespace tovin::debug {
+
+/// A whole stop, and the uncaught exception the helper named just before it (if any).
+struct StopRead {
+    StopSnapshot stop;
+    std::optional<ExceptionThrown> exception;
+};
+
+/// The variables of a frame asked for with a frame command.
+struct FrameVariablesRead {
+    ValueTree values;
+};
+
+/// Nothing yet, a whole stop, or a frame's variables.
+using ReadResult = std::variant<std::monostate, StopRead, FrameVariablesRead>;
+
+class StopReader {
+public:
+    /// The next vars block answers a frame command rather than belonging to a stop.
+    void expectFrameVariables();
+    /// Takes one message; what it completes, or nothing. Messages of no stop (ready,
+    /// listening, connected, ended, errors other than bad-frame) pass through unread.
+    ReadResult take(const Message& message);
+
+private:
+    enum class Reading { Nothing, Stop, FrameVariables };
+    Reading reading_ = Reading::Nothing;
+    StopSnapshot pending_;
+    std::vector<VarLine> lines_;
+    std::optional<ExceptionThrown> exception_;
+};
+
+/// The frame a stop was made in, as changedByLastStep compares them.
+FrameIdentity frameIdentityOf(const StopSnapshot& stop);
+
+/// The row of the call stack the stop names (its file and line); the innermost frame, 0,
+/// when none matches.
+int namedFrameRow(const StopSnapshot& stop);
+
+}  // namespace tovin::debug

@@ -1,0 +1,113 @@
+#include "debug_stop_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tovin::debug;
+
+VarLine var(int depth, std::string name, std::string value) {
+    return VarLine{depth, std::move(name), "int", "prim", std::move(value), 0, 0};
+}
+
+const Stopped kAtLine7{"breakpoint", "Sum.java", 7, "Sum", "main"};
+const Frame kMain{0, "Sum", "main", "Sum.java", 7};
+const Frame kInner{0, "Sum", "add", "Sum.java", 3};
+const Frame kOuter{1, "Sum", "main", "Sum.java", 9};
+
+/// Feeds every message; what each one completed, in order (monostate results left out).
+std::vector<ReadResult> readAll(StopReader& reader, const std::vector<Message>& messages) {
+    std::vector<ReadResult> results;
+    for (const Message& message : messages)
+        if (ReadResult result = reader.take(message);
+            !std::holds_alternative<std::monostate>(result))
+            results.push_back(std::move(result));
+    return results;
+}
+
+TEST(StopReader, aStopIsWholeOnlyAtItsEnd) {
+    StopReader reader;
+    const std::vector<Message> stop = {kAtLine7, kMain, VarsOf{0}, var(0, "i", "2"),
+                                       var(0, "sum", "3")};
+    EXPECT_TRUE(readAll(reader, stop).empty()) << "nothing is shown before the end";
+    const ReadResult result = reader.take(End{});
+    ASSERT_TRUE(std::holds_alternative<StopRead>(result));
+    const StopRead& read = std::get<StopRead>(result);
+    EXPECT_EQ(read.stop.reason, "breakpoint");
+    EXPECT_EQ(read.stop.line, 7);
+    EXPECT_EQ(read.stop.frames, std::vector<Frame>{kMain});
+    EXPECT_EQ(read.stop.values, buildValueTree({var(0, "i", "2"), var(0, "sum", "3")}));
+    EXPECT_FALSE(read.exception.has_value());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(reader.take(End{})))
+        << "a second end completes nothing";
+}
+
+TEST(StopReader, readsWhatEachRunOfMessagesComesTo) {
+    const ExceptionThrown thrown{"java.lang.ArithmeticException", "/ by zero"};
+    const Stopped atThrow{"exception", "Sum.java", 3, "Sum", "add"};
+    struct Case {
+        const char* name;
+        bool askFrame;  // the student clicked a frame before the messages came
+        std::vector<Message> messages;
+        std::vector<std::string> completed;  // "stop", "stop+exception", "frame"
+    } cases[] = {
+        {"an exception goes with the stop after it, and with that one only",
+         false,
+         {thrown, atThrow, kInner, kOuter, VarsOf{0}, End{}, kAtLine7, kMain, VarsOf{0}, End{}},
+         {"stop+exception", "stop"}},
+        {"the variables of a frame asked for",
+         true,
+         {VarsOf{1}, var(0, "total", "5"), End{}},
+         {"frame"}},
+        {"a frame that is gone: no variables follow",
+         true,
+         {HelperError{"bad-frame", "no frame 4"}, End{}},
+         {}},
+        {"frames and ends outside a stop are no stop",
+         false,
+         {kMain, End{}, Ended{}, Connected{}},
+         {}},
+        {"a new stop starts afresh",
+         false,
+         {kAtLine7, kMain, VarsOf{0}, var(0, "i", "1"),
+          Stopped{"step", "Sum.java", 8, "Sum", "main"}, kMain, VarsOf{0}, End{}},
+         {"stop"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopReader reader;
+        if (c.askFrame)
+            reader.expectFrameVariables();
+        std::vector<std::string> completed;
+        for (const ReadResult& result : readAll(reader, c.messages)) {
+            if (const auto* stop = std::get_if<StopRead>(&result))
+                completed.push_back(stop->exception ? "stop+exception" : "stop");
+            else
+                completed.push_back("frame");
+        }
+        EXPECT_EQ(completed, c.completed);
+    }
+}
+
+TEST(StopReader, aNewStopKeepsNothingOfTheOneItCutShort) {
+    StopReader reader;
+    readAll(reader, {kAtLine7, kMain, VarsOf{0}, var(0, "i", "1")});
+    const auto results = readAll(reader, {Stopped{"step", "Sum.java", 8, "Sum", "main"}, kMain,
+                                          VarsOf{0}, var(0, "i", "2"), End{}});
+    ASSERT_EQ(results.size(), 1U);
+    const StopSnapshot& stop = std::get<StopRead>(results[0]).stop;
+    EXPECT_EQ(stop.line, 8);
+    EXPECT_EQ(stop.frames, std::vector<Frame>{kMain});
+    EXPECT_EQ(stop.values, buildValueTree({var(0, "i", "2")}));
+}
+
+TEST(StopReader, theNamedFrameIsTheOneAtTheStopsLine) {
+    StopSnapshot inJdk{"exception", "Sum.java", 9, "Sum", "main", {}, {}};
+    inJdk.frames = {Frame{0, "java.lang.Integer", "parseInt", "Integer.java", 652}, kOuter};
+    EXPECT_EQ(namedFrameRow(inJdk), 1);
+    inJdk.line = 99;
+    EXPECT_EQ(namedFrameRow(inJdk), 0) << "no match: the innermost frame";
+    EXPECT_EQ(frameIdentityOf(inJdk), (FrameIdentity{"Sum", "main", 2}));
+}
+
+}  // namespace
