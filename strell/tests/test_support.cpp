@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
+#include <system_error>
 #include <sstream>
 
 namespace strell::testing {
@@ -37,11 +38,12 @@ std::string at(int blanks, std::string_view text) {
     return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(text);
 }
 
+// mkdtemp, because test processes start together and a made-up name can be taken twice.
 TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("strell-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "strell-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {

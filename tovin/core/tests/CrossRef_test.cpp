@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -114,15 +115,8 @@ TEST(CrossRefListing, itsBlockIsTheCrossReferenceOfTheLinesJoinedByCrLf) {
 
 class CrossRefFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = (fs::temp_directory_path() /
-                ("tovin_xref_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".java"))
-                   .string();
-    }
-    void TearDown() override { fs::remove(path); }
-    std::string path;
+    tovin::testing::TempFolder temp{"tovin-xref"};
+    std::string path = temp.at("Xref.java");
 };
 
 TEST_F(CrossRefFile, loadsLinesEndedByCrLfCrOrLfUpToAZeroByte) {

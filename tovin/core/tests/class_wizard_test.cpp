@@ -9,6 +9,7 @@
 
 #include "messages.h"
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -136,18 +137,10 @@ TEST(NewAppletPage, pathIsTheSavedSourceWithHtmlAndNothingUnsafe) {
 
 class NewAppletPageFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("tovin_applet_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string at(const std::string& name) const { return (folder / name).string(); }
+    std::string at(const std::string& name) const { return temp.at(name); }
 
-    fs::path folder;
+    tovin::testing::TempFolder temp{"tovin-applet"};
+    fs::path folder = temp.path();
 };
 
 TEST_F(NewAppletPageFiles, writesThePageForTheEnteredClassBesideTheSavedSource) {

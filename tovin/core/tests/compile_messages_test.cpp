@@ -6,6 +6,7 @@
 
 #include "messages.h"
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -82,8 +83,8 @@ TEST(LoadCompileErrors, turnsTheMessageFileIntoListItems) {
 }
 
 TEST(LoadCompileErrors, readsTheFileAndFailsBeforeTheListIsClearedWhenItIsMissing) {
-    const auto folder = std::filesystem::temp_directory_path() / "tovin_compile_messages_test";
-    std::filesystem::create_directories(folder);
+    const tovin::testing::TempFolder temp("tovin-compile-messages");
+    const auto folder = temp.path();
     const std::string path = (folder / "comperrs.txt").string();
     writeFileBytes(path, "/src/A.java:4: error: x\n");
     EXPECT_EQ(LoadCompileErrors(path, "/src/A.java", kPosix), Items{".../A.java:4: error: x"});
@@ -92,8 +93,8 @@ TEST(LoadCompileErrors, readsTheFileAndFailsBeforeTheListIsClearedWhenItIsMissin
 }
 
 TEST(ShowRunErrors, aMissingFileLeavesTheListAsItWas) {
-    const auto folder = std::filesystem::temp_directory_path() / "tovin_run_errors_test";
-    std::filesystem::create_directories(folder);
+    const tovin::testing::TempFolder temp("tovin-run-errors");
+    const auto folder = temp.path();
     const std::string path = (folder / "runerrs.txt").string();
     EXPECT_EQ(loadRunErrors(path), std::nullopt);
     writeFileBytes(path, "");

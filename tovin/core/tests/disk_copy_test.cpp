@@ -9,6 +9,7 @@
 #include <string>
 
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -22,9 +23,8 @@ void setModified(const std::string& path, long seconds) {
 }
 
 TEST(KnownDiskCopy, seesEveryKindOfChangeByAnotherProgram) {
-    const fs::path dir = fs::temp_directory_path() / "tovin_disk_copy_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const tovin::testing::TempFolder temp("tovin-disk-copy");
+    const fs::path dir = temp.path();
     const std::string file = (dir / "Hello.java").string();
     const std::string other = (dir / "Other.java").string();
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "messages.h"
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -105,16 +106,9 @@ TEST(IndentCodeMessages, completedOnlyWhenStrellRanCleanly) {
 
 class SafeOriginalCopy : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("tovin_indent_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string at(const std::string& name) const { return (folder / name).string(); }
-    fs::path folder;
+    std::string at(const std::string& name) const { return temp.at(name); }
+    tovin::testing::TempFolder temp{"tovin-indent"};
+    fs::path folder = temp.path();
 };
 
 TEST_F(SafeOriginalCopy, replacesAnOlderCopyWithTheSourceBytes) {

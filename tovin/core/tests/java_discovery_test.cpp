@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace tovin {
 namespace {
 
@@ -18,20 +20,10 @@ namespace fs = std::filesystem;
 class FakeTree {
 public:
     explicit FakeTree(const std::vector<std::string>& entries) {
-        root_ =
-            fs::temp_directory_path() /
-            ("tovin-jdk-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + std::to_string(counter_++));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
         // The JDK folders come back through canonical(), so the tree's own name is canonical too.
-        root_ = fs::canonical(root_);
+        root_ = fs::canonical(temp_.path());
         for (const std::string& entry : entries)
             make(entry);
-    }
-    ~FakeTree() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     FakeTree(const FakeTree&) = delete;
     FakeTree& operator=(const FakeTree&) = delete;
@@ -63,7 +55,7 @@ private:
         fs::permissions(file, executable ? fs::perms(0755) : fs::perms(0644));
     }
 
-    static inline int counter_ = 0;
+    tovin::testing::TempFolder temp_{"tovin-jdk-tree"};
     fs::path root_;
 };
 

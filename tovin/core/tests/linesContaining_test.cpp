@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -49,15 +50,8 @@ TEST(LinesContaining, emptySearchTextMatchesNoLineAndEmptyLinesMatchNothing) {
 
 class LinesContainingFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = (fs::temp_directory_path() /
-                ("tovin_lines_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".java"))
-                   .string();
-    }
-    void TearDown() override { fs::remove(path); }
-    std::string path;
+    tovin::testing::TempFolder temp{"tovin-lines"};
+    std::string path = temp.at("Lines.java");
 };
 
 TEST_F(LinesContainingFile, readsLinesEndedByCrOrCrLfAndStopsAtByte26) {

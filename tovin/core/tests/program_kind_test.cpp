@@ -7,6 +7,7 @@
 
 #include "messages.h"
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -79,15 +80,9 @@ TEST(AppletPage, hasThreeLinesNamingTheClassFile) {
 
 class ProgramFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tovin_program_kind_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string path(const char* name) const { return (folder_ / name).string(); }
+    std::string path(const char* name) const { return folder_.at(name); }
 
-    std::filesystem::path folder_;
+    tovin::testing::TempFolder folder_{"tovin-program-kind"};
 };
 
 TEST_F(ProgramFolder, anAppletWithoutAPageGetsOne) {

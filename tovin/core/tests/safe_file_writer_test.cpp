@@ -13,6 +13,7 @@
 #include "settings.h"
 #include "text_files.h"
 #include "unprivileged_user.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -26,20 +27,15 @@ using test_support::kNobody;
 class SafeWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("tovin_safe_write_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = temp_.path();
         fs::permissions(dir_, fs::perms::all);
     }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::all);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::permissions(dir_, fs::perms::all); }
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
     std::size_t entriesInFolder() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
+    tovin::testing::TempFolder temp_{"tovin-safe-write"};
     fs::path dir_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text_files.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -78,16 +79,8 @@ TEST(SettingsFile, pathJoinsTheStartFolderWithoutDoublingARootSeparator) {
 
 class SettingsInStartFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        startDir = fs::temp_directory_path() /
-                   ("tovin_settings_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(startDir);
-        fs::create_directories(startDir);
-    }
-    void TearDown() override { fs::remove_all(startDir); }
-
-    fs::path startDir;
+    tovin::testing::TempFolder temp{"tovin-settings"};
+    fs::path startDir = temp.path();
 };
 
 TEST_F(SettingsInStartFolder, noFileLeavesTheIdeUnconfigured) {

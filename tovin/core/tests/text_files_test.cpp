@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document_rules.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -148,8 +149,8 @@ TEST(EditorEncoding, decodingTakenBytesGivesWhatDecodingACopyGives) {
 }
 
 TEST(FileBytes, writeReplacesContentAndReadGivesItBack) {
-    const auto dir = std::filesystem::temp_directory_path() / "tovin_text_files_test";
-    std::filesystem::create_directories(dir);
+    const tovin::testing::TempFolder temp("tovin-text-files");
+    const auto dir = temp.path();
     const std::string path = (dir / "A.java").string();
     writeFileBytes(path, "old");
     writeFileBytes(path, std::string("new\r\n\0x", 7));

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "messages.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -56,8 +57,8 @@ TEST(ClassPaths, baseClassPathStartsWithTheJavaSystemsClassesArchive) {
 }
 
 TEST(ClassPaths, theClassesArchiveIsNamedOnlyWhenTheJavaSystemHoldsIt) {
-    const auto jdk = std::filesystem::temp_directory_path() /
-                     ("tovin_classes_archive_" + std::to_string(getpid()));
+    const tovin::testing::TempFolder temp("tovin-classes-archive");
+    const auto jdk = temp.path();
     std::filesystem::create_directories(jdk / "lib");
     const std::string dir = jdk.string() + "/";
     EXPECT_FALSE(javaSystemHasClassesArchive(dir, kPosix));
@@ -346,18 +347,13 @@ namespace {
 
 class WorkFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tovin_toolchain_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string path(const char* name) const { return (folder_ / name).string(); }
+    std::string path(const char* name) const { return temp_.at(name); }
     ToolchainState networkedState(const char* source) const {
         return {path(source), "/usr/lib/jvm/java-17/", "/opt/tovin", true, false, kPosix};
     }
 
-    std::filesystem::path folder_;
+    tovin::testing::TempFolder temp_{"tovin-toolchain"};
+    std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(WorkFolder, compileDeletesTheOldClassFileAndWritesBothWorkFiles) {

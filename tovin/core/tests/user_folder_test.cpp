@@ -9,6 +9,7 @@
 #include "text_files.h"
 #include "toolchain.h"
 #include "unprivileged_user.h"
+#include "temp_folder.h"
 
 namespace tovin {
 namespace {
@@ -73,8 +74,8 @@ TEST(WritePlaces, aWritableStartFolderKeepsEverythingThere) {
 
 TEST(MakeUserFolder, makesMissingParentsPrivateAndAcceptsAnExistingFolder) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / "tovin_user_folder_test";
-    fs::remove_all(base);
+    const tovin::testing::TempFolder temp("tovin-user-folder");
+    const fs::path base = temp.path();
     const std::string folder = (base / "cfg" / "tovin").string();
     makeUserFolder(folder);
     makeUserFolder(folder);
@@ -82,14 +83,12 @@ TEST(MakeUserFolder, makesMissingParentsPrivateAndAcceptsAnExistingFolder) {
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_TRUE(folderWritable(folder));
-    fs::remove_all(base);
 }
 
 TEST(MakeUserFolder, aLockedFolderIsNotWritableAndNothingIsMadeInIt) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / "tovin_user_folder_locked";
-    fs::remove_all(base);
-    fs::create_directories(base);
+    const tovin::testing::TempFolder temp("tovin-user-folder-locked");
+    const fs::path base = temp.path();
     ::chmod(base.c_str(), 0555);
     const std::string folder = (base / "cfg" / "tovin").string();
     // Run as an ordinary user: the administrator may write into any folder.
@@ -106,7 +105,6 @@ TEST(MakeUserFolder, aLockedFolderIsNotWritableAndNothingIsMadeInIt) {
     EXPECT_TRUE(refused);
     EXPECT_FALSE(fs::exists(base / "cfg"));
     ::chmod(base.c_str(), 0755);
-    fs::remove_all(base);
 }
 
 TEST(WritePlaces, standaloneWorkFilesFollowTheWorkFolderAndNetworkedOnesStayBesideTheSource) {
