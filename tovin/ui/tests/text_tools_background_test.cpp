@@ -17,7 +17,7 @@
 #include <QTextDocument>
 #include <memory>
 
-#include "../../core/linesContaining.h"
+#include "../../core/tools/linesContaining.h"
 #include "../../core/tests/same_text.h"
 #include "../tools/linesContaining.h"
 #include "CrossRef.h"

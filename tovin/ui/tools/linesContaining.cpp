@@ -9,7 +9,7 @@
 #include <QSplitter>
 
 // The core unit shares this window's name; its path keeps the two headers apart.
-#include "../../core/linesContaining.h"
+#include "../../core/tools/linesContaining.h"
 #include "background_job_view.h"
 #include "dialogs.h"
 #include "messages.h"
