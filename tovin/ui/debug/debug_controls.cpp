@@ -43,7 +43,8 @@ void enableForState(const DebugControls& controls, const DebugSession& session) 
 }  // namespace
 
 DebugControls addDebugControls(QMenuBar& bar, QToolBar& toolbar, QAction* before,
-                               DebugSession& session, CodeEditor& editor,
+                               DebugSession& session,
+                               std::function<CodeEditor&()> currentEditor,
                                tovin::Dialogs& dialogs) {
     DebugControls controls;
     controls.DebugMenu = bar.addMenu("&Debug");
@@ -61,8 +62,8 @@ DebugControls addDebugControls(QMenuBar& bar, QToolBar& toolbar, QAction* before
     controls.ToggleBreakpointItem = controls.DebugMenu->addAction("Toggle Breakpoint");
     controls.ToggleBreakpointItem->setObjectName("ToggleBreakpointItem");
     controls.ToggleBreakpointItem->setShortcut(QKeySequence("F9"));
-    QObject::connect(controls.ToggleBreakpointItem, &QAction::triggered, &editor,
-                     [&editor] { editor.toggleBreakpointAtCaret(); });
+    QObject::connect(controls.ToggleBreakpointItem, &QAction::triggered, &session,
+                     [currentEditor] { currentEditor().toggleBreakpointAtCaret(); });
 
     auto* button = new QPushButton("Debug", &toolbar);
     button->setObjectName("DebugButton");

@@ -4,6 +4,8 @@
 // a failure shows in a box), and enabled as the session's state allows: F5 is Debug until a
 // session runs and Continue while it is stopped, so the key is never ambiguous.
 
+#include <functional>
+
 class CodeEditor;
 class DebugSession;
 class QAction;
@@ -29,7 +31,8 @@ struct DebugControls {
 };
 
 /// Adds the Debug menu at the end of bar and the Debug button to toolbar before the widget
-/// action before (after Run), wired to session and, for Toggle Breakpoint, to editor.
+/// action before (after Run), wired to session and, for Toggle Breakpoint, to the current tab's editor.
 DebugControls addDebugControls(QMenuBar& bar, QToolBar& toolbar, QAction* before,
-                               DebugSession& session, CodeEditor& editor,
+                               DebugSession& session,
+                               std::function<CodeEditor&()> currentEditor,
                                tovin::Dialogs& dialogs);

@@ -54,7 +54,7 @@ DebugSession::DebugSession(Host host, QObject* parent)
 DebugSession::~DebugSession() = default;
 
 std::string DebugSession::sourceName() const {
-    return fileNamePart(host_.document.javaFileName, kFlavour);
+    return fileNamePart(host_.document().javaFileName, kFlavour);
 }
 
 void DebugSession::debug() {
@@ -66,7 +66,7 @@ void DebugSession::debug() {
         host_.dialogs.message(refusal);
         return;
     }
-    if (host_.document.isApplet) {
+    if (host_.document().isApplet) {
         host_.dialogs.message(std::string(kAppletsCannotBeDebugged));
         return;
     }
@@ -143,14 +143,14 @@ bool DebugSession::startHelper() {
 
 void DebugSession::runProgram(int port) {
     const ToolchainState state = host_.java.toolchainState();
-    const auto plan = planDebugRun(state, host_.document.isGUIApplic, port);
+    const auto plan = planDebugRun(state, host_.document().isGUIApplic, port);
     if (!plan.ok()) {
         host_.dialogs.message(plan.refusal());
         return;
     }
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
-    const std::vector<int> breakpoints = host_.editor.breakpointLines();
+    const std::vector<int> breakpoints = host_.editor().breakpointLines();
     for (int line : breakpoints)
         helper_->send(breakCommand(sourceName(), line));
     // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
@@ -161,7 +161,7 @@ void DebugSession::runProgram(int port) {
     history_ = StepHistory();
     lastValues_ = {};
     lastFrame_ = {};
-    host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
+    host_.editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
     pane_->show();
     pane_->showRunning();
     emit stateChanged();
@@ -184,8 +184,8 @@ void DebugSession::finish() {
     active_ = false;
     stopped_ = false;
     reader_ = StopReader();
-    host_.editor.clearStopLine();
-    host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
+    host_.editor().clearStopLine();
+    host_.editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
     pane_->showNotDebugging();
     emit stateChanged();
     prepareSpare();
@@ -195,7 +195,7 @@ void DebugSession::send(std::string_view word) {
     if (!stopped_ || !helper_)
         return;
     stopped_ = false;
-    host_.editor.clearStopLine();
+    host_.editor().clearStopLine();
     pane_->showRunning();
     emit stateChanged();
     helper_->send(plainCommand(word));
@@ -239,7 +239,7 @@ void DebugSession::onHelperEnded() {
     if (!active_ || stopping_)
         return;
     stopped_ = false;
-    host_.editor.clearStopLine();
+    host_.editor().clearStopLine();
     pane_->showStatus(qs(kHelperEndedEarly));
     emit stateChanged();
     host_.dialogs.message(std::string(kHelperEndedEarly));
@@ -257,7 +257,7 @@ void DebugSession::onMessage(const Message& message) {
         waitingForPort_->quit();
     } else if (std::holds_alternative<Ended>(message)) {
         stopped_ = false;
-        host_.editor.clearStopLine();
+        host_.editor().clearStopLine();
         pane_->showStatus(qs(kProgramRunning));
         emit stateChanged();
     }
@@ -277,7 +277,7 @@ void DebugSession::showStop(const StopRead& read) {
     latestFrames_ = stop.frames;
     history_.add(stop);
     stopped_ = true;
-    host_.editor.showStopLine(stop.line);
+    host_.editor().showStopLine(stop.line);
     pane_->showVariables(stop.values, changed);
     pane_->showFrames(stop.frames, namedFrameRow(stop));
     const std::string exceptionClass =
@@ -315,7 +315,7 @@ void DebugSession::showStep(std::size_t index) {
         changed = changedByLastStep(frameIdentityOf(before.stop), before.stop.values,
                                     frameIdentityOf(step.stop), step.stop.values);
     }
-    host_.editor.showStopLine(step.stop.line);
+    host_.editor().showStopLine(step.stop.line);
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed);
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, namedFrameRow(step.stop));
     const auto newest = history_.ordinalAt(history_.size() - 1);
@@ -333,7 +333,7 @@ void DebugSession::chooseFrame(int index) {
     const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
     if (!isStudentsFrame(frame, sourceName()))
         return;
-    host_.editor.showStopLine(frame.line);
+    host_.editor().showStopLine(frame.line);
     reader_.expectFrameVariables();
     helper_->send(frameCommand(frame.index));
 }

@@ -36,7 +36,7 @@ class DebugSession : public QObject {
 public:
     struct Host {
         /// The current file: its name, kind and text.
-        DocumentController& document;
+        std::function<DocumentController&()> document;
         /// The message list and its hints, where an uncaught exception is listed.
         QListWidget& messages;
         MessageHints& hints;
@@ -47,7 +47,7 @@ public:
         QMainWindow& window;
         /// The editor: its breakpoints (file lines), the shaded stop line, read-only while
         /// debugging.
-        CodeEditor& editor;
+        std::function<CodeEditor&()> editor;
     };
 
     DebugSession(Host host, QObject* parent);

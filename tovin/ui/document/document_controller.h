@@ -54,6 +54,7 @@ public:
 
     tovin::Dialogs& dialogs() { return dialogs_; }
     CodeEditor& editor() { return editor_; }
+    const CodeEditor& editor() const { return editor_; }
 
     // ---- The file ----
     void setCurrentFile(const std::string& path);

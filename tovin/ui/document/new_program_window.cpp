@@ -3,17 +3,22 @@
 #include "code_editor.h"
 #include "document_controller.h"
 #include "document_rules.h"
+#include "document_set.h"
 #include "messages.h"
 #include "text_files.h"
 
 using namespace tovin;
 
+DocumentController& NewProgramInDocument::document() {
+    return newTab_ != nullptr ? *newTab_ : documents_.current();
+}
+
 bool NewProgramInDocument::confirm(const std::string& question) {
-    return document_.dialogs().confirmYesNo(question) == Answer::Yes;
+    return document().dialogs().confirmYesNo(question) == Answer::Yes;
 }
 
 std::optional<std::string> NewProgramInDocument::inputClassName(const std::string& initial) {
-    const InputAnswer answer = document_.dialogs().input(
+    const InputAnswer answer = document().dialogs().input(
         std::string(msg::kClassNameCaption), std::string(msg::kClassNamePrompt), initial);
     if (!answer.accepted)
         return std::nullopt;
@@ -21,11 +26,11 @@ std::optional<std::string> NewProgramInDocument::inputClassName(const std::strin
 }
 
 void NewProgramInDocument::beep() {
-    document_.dialogs().beep();
+    document().dialogs().beep();
 }
 
 void NewProgramInDocument::message(const std::string& text) {
-    document_.dialogs().message(text);
+    document().dialogs().message(text);
 }
 
 std::string NewProgramInDocument::loadTemplateText(const std::string& path) {
@@ -35,44 +40,47 @@ std::string NewProgramInDocument::loadTemplateText(const std::string& path) {
 }
 
 void NewProgramInDocument::showNewProgram(const std::string& text) {
-    document_.showNewProgram(text, templateEncoding_);
+    if (newTab_ == nullptr)
+        newTab_ = &documents_.tabForNewText();
+    newTab_->showNewProgram(text, templateEncoding_);
 }
 
 std::optional<std::string> NewProgramInDocument::saveAs(const std::string& presetName) {
-    if (document_.saveAsDialog(presetName) != Answer::Yes)
+    if (document().saveAsDialog(presetName) != Answer::Yes)
         return std::nullopt;
-    return document_.javaFileName;
+    return document().javaFileName;
 }
 
 void NewProgramInDocument::setModified() {
-    document_.setModified(true);
+    document().setModified(true);
 }
 
 void NewProgramInDocument::makeUntitled() {
-    document_.setCurrentFile(std::string(msg::kUntitledName));
+    document().setCurrentFile(std::string(msg::kUntitledName));
 }
 
 void NewProgramInDocument::markAsApplet() {
-    document_.isApplet = true;
+    document().isApplet = true;
 }
 
 namespace {
 
-/// Sets the program kind of a "New ..." command when it goes out of scope, so that the kind
-/// is set also when the wizard ends with a file error.
+/// Sets the program kind of a "New ..." command on the current tab (the new program's, once it
+/// has one) when it goes out of scope, so that the kind is set also when the wizard ends with a
+/// file error.
 class ProgramKindSetter {
 public:
-    ProgramKindSetter(DocumentController& document, const NewProgramCommand& command)
-        : document_(document), command_(command) {}
+    ProgramKindSetter(DocumentSet& documents, const NewProgramCommand& command)
+        : documents_(documents), command_(command) {}
     ~ProgramKindSetter() {
-        document_.isApplet = command_.isAppletAfter;
-        document_.isGUIApplic = command_.isGUIApplicAfter;
+        documents_.current().isApplet = command_.isAppletAfter;
+        documents_.current().isGUIApplic = command_.isGUIApplicAfter;
     }
     ProgramKindSetter(const ProgramKindSetter&) = delete;
     ProgramKindSetter& operator=(const ProgramKindSetter&) = delete;
 
 private:
-    DocumentController& document_;
+    DocumentSet& documents_;
     NewProgramCommand command_;
 };
 
@@ -81,33 +89,28 @@ private:
 /// otherwise hand the focus back to whatever held it before, often a toolbar button.
 class EditorFocusOnExit {
 public:
-    explicit EditorFocusOnExit(DocumentController& document) : document_(document) {}
-    ~EditorFocusOnExit() { document_.editor().setFocus(Qt::OtherFocusReason); }
+    explicit EditorFocusOnExit(DocumentSet& documents) : documents_(documents) {}
+    ~EditorFocusOnExit() { documents_.currentEditor().setFocus(Qt::OtherFocusReason); }
     EditorFocusOnExit(const EditorFocusOnExit&) = delete;
     EditorFocusOnExit& operator=(const EditorFocusOnExit&) = delete;
 
 private:
-    DocumentController& document_;
+    DocumentSet& documents_;
 };
 
 }  // namespace
 
-void startNewProgram(DocumentController& document, NewProgramKind kind,
-                     const std::string& startDir) {
+void startNewProgram(DocumentSet& documents, NewProgramKind kind, const std::string& startDir) {
     const NewProgramCommand command = newProgramCommand(kind);
-    const ProgramKindSetter setKind(document, command);
-    const EditorFocusOnExit focusEditor(document);
-    // The editor is about to be replaced: unsaved changes are offered for saving first.
-    if (!document.okToDiscard())
-        return;
-    NewProgramInDocument window(document);
+    // Declared before the window, so the kind goes to the tab the window used.
+    const ProgramKindSetter setKind(documents, command);
+    const EditorFocusOnExit focusEditor(documents);
+    NewProgramInDocument window(documents);
     getClassname(window, command.templateFileName, startDir, nativeFlavour());
 }
 
-void startNewApplet(DocumentController& document, const std::string& startDir) {
-    const EditorFocusOnExit focusEditor(document);
-    if (!document.okToDiscard())
-        return;
-    NewProgramInDocument window(document);
+void startNewApplet(DocumentSet& documents, const std::string& startDir) {
+    const EditorFocusOnExit focusEditor(documents);
+    NewProgramInDocument window(documents);
     makeApplet(window, msg::kAppletTemplate, startDir, nativeFlavour());
 }

@@ -6,10 +6,13 @@
 #include "text_files.h"
 
 class DocumentController;
+class DocumentSet;
 
+/// The wizard's boxes show over the current tab; its program goes into the tab
+/// DocumentSet::tabForNewText gives when the text is first shown, and stays there.
 class NewProgramInDocument : public tovin::NewProgramWindow {
 public:
-    explicit NewProgramInDocument(DocumentController& document) : document_(document) {}
+    explicit NewProgramInDocument(DocumentSet& documents) : documents_(documents) {}
 
     bool confirm(const std::string& question) override;
     std::optional<std::string> inputClassName(const std::string& initial) override;
@@ -23,16 +26,21 @@ public:
     void markAsApplet() override;
 
 private:
-    DocumentController& document_;
+    /// The new program's tab once its text is shown; the current tab until then.
+    DocumentController& document();
+
+    DocumentSet& documents_;
+    DocumentController* newTab_ = nullptr;
     /// How the template's bytes were decoded, so that the new file is saved the same way.
     tovin::TextEncoding templateEncoding_ = tovin::TextEncoding::Utf8;
 };
 
-/// A "New ..." command of kind: asks to save the open program's changes first, then runs the
-/// class-name wizard; the program kind of the command is set whatever the outcome.
-void startNewProgram(DocumentController& document, tovin::NewProgramKind kind,
+/// A "New ..." command of kind: runs the class-name wizard, whose program goes into a tab of
+/// its own (the current one while it is blank); the program kind of the command is set on the
+/// current tab whatever the outcome.
+void startNewProgram(DocumentSet& documents, tovin::NewProgramKind kind,
                      const std::string& startDir);
 
-/// "New AWT Applet...": asks to save the open program's changes first, then runs the applet
-/// wizard, which writes the page beside a saved ".java" source only.
-void startNewApplet(DocumentController& document, const std::string& startDir);
+/// "New AWT Applet...": runs the applet wizard, into a tab as startNewProgram does; the page is
+/// written beside a saved ".java" source only.
+void startNewApplet(DocumentSet& documents, const std::string& startDir);

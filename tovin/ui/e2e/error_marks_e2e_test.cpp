@@ -35,8 +35,7 @@ TEST_F(ToolchainEndToEnd, aFailedCompileMarksTheNamedLinesAndTheNextCompileClear
 
     // A clean compile leaves no marks.
     write("Hello.java", helloSource(false));
-    form->document().setModified(false);
-    open("Hello.java");
+    reopen("Hello.java");
     compile();
     EXPECT_TRUE(form->EditWin->errorMarks().empty());
     EXPECT_EQ(form->errorListBox->count(), 0);

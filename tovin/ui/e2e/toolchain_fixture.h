@@ -89,7 +89,7 @@ protected:
     /// cleanly.
     bool compileProgram(const std::string& name, const std::string& source) {
         write(name + ".java", source);
-        open(name + ".java");
+        reopen(name + ".java");
         compile();
         return listItems().empty();
     }

@@ -39,14 +39,14 @@ JavaCommands::JavaCommands(Dialogs& dialogs, Host host, QObject* parent)
     ProgramChecker::Host checking;
     checking.toolchainState = [this] { return toolchainState(); };
     checking.runRefusal = [this] { return currentRunRefusal(); };
-    checking.isApplet = [this] { return host_.document.isApplet; };
+    checking.isApplet = [this] { return host_.document().isApplet; };
     checking.compile = [this] { guarded(dialogs_, [this] { compile(); }); };
     checker_ = new ProgramChecker(dialogs, std::move(checking), &host_.window);
 }
 
 ToolchainState JavaCommands::toolchainState() const {
     const ToolchainSettings& settings = host_.settings;
-    ToolchainState state{host_.document.javaFileName, settings.javaSystemDir, settings.startDir,
+    ToolchainState state{host_.document().javaFileName, settings.javaSystemDir, settings.startDir,
                          settings.networked,          settings.xlintOn,       kFlavour};
     state.hasClassesArchive = javaSystemHasClassesArchive(settings.javaSystemDir, kFlavour);
     state.workFilesDir = settings.filePlaces.workFiles;
@@ -64,13 +64,13 @@ void JavaCommands::compile() {
         dialogs_.message(std::string(refusal));
         return;
     }
-    if (isUntitledDocument(host_.document.javaFileName))
-        host_.document.saveCurrentFile();
+    if (isUntitledDocument(host_.document().javaFileName))
+        host_.document().saveCurrentFile();
     compileApplic();
 }
 
 void JavaCommands::compileApplic() {
-    DocumentController& document = host_.document;
+    DocumentController& document = host_.document();
     // A path that would break the batch line is refused before anything is written.
     const auto plan = planCompile(toolchainState());
     if (!plan.ok()) {
@@ -79,7 +79,7 @@ void JavaCommands::compileApplic() {
     }
     // A compile that stops half way leaves no class that Run may trust.
     compiledSource_.reset();
-    host_.editor.clearErrorMarks();
+    host_.editor().clearErrorMarks();
     std::pair<std::string, std::string> compiling{document.javaFileName, document.editorText()};
     document.writeEditorToFile(document.javaFileName);
     document.setModified(false);
@@ -99,28 +99,28 @@ void JavaCommands::compileApplic() {
 }
 
 void JavaCommands::loadCompileErrors(const std::string& fileName) {
-    const std::string& source = host_.document.javaFileName;
-    host_.document.finishLoading();
+    const std::string& source = host_.document().javaFileName;
+    host_.document().finishLoading();
     // Read before the list is cleared: a missing file leaves the old messages.
     const std::vector<std::string> items = tovin::LoadCompileErrors(fileName, source, kFlavour);
     showListItems(items);
-    host_.editor.setErrorMarks(errorMarksFrom(items, source, kFlavour));
+    host_.editor().setErrorMarks(errorMarksFrom(items, source, kFlavour));
     host_.hints.addCompileHints(source);
 }
 
 int JavaCommands::lineOfMessage(const QListWidgetItem& item) const {
-    const std::string& source = host_.document.javaFileName;
+    const std::string& source = host_.document().javaFileName;
     const int line = ErrorLineIn(item.text().toStdString(), source, kFlavour);
     return line < 0 ? host_.hints.lineOf(item, source) : line;
 }
 
 bool JavaCommands::compiledSinceChange() const {
-    return compiledSource_ && compiledSource_->first == host_.document.javaFileName &&
-           compiledSource_->second == host_.document.editorText();
+    return compiledSource_ && compiledSource_->first == host_.document().javaFileName &&
+           compiledSource_->second == host_.document().editorText();
 }
 
 std::string JavaCommands::currentRunRefusal() const {
-    return std::string(runRefusal(toolchainState(), host_.document.isModified(),
+    return std::string(runRefusal(toolchainState(), host_.document().isModified(),
                                   compiledSinceChange(), host_.messages.count()));
 }
 
@@ -130,10 +130,10 @@ void JavaCommands::run() {
         dialogs_.message(refusal);
         return;
     }
-    if (host_.document.isApplet)
+    if (host_.document().isApplet)
         runApplet();
     else
-        runApplic(host_.document.isGUIApplic);
+        runApplic(host_.document().isGUIApplic);
 }
 
 void JavaCommands::runApplic(bool windowed) {
@@ -141,7 +141,7 @@ void JavaCommands::runApplic(bool windowed) {
 }
 
 void JavaCommands::runApplet() {
-    runPlanned(planRun(toolchainState(), true, host_.document.isGUIApplic));
+    runPlanned(planRun(toolchainState(), true, host_.document().isGUIApplic));
 }
 
 void JavaCommands::runPlanned(const Checked<RunPlan>& plan) {
@@ -163,7 +163,7 @@ void JavaCommands::runPlanned(const Checked<RunPlan>& plan) {
 
 void JavaCommands::showRunErrors(const std::string& fileName) {
     const ToolchainSettings& settings = host_.settings;
-    makeFolderCurrent(TovinWorkingDir(settings.networked, host_.document.javaFileName,
+    makeFolderCurrent(TovinWorkingDir(settings.networked, host_.document().javaFileName,
                                       settings.filePlaces.workFiles, kFlavour));
     if (const auto items = loadRunErrors(fileName, kFlavour)) {
         showListItems(*items);
@@ -172,11 +172,11 @@ void JavaCommands::showRunErrors(const std::string& fileName) {
 }
 
 void JavaCommands::consoleLineClicked(const QString& line) {
-    const int n = host_.hints.traceLineOf(line, host_.document.javaFileName);
+    const int n = host_.hints.traceLineOf(line, host_.document().javaFileName);
     if (n <= 0)
         return;
-    host_.document.finishLoading();
-    selectFileLine(host_.editor, n);
+    host_.document().finishLoading();
+    selectFileLine(host_.editor(), n);
     host_.window.raise();
     host_.window.activateWindow();
 }
@@ -234,7 +234,7 @@ void JavaCommands::compileAll() {
             break;
         // The first file replaces the document in the editor: its changes are offered for
         // saving once, and keeping them stops the batch.
-        if (first && !host_.document.okToDiscard())
+        if (first && !host_.document().okToDiscard())
             break;
         first = false;
         compileOneFromBatch(path);
@@ -243,7 +243,7 @@ void JavaCommands::compileAll() {
 }
 
 void JavaCommands::compileOneFromBatch(const std::string& path) {
-    host_.document.loadAsCurrent(path);
+    host_.document().loadAsCurrent(path);
     compileApplic();
 }
 
@@ -252,7 +252,7 @@ void JavaCommands::runWithInput() {
 }
 
 void JavaCommands::showHtml() {
-    if (const auto shown = showHtmlMessage(host_.document.isApplet, host_.document.javaFileName))
+    if (const auto shown = showHtmlMessage(host_.document().isApplet, host_.document().javaFileName))
         dialogs_.message(*shown);
 }
 

@@ -30,9 +30,9 @@ public:
     /// What the commands need of the window.
     struct Host {
         /// The current file, its text, its kind and its saving.
-        DocumentController& document;
+        std::function<DocumentController&()> document;
         /// Where compile errors are marked and lines selected.
-        CodeEditor& editor;
+        std::function<CodeEditor&()> editor;
         /// The compiler's and the run's messages.
         QListWidget& messages;
         /// The hints under the messages.

@@ -317,12 +317,11 @@ TEST_F(MainFormTest, compileMessagesMarkTheirLinesAndAClickOnAMarkSelectsTheLine
     emit form.errorListBox->itemClicked(form.errorListBox->item(2));
     EXPECT_EQ(form.EditWin->textCursor().selectedText(), "  void f() { z(); }");
 
-    // A mark moves with its line; replacing the text takes the marks away.
+    // A mark moves with its line; a new text takes the marks away.
     select(0, 0);
     QTest::keyClick(form.EditWin, Qt::Key_Return);
     EXPECT_EQ(form.EditWin->errorMarks().begin()->first, 3);
-    form.document().setModified(false);
-    open("Hello.java");
+    form.document().setEditorText("class Hello {}");
     EXPECT_TRUE(form.EditWin->errorMarks().empty());
 }
 

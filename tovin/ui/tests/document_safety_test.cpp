@@ -166,13 +166,21 @@ TEST_F(DocumentSafety, aNewProgramWhoseSaveWasCancelledIsKeptAsUntitled) {
     EXPECT_EQ(read("Demo.java"), "public class Demo {\r\n}\r\n");
 }
 
-TEST_F(DocumentSafety, openAsksBeforeDroppingAnUntitledProgram) {
+TEST_F(DocumentSafety, openKeepsAnUntitledProgramInItsTabAndClosingAsksForIt) {
     write("ConsoleTemplate.jjj", "public class CLASS {\r\n}\r\n");
     write("Old.java", "class Old {}\r\n");
     start();
     makeUntitledDemo(*form, dialogs);
-    dialogs.answers.push_back(Answer::Cancel);
+    dialogs.files.push_back(path("Old.java"));
     form->OpenMenuItem->trigger();
+    for (const auto& box : dialogs.shown)
+        EXPECT_NE(box.kind, BoxKind::YesNoCancel) << "Open replaces nothing, so asks nothing";
+    ASSERT_EQ(form->documents().count(), 2);
+    EXPECT_EQ(form->documents().at(0).editorText(), "public class Demo {\n}");
+    EXPECT_EQ(form->documents().at(0).javaFileName, "Untitled");
+    dialogs.clearShown();
+    dialogs.answers = {Answer::Cancel};
+    EXPECT_FALSE(form->close());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Untitled?"});
     EXPECT_EQ(form->document().editorText(), "public class Demo {\n}");
 }

@@ -1,7 +1,10 @@
 // Open, Save, Save As, Exit and the close question.
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
 
 #include "main_form_fixture.h"
 
@@ -82,18 +85,99 @@ TEST_F(MainFormTest, typedTextWithoutAFileClosesWithoutAQuestion) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(MainFormTest, cancellingTheSaveQuestionKeepsTheDocumentOnOpen) {
+TEST_F(MainFormTest, openingAnotherFileKeepsTheChangedOneInItsOwnTab) {
     write("Hello.java", kHello);
     write("Other.java", "class Other {}\r\n");
-    TMainForm& form = start();
+    TMainForm& form = startShown();
     open("Hello.java");
+    setText("class Hello { int mine; }");
+    dialogs.clearShown();
+    open("Other.java");
+    EXPECT_EQ(kindsShown(), std::vector<BoxKind>{BoxKind::Open})
+        << "nothing is replaced, so nothing is asked";
+    ASSERT_EQ(form.documents().count(), 2);
+    EXPECT_EQ(form.document().javaFileName, path("Other.java"));
+    EXPECT_EQ(form.windowTitle(), "Tovin : [Other.java]");
+    EXPECT_EQ(form.EditWin->toPlainText(), "class Other {}");
+
+    // Opening it again, through a link, only shows its tab.
+    form.documents().makeCurrent(0);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(path("Hello.java")),
+                            QString::fromStdString(path("Link.java"))));
+    open("Link.java");
+    ASSERT_EQ(form.documents().count(), 2);
+    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
+    EXPECT_EQ(form.EditWin->toPlainText(), "class Hello { int mine; }");
+    EXPECT_EQ(form.windowTitle(), "Tovin : [Hello.java]");
+
+    // Ctrl+W on the changed tab asks the file's question; Cancel keeps the tab as it was.
     dialogs.clearShown();
     dialogs.answers = {Answer::Cancel};
-    open("Other.java");
+    QTest::keyClick(form.EditWin, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
-    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
-    // The open dialog never came up, so its answer is still waiting.
-    EXPECT_EQ(dialogs.files.size(), 1u);
+    ASSERT_EQ(form.documents().count(), 2);
+    EXPECT_EQ(form.EditWin->toPlainText(), "class Hello { int mine; }");
+    EXPECT_EQ(read("Hello.java"), kHello);
+    // No drops the changes and the tab; the other file is shown.
+    dialogs.clearShown();
+    dialogs.answers = {Answer::No};
+    QTest::keyClick(form.EditWin, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(form.documents().count(), 1);
+    EXPECT_EQ(form.document().javaFileName, path("Other.java"));
+    EXPECT_EQ(read("Hello.java"), kHello);
+}
+
+TEST_F(MainFormTest, eachTabKeepsItsOwnTextUndoModifiedFlagAndDots) {
+    write("Hello.java", kHello);
+    write("Other.java", "class Other {}\r\n");
+    TMainForm& form = startShown();
+    open("Hello.java");
+    CodeEditor* hello = form.EditWin;
+    hello->toggleBreakpoint(2);
+    form.document().setModified(false);
+    open("Other.java");
+    CodeEditor* other = form.EditWin;
+    ASSERT_NE(hello, other);
+    setText("class Other { int x; }");
+    EXPECT_TRUE(other->document()->isModified());
+    EXPECT_FALSE(hello->document()->isModified());
+    EXPECT_TRUE(other->breakpointLines().empty());
+    // The tab of a changed file says so in its title.
+    EXPECT_EQ(form.editorTabs->tabText(1), "Other.java *");
+    EXPECT_EQ(form.editorTabs->tabText(0), "Hello.java");
+
+    // Ctrl+Tab and Ctrl+PgUp move between the tabs, round; the caption follows.
+    QTest::keyClick(form.EditWin, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.EditWin, hello);
+    EXPECT_EQ(form.windowTitle(), "Tovin : [Hello.java]");
+    EXPECT_EQ(hello->breakpointLines(), std::vector<int>{2});
+    QTest::keyClick(form.EditWin, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(form.EditWin, other);
+    QTest::keyClick(form.EditWin, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(form.EditWin, hello);
+
+    // Undo in one tab leaves the other's text alone.
+    form.documents().makeCurrent(1);
+    form.UndoMenuItem->trigger();
+    EXPECT_EQ(other->toPlainText(), "class Other {}");
+    EXPECT_EQ(hello->toPlainText(), "class Hello {\n}");
+}
+
+TEST_F(MainFormTest, closingTovinAsksOncePerChangedTabAndCancelKeepsItOpen) {
+    write("Hello.java", "class Hello {}\r\n");
+    write("Other.java", "class Other {}\r\n");
+    TMainForm& form = start();
+    open("Hello.java");  // a file just opened counts as changed
+    open("Other.java");
+    dialogs.clearShown();
+    dialogs.answers = {Answer::No, Answer::Cancel};
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Save changes to Hello.java?", "Save changes to Other.java?"}));
+    dialogs.clearShown();
+    dialogs.answers = {Answer::No, Answer::No};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 
 TEST_F(MainFormTest, saveAsWarnsThenAsksBeforeOverwriting) {

@@ -131,11 +131,13 @@ TEST_F(MainFormTest, theEditorIsWritableOnceTheLoadAndAToolsWaitHaveBothEndedInE
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case opens the file afresh, into the blank tab a closed one leaves.
+        form.document().setModified(false);
+        form.closeCurrentTab();
         std::optional<EditorFreeze> freeze;
         if (c.freezeBeforeOpen)
             freeze.emplace(*form.EditWin, std::initializer_list<QAction*>{},
                            std::initializer_list<QWidget*>{});
-        form.document().setModified(false);
         open("Big.java");
         ASSERT_TRUE(stillLoading(form));
         if (!c.freezeBeforeOpen)

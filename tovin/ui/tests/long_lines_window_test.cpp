@@ -154,7 +154,9 @@ TEST_F(MainFormTest, keysThatGoPastWhatIsInTakeTheRestOfALargeFileFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case opens the file afresh, into the blank tab a closed one leaves.
         form.document().setModified(false);
+        form.closeCurrentTab();
         open("Many.java");
         ASSERT_TRUE(stillLoading(form));
         // The student sees the top before pressing a key.

@@ -50,6 +50,14 @@ protected:
         return form;
     }
 
+    /// The kinds of the boxes shown so far, in order.
+    std::vector<tovin::BoxKind> kindsShown() const {
+        std::vector<tovin::BoxKind> kinds;
+        for (const auto& box : dialogs.shown)
+            kinds.push_back(box.kind);
+        return kinds;
+    }
+
     /// Full path of name in the start folder.
     std::string path(const std::string& name) const { return startDir_ + "/" + name; }
 

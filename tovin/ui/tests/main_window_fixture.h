@@ -61,6 +61,17 @@ protected:
         dialogs.clearShown();
     }
 
+    /// Opens the file afresh, with what is on disk now: a tab that shows it already is closed
+    /// first, its changes dropped (Open alone would only show that tab again).
+    void reopen(const std::string& name) {
+        const int shown = form->documents().indexOfFile(path(name));
+        if (shown >= 0) {
+            form->documents().at(shown).setModified(false);
+            form->documents().closeTab(shown);
+        }
+        open(name);
+    }
+
     std::string editorText() const { return form->document().editorText(); }
 
     QTemporaryDir folder;

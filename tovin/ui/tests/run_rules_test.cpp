@@ -59,7 +59,7 @@ TEST_F(RunRules, aSavedOrReloadedTextStillNeedsACompileBeforeRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write("Hello.java", "public class Hello {}\r\n");
-        open("Hello.java");
+        reopen("Hello.java");
         form->CompileButton->click();
         ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
         form->EditWin->moveCursor(QTextCursor::End);

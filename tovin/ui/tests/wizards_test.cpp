@@ -183,25 +183,28 @@ TEST_F(Wizards, answeringNoOrCancellingLeavesTheProgramButSetsTheKind) {
     EXPECT_EQ(form->windowTitle(), "Tovin : [Old.java]");
 }
 
-TEST_F(Wizards, unsavedChangesAreOfferedForSavingFirst) {
+TEST_F(Wizards, aNewProgramGoesIntoATabOfItsOwnAndTheChangedOneStays) {
     write("Old.java", "class Old {}\r\n");
     open("Old.java");  // Open leaves the program changed
-
-    dialogs.answers.push_back(Answer::Cancel);
-    form->NewClass->trigger();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Save changes to Old.java?");
-    EXPECT_EQ(editorText(), "class Old {}");
-
-    dialogs.clearShown();
     form->EditWin->setPlainText("class Old { int edited; }");
     form->document().setModified(true);
-    dialogs.answers.push_back(Answer::Yes);  // save the changes
+
+    // The wizard's class name box cancelled: no tab is made, nothing asked of the old program.
+    dialogs.answers.push_back(Answer::Yes);
+    dialogs.inputs.push_back({false, {}});
+    form->NewClass->trigger();
+    EXPECT_EQ(dialogs.shown[0].text, kIntro);
+    EXPECT_EQ(form->documents().count(), 1);
+
+    dialogs.clearShown();
     script("Fresh", path("Fresh.java"));
     form->NewClass->trigger();
-    EXPECT_EQ(read("Old.java"), "class Old { int edited; }\r\n");
-    EXPECT_EQ(dialogs.shown[1].text, kIntro);
+    EXPECT_EQ(dialogs.shown[0].text, kIntro);
+    ASSERT_EQ(form->documents().count(), 2);
     EXPECT_EQ(form->document().javaFileName, path("Fresh.java"));
+    EXPECT_EQ(form->documents().at(0).editorText(), "class Old { int edited; }");
+    EXPECT_TRUE(form->documents().at(0).isModified());
+    EXPECT_EQ(read("Old.java"), "class Old {}\r\n");
 }
 
 TEST_F(Wizards, aWizardWithoutASavedFileLeavesAnUntitledDocumentSoSaveCannotOverwrite) {
@@ -221,9 +224,6 @@ TEST_F(Wizards, aWizardWithoutASavedFileLeavesAnUntitledDocumentSoSaveCannotOver
     EXPECT_EQ(kinds(), std::vector<BoxKind>{BoxKind::Save});
     EXPECT_EQ(read("Old.java"), "class Old {}\r\n");
 
-    dialogs.answers.push_back(Answer::No);  // "Save changes to Untitled?": drop it
-    open("Old.java");
-    form->document().setModified(false);
     script("Taken", path("Taken.java"));
     dialogs.answers.push_back(Answer::No);  // do not overwrite Taken.java
     form->NewClass->trigger();
@@ -300,7 +300,6 @@ TEST_F(Wizards, noPageIsWrittenUnlessANewJavaSourceWasSaved) {
     EXPECT_NE(dialogs.shown.back().text, "An HTML file has been created for your applet.");
 
     dialogs.clearShown();
-    dialogs.answers.push_back(Answer::No);  // "Save changes to Untitled?": drop it
     script("Clock", path("ClockSource"));  // saved under a name without ".java"
     form->NewApplet1->trigger();
     EXPECT_EQ(read("ClockSource"), savedTemplate("Clock"));

@@ -31,8 +31,8 @@ SearchOptions searchOptions(const SearchDialog& dialog) {
 }  // namespace
 
 EditorBuffer TextCommands::editorBuffer() const {
-    const QTextCursor cursor = host_.document.editor().textCursor();
-    return {editorSearchText(host_.document.editor()), cursor.selectionStart(),
+    const QTextCursor cursor = host_.document().editor().textCursor();
+    return {editorSearchText(host_.document().editor()), cursor.selectionStart(),
             cursor.selectionEnd() - cursor.selectionStart()};
 }
 
@@ -40,7 +40,7 @@ ReplacementObserver TextCommands::mirrorReplacements(const QString& replacement)
     // The search works on a copy of the text; each of its edits is made on the document too,
     // through a cursor of its own so that no selection event fires in between.
     return [this, replacement](int position, int length) {
-        QTextCursor cursor(host_.document.editor().document());
+        QTextCursor cursor(host_.document().editor().document());
         cursor.setPosition(position);
         cursor.setPosition(position + length, QTextCursor::KeepAnchor);
         cursor.insertText(replacement);
@@ -48,14 +48,14 @@ ReplacementObserver TextCommands::mirrorReplacements(const QString& replacement)
 }
 
 void TextCommands::find(SearchDialog& dialog) {
-    host_.document.finishLoading();
+    host_.document().finishLoading();
     EditorBuffer buffer = editorBuffer();
     if (!tovin::findAndSelect(buffer, dialog.findText(), searchOptions(dialog))) {
-        host_.document.dialogs().information(std::string(msg::kNoMatchFound));
+        host_.document().dialogs().information(std::string(msg::kNoMatchFound));
         return;
     }
-    host_.document.editor().setFocus();
-    selectInEditor(host_.document.editor(), buffer.selectionStart, buffer.selectionLength);
+    host_.document().editor().setFocus();
+    selectInEditor(host_.document().editor(), buffer.selectionStart, buffer.selectionLength);
 }
 
 bool TextCommands::replaceNext(SearchDialog& dialog) {
@@ -64,25 +64,25 @@ bool TextCommands::replaceNext(SearchDialog& dialog) {
     if (!tovin::replaceNext(buffer, dialog.findText(), replacement, searchOptions(dialog),
                             mirrorReplacements(QString::fromStdU16String(replacement))))
         return false;
-    host_.document.editor().setFocus();
-    selectInEditor(host_.document.editor(), buffer.selectionStart, buffer.selectionLength);
+    host_.document().editor().setFocus();
+    selectInEditor(host_.document().editor(), buffer.selectionStart, buffer.selectionLength);
     return true;
 }
 
 void TextCommands::replace(SearchDialog& dialog) {
-    host_.document.finishLoading();
-    if (host_.document.refusesChangeOfPieces())
+    host_.document().finishLoading();
+    if (host_.document().refusesChangeOfPieces())
         return;
     if (!dialog.replaceAllChosen()) {
         if (!replaceNext(dialog))
-            host_.document.dialogs().information(std::string(msg::kNoMatchFound));
+            host_.document().dialogs().information(std::string(msg::kNoMatchFound));
         return;
     }
     replaceAll(dialog);
 }
 
 void TextCommands::replaceAll(SearchDialog& dialog) {
-    CodeEditor& editor = host_.document.editor();
+    CodeEditor& editor = host_.document().editor();
     EditorBuffer buffer = editorBuffer();
     const std::u16string replacement = dialog.replaceText();
     QTextCursor editBlock(editor.document());
@@ -96,11 +96,11 @@ void TextCommands::replaceAll(SearchDialog& dialog) {
         editor.setFocus();
         selectInEditor(editor, buffer.selectionStart, buffer.selectionLength);
     }
-    host_.document.dialogs().message(replaceAllMessage(count));
+    host_.document().dialogs().message(replaceAllMessage(count));
 }
 
 void TextCommands::changeCase(TChangeCaseDlg& dialog) {
-    DocumentController& document = host_.document;
+    DocumentController& document = host_.document();
     document.finishLoading();
     if (document.refusesChangeOfPieces())
         return;
@@ -116,7 +116,7 @@ void TextCommands::changeCase(TChangeCaseDlg& dialog) {
 }
 
 void TextCommands::replaceSelectionChars(const std::string& converted) {
-    CodeEditor& editor = host_.document.editor();
+    CodeEditor& editor = host_.document().editor();
     const std::vector<std::string> pieces = selectionPiecesToWrite(converted);
     if (pieces.empty())
         return;
@@ -146,7 +146,7 @@ void TextCommands::replaceSelectionChars(const std::string& converted) {
 }
 
 void TextCommands::indentCode() {
-    DocumentController& document = host_.document;
+    DocumentController& document = host_.document();
     Dialogs& dialogs = document.dialogs();
     document.finishLoading();
     if (document.javaFileName.empty())

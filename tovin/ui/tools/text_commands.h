@@ -3,6 +3,7 @@
 // case conversion of the selection, and Indent Code (which has strell rewrite the file and
 // loads it back). They reach the window only through their Host.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class SearchDialog;
 class TextCommands {
 public:
     struct Host {
-        DocumentController& document;
+        std::function<DocumentController&()> document;
         ToolchainSettings& settings;
         QListWidget& messages;
         /// Items and windows that change the text, off while a tool rewrites the file.

@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "code_editor.h"
 #include "messages.h"
@@ -26,8 +28,8 @@ public:
 
 }  // namespace
 
-EditorArea buildEditorArea(QMainWindow& window) {
-    auto* EditWin = new CodeEditor(&window);
+CodeEditor* makeEditorWidget(QWidget& parent) {
+    auto* EditWin = new CodeEditor(&parent);
     EditWin->setObjectName("EditWin");
     // Plain text in and out (a plain-text edit pastes no formats); bold and sizes are only
     // ever set from the toolbar and keys.
@@ -40,6 +42,20 @@ EditorArea buildEditorArea(QMainWindow& window) {
     editorFont.setStyleHint(QFont::Monospace);
     EditWin->setFont(editorFont);
     EditWin->document()->setDefaultFont(editorFont);
+    return EditWin;
+}
+
+EditorArea buildEditorArea(QMainWindow& window) {
+    // One tab per open file; each tab's page is that file's editor.
+    auto* editorTabs = new QTabWidget(&window);
+    editorTabs->setObjectName("editorTabs");
+    editorTabs->setDocumentMode(true);
+    editorTabs->setTabsClosable(true);
+    editorTabs->setMovable(true);
+    editorTabs->setUsesScrollButtons(true);
+    editorTabs->setElideMode(Qt::ElideNone);
+    // The tab keys move between tabs, not into the tab bar.
+    editorTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     auto* errorListBox = new QListWidget(&window);
     errorListBox->setObjectName("errorListBox");
@@ -56,12 +72,12 @@ EditorArea buildEditorArea(QMainWindow& window) {
     auto* Splitter1 = new QSplitter(Qt::Vertical, &window);
     Splitter1->setObjectName("Splitter1");
     Splitter1->setHandleWidth(9);
-    Splitter1->addWidget(EditWin);
+    Splitter1->addWidget(editorTabs);
     Splitter1->addWidget(errorListBox);
     Splitter1->setChildrenCollapsible(false);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({344, 200});
     window.setCentralWidget(Splitter1);
-    return {EditWin, errorListBox, Splitter1};
+    return {editorTabs, errorListBox, Splitter1};
 }

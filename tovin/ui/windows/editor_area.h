@@ -1,17 +1,23 @@
 #pragma once
-// The main window's central area: the editor above, the message list below, a splitter between.
+// The main window's central area: the editors' tabs above, the message list below, a splitter
+// between.
 
 class CodeEditor;
 class QListWidget;
 class QMainWindow;
 class QSplitter;
+class QTabWidget;
+class QWidget;
 
 struct EditorArea {
-    CodeEditor* editor;
+    QTabWidget* editorTabs;
     QListWidget* messages;
     QSplitter* splitter;
 };
 
-/// Creates the editor, the message list and the splitter between them, named as the window's
-/// controls, and makes the splitter window's central widget.
+/// An editor for one tab, set up as every tab's editor is (font, no wrapping, named "EditWin").
+CodeEditor* makeEditorWidget(QWidget& parent);
+
+/// Creates the tabs of the editors, the message list and the splitter between them, named as the
+/// window's controls, and makes the splitter window's central widget.
 EditorArea buildEditorArea(QMainWindow& window);

@@ -33,28 +33,35 @@ bool wouldWriteText(const QKeyEvent& key) {
 
 MainWindowKeys::MainWindowKeys(Host host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {
-    host_.editor.installEventFilter(this);
     host_.fontSizeBox.installEventFilter(this);
-    host_.fontSizeBox.lineEdit()->installEventFilter(this);
+}
+
+void MainWindowKeys::watchFontSizeEntry() {
+    if (QLineEdit* entry = host_.fontSizeBox.lineEdit())
+        entry->installEventFilter(this);
+}
+
+void MainWindowKeys::watchEditor(CodeEditor& editor) {
+    editor.installEventFilter(this);
 }
 
 bool MainWindowKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &host_.editor)
-        return filterEditorKey(event);
+    if (auto* editor = qobject_cast<CodeEditor*>(watched))
+        return filterEditorKey(*editor, event);
     if (watched == &host_.fontSizeBox || watched == host_.fontSizeBox.lineEdit())
         return filterFontSizeBox(event);
     return false;
 }
 
-bool MainWindowKeys::filterEditorKey(QEvent* event) {
+bool MainWindowKeys::filterEditorKey(CodeEditor& editor, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
         // A key that goes past what is in of a large file takes the rest in first.
-        if (host_.document.keyNeedsTheRest(*keyEvent))
-            host_.document.finishLoading();
+        if (host_.document().keyNeedsTheRest(*keyEvent))
+            host_.document().finishLoading();
         if (wouldWriteText(*keyEvent))
-            explainReadOnly();
+            explainReadOnly(editor);
         guarded(host_.dialogs, [&] { host_.editorKeyDown(key, keyEvent->modifiers()); });
         const QString text = keyEvent->text();
         if (text.size() == 1) {
@@ -67,8 +74,8 @@ bool MainWindowKeys::filterEditorKey(QEvent* event) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             keyEvent->modifiers().testFlag(Qt::ShiftModifier)) {
             // A read-only editor (Indent Code at work, a large file going in) takes no break.
-            if (!host_.editor.isReadOnly())
-                host_.editor.textCursor().insertBlock();
+            if (!editor.isReadOnly())
+                editor.textCursor().insertBlock();
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
@@ -81,20 +88,20 @@ bool MainWindowKeys::filterEditorKey(QEvent* event) {
     return false;
 }
 
-void MainWindowKeys::explainReadOnly() {
+void MainWindowKeys::explainReadOnly(CodeEditor& editor) {
     // Say why the editor takes no typing rather than ignore the student. A file shown in pieces
     // stays so after it is all in, so that is the reason worth telling.
     std::string_view why;
-    if (host_.editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines))
+    if (editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines))
         why = msg::kShownInPieces;
-    else if (host_.editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
+    else if (editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading))
         why = msg::kStillOpening;
-    else if (host_.editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
+    else if (editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
         why = msg::kPausedForDebugging;
     else
         return;
-    QToolTip::showText(host_.editor.viewport()->mapToGlobal(host_.editor.cursorRect().bottomLeft()),
-                       qs(why), &host_.editor);
+    QToolTip::showText(editor.viewport()->mapToGlobal(editor.cursorRect().bottomLeft()),
+                       qs(why), &editor);
 }
 
 bool MainWindowKeys::filterFontSizeBox(QEvent* event) {

@@ -20,9 +20,9 @@ class MainWindowKeys : public QObject {
 public:
     /// What is watched, and the window's key handlers the events become.
     struct Host {
-        CodeEditor& editor;
         QComboBox& fontSizeBox;
-        DocumentController& document;
+        /// The current tab's document; its editor is the one a watched key event comes from.
+        std::function<DocumentController&()> document;
         tovin::Dialogs& dialogs;
         std::function<void(int& key, Qt::KeyboardModifiers shift)> editorKeyDown;
         std::function<void(QChar& key)> editorKeyPress;
@@ -32,18 +32,22 @@ public:
         std::function<void()> fontSizeExit;
     };
 
-    /// Watches the host's editor and font-size box from now on.
+    /// Watches the host's font-size box from now on.
     MainWindowKeys(Host host, QObject* parent);
+    /// Watches the font-size box's entry line, which it has once it is made editable.
+    void watchFontSizeEntry();
+    /// Watches editor (a tab's) from now on.
+    void watchEditor(CodeEditor& editor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool filterEditorKey(QEvent* event);
+    bool filterEditorKey(CodeEditor& editor, QEvent* event);
     bool filterFontSizeBox(QEvent* event);
     /// Shows by the caret why the editor takes no typing now, if it is for a reason the
     /// student can do nothing about at once (a file going in, a file shown in pieces).
-    void explainReadOnly();
+    void explainReadOnly(CodeEditor& editor);
 
     Host host_;
 };

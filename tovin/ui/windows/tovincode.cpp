@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
 #include <QToolBar>
 
 #include "Aboutrtf.h"
@@ -54,7 +56,7 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
         connect(button, &QPushButton::clicked, this, [this, handler] { runGuarded(handler); });
     });
     const EditorArea area = buildEditorArea(*this);
-    EditWin = area.editor;
+    editorTabs = area.editorTabs;
     errorListBox = area.messages;
     Splitter1 = area.splitter;
     createSearchDialogs();
@@ -81,7 +83,18 @@ void TMainForm::createSearchDialogs() {
 }
 
 void TMainForm::createRooms() {
-    DocumentController::Host documentHost;
+    using Key = Qt::KeyboardModifiers;
+    keys_ = new MainWindowKeys({*FontSizeCombo, [this]() -> DocumentController& { return document(); },
+                                dialogs,
+                                [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
+                                [this](QChar& key) { EditWinKeyPress(key); },
+                                [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
+                                [this](QChar& key) { FontSizeComboKeyPress(key); },
+                                [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
+                                [this] { FontSizeComboExit(); }},
+                               this);
+    DocumentSet::Host documentHost;
+    documentHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     documentHost.showCaption = [this](const QString& caption) { setWindowTitle(caption); };
     documentHost.clearMessages = [this] { errorListBox->clear(); };
     documentHost.showNewText = [this] { showNewText(); };
@@ -89,25 +102,92 @@ void TMainForm::createRooms() {
     documentHost.runSaveDialog = [this](const std::string& preset) {
         return fileDialogs_->runSave(preset);
     };
-    document_ = std::make_unique<DocumentController>(*EditWin, dialogs, std::move(documentHost));
+    documents_ = std::make_unique<DocumentSet>(*editorTabs, dialogs, std::move(documentHost));
+    connect(documents_.get(), &DocumentSet::editorAdded, this, &TMainForm::wireEditor);
+    connect(documents_.get(), &DocumentSet::currentChanged, this, &TMainForm::currentTabChanged);
+    documents_->openBlankTab();
+    const auto currentDocument = [this]() -> DocumentController& { return document(); };
+    const auto currentEditor = [this]() -> CodeEditor& { return *EditWin; };
     Hints = new MessageHints(*errorListBox, kFlavour, this);
     ToolsMenu->addAction(Hints->showHintsAction());
     java_ = std::make_unique<JavaCommands>(
-        dialogs, JavaCommands::Host{*document_, *EditWin, *errorListBox, *Hints, settings,
-                                    OpenDialogExe, OpenDialogBatch, *this});
+        dialogs, JavaCommands::Host{currentDocument, currentEditor, *errorListBox, *Hints,
+                                    settings, OpenDialogExe, OpenDialogBatch, *this});
     Checker = java_->checker();
     text_ = std::make_unique<TextCommands>(TextCommands::Host{
-        *document_,
+        currentDocument,
         settings,
         *errorListBox,
         {CutMenuItem, PasteMenuItem, ReplaceMenuItem, UndoMenuItem, RedoMenuItem},
         {ReplaceDialog}});
     debug_ = std::make_unique<DebugSession>(
-        DebugSession::Host{*document_, *errorListBox, *Hints, *java_, dialogs, *this, *EditWin},
+        DebugSession::Host{currentDocument, *errorListBox, *Hints, *java_, dialogs, *this,
+                           currentEditor},
         this);
     // The Debug button goes beside Run, before the caret box.
     debugControls = addDebugControls(*MainMenu1, *ToolBar1, ToolBar1->actions().value(2), *debug_,
-                                     *EditWin, dialogs);
+                                     currentEditor, dialogs);
+    addTabKeys();
+}
+
+void TMainForm::wireEditor(CodeEditor* editor) {
+    const auto whenCurrent = [this, editor](auto handler) {
+        return [this, editor, handler] {
+            if (editor == EditWin)
+                handler();
+        };
+    };
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this,
+            whenCurrent([this] { editorCursorMoved(); }));
+    connect(editor, &QPlainTextEdit::selectionChanged, this,
+            whenCurrent([this] { editorCursorMoved(); }));
+    connect(editor, &CodeEditor::errorMarkClicked, this, [this, editor](int line) {
+        if (editor == EditWin)
+            guarded(dialogs, [&] { positionToLine(line); });
+    });
+    keys_->watchEditor(*editor);
+}
+
+void TMainForm::currentTabChanged() {
+    EditWin = &documents_->currentEditor();
+    const QTextCursor cursor = EditWin->textCursor();
+    reportedAnchor_ = cursor.anchor();
+    reportedPosition_ = cursor.position();
+    showCaretPosition();
+    showFontSize();
+}
+
+void TMainForm::addTabKeys() {
+    const struct {
+        const char* keys;
+        void (TMainForm::*handler)();
+    } rows[] = {
+        {"Ctrl+W", &TMainForm::closeCurrentTab},
+        {"Ctrl+Tab", &TMainForm::showNextTab},
+        {"Ctrl+PgDown", &TMainForm::showNextTab},
+        {"Ctrl+Shift+Tab", &TMainForm::showPreviousTab},
+        {"Ctrl+Backtab", &TMainForm::showPreviousTab},
+        {"Ctrl+PgUp", &TMainForm::showPreviousTab},
+    };
+    for (const auto& row : rows) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(row.keys)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const auto handler = row.handler;
+        connect(shortcut, &QShortcut::activated, this, [this, handler] { runGuarded(handler); });
+    }
+}
+
+void TMainForm::closeCurrentTab() {
+    documents_->closeTab(documents_->currentIndex());
+}
+
+void TMainForm::showNextTab() {
+    documents_->makeCurrent((documents_->currentIndex() + 1) % documents_->count());
+}
+
+void TMainForm::showPreviousTab() {
+    const int count = documents_->count();
+    documents_->makeCurrent((documents_->currentIndex() + count - 1) % count);
 }
 
 void TMainForm::runGuarded(void (TMainForm::*handler)()) {
@@ -119,10 +199,6 @@ void TMainForm::connectEvents() {
             [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
-    connect(EditWin, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::editorCursorMoved);
-    connect(EditWin, &QPlainTextEdit::selectionChanged, this, &TMainForm::editorCursorMoved);
-    connect(EditWin, &CodeEditor::errorMarkClicked, this,
-            [this](int line) { guarded(dialogs, [&] { positionToLine(line); }); });
     for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
         connect(dialog, &SearchDialog::findRequested, this, [this](SearchDialog* raised) {
             guarded(dialogs, [&] { FindDialogFind(raised); });
@@ -136,27 +212,19 @@ void TMainForm::connectEvents() {
 // Start-up
 
 void TMainForm::FormCreate() {
-    document_->clearDocument();
+    document().clearDocument();
     // The editor keeps drawing its selection while another window has the focus, so a match
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
-    using Key = Qt::KeyboardModifiers;
-    new MainWindowKeys({*EditWin, *FontSizeCombo, *document_, dialogs,
-                        [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
-                        [this](QChar& key) { EditWinKeyPress(key); },
-                        [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
-                        [this](QChar& key) { FontSizeComboKeyPress(key); },
-                        [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
-                        [this] { FontSizeComboExit(); }},
-                       this);
+    keys_->watchFontSizeEntry();
     for (int size : FontSizes)
         FontSizeCombo->addItem(qs(fontSizeText(size)));
     showFontSize();
     // The Insert key's toggle state has no counterpart here; nothing reads it.
     showCaretPosition();
     const std::string startDir = QDir::currentPath().toStdString();
-    document_->isApplet = false;
+    document().isApplet = false;
     QDir::setCurrent(qs(startDir));
     settings = toolchainSettingsAtStart(startDir);
     OpenDialog.initialFolder = settings.userDir;
@@ -170,25 +238,24 @@ void TMainForm::FormCreate() {
 // The file
 
 void TMainForm::OpenMenuItemClick() {
-    if (!document_->okToDiscard())
-        return;
+    // The file comes in a tab of its own, so nothing open is replaced and nothing is asked.
     if (const auto chosen = fileDialogs_->runOpen())
-        document_->openFile(*chosen);
+        documents_->open(*chosen);
 }
 
 void TMainForm::openStartupFile(const std::string& path) {
     // The file's folder is where the student works: the dialogs start there too.
     fileDialogs_->rememberFolder(path);
-    guarded(dialogs, [&] { document_->openFile(path); });
+    guarded(dialogs, [&] { documents_->open(path); });
 }
 
 void TMainForm::SaveMenuItemClick() {
-    document_->saveDocument();
+    document().saveDocument();
 }
 
 void TMainForm::SaveAsMenuItemClick() {
-    dialogs.message(saveAsWarningText(document_->javaFileName, kFlavour));
-    document_->saveAsDialog({});
+    dialogs.message(saveAsWarningText(document().javaFileName, kFlavour));
+    document().saveAsDialog({});
     EditWin->setFocus();
 }
 
@@ -197,7 +264,7 @@ void TMainForm::ExitMenuItemClick() {
 }
 
 void TMainForm::FormCloseQuery(bool& CanClose) {
-    CanClose = document_->okToDiscard();
+    CanClose = documents_->okToCloseAll();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -233,7 +300,7 @@ void TMainForm::readModifierKeys(Qt::KeyboardModifiers modifiers) {
 void TMainForm::EditWinSelectionChange() {
     showFontSize();
     showCaretPosition();
-    if (needsOpenReminder(document_->javaFileName))
+    if (needsOpenReminder(document().javaFileName))
         dialogs.message(std::string(msg::kOpenOrNewReminder));
 }
 
@@ -327,12 +394,12 @@ void TMainForm::RedoMenuItemClick() {
 }
 
 void TMainForm::Print1Click() {
-    document_->finishLoading();
+    document().finishLoading();
     // Zoom is for the screen only: the pages get the text's own sizes.
     const CodeEditor::ZoomPause unzoomed(*EditWin);
     // Lines out of view may not have their colours yet; the pages show every line.
     EditWin->colourWholeText();
-    printTextView(dialogs, *PrintDialog, *EditWin, document_->javaFileName);
+    printTextView(dialogs, *PrintDialog, *EditWin, document().javaFileName);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -358,42 +425,42 @@ void TMainForm::ReplaceDialogReplace(SearchDialog* dialog) {
 }
 
 void TMainForm::NewSwingDrawClick() {
-    startNewProgram(*document_, NewProgramKind::SwingDraw, settings.startDir);
+    startNewProgram(*documents_, NewProgramKind::SwingDraw, settings.startDir);
 }
 
 void TMainForm::NewSwingTextClick() {
-    startNewProgram(*document_, NewProgramKind::SwingText, settings.startDir);
+    startNewProgram(*documents_, NewProgramKind::SwingText, settings.startDir);
 }
 
 void TMainForm::NewGUIApplication1Click() {
-    startNewProgram(*document_, NewProgramKind::AwtApplic, settings.startDir);
+    startNewProgram(*documents_, NewProgramKind::AwtApplic, settings.startDir);
 }
 
 void TMainForm::NewConsoleApplication1Click() {
-    startNewProgram(*document_, NewProgramKind::Console, settings.startDir);
+    startNewProgram(*documents_, NewProgramKind::Console, settings.startDir);
 }
 
 void TMainForm::NewClassClick() {
-    startNewProgram(*document_, NewProgramKind::ClassOnly, settings.startDir);
+    startNewProgram(*documents_, NewProgramKind::ClassOnly, settings.startDir);
 }
 
 void TMainForm::NewApplet1Click() {
-    startNewApplet(*document_, settings.startDir);
+    startNewApplet(*documents_, settings.startDir);
 }
 
 void TMainForm::LinesContaining1Click() {
-    if (document_->javaFileName.empty())
+    if (document().javaFileName.empty())
         return;
-    document_->saveCurrentFile();
-    LinesContForm = new TLinesContForm(this, dialogs, document_->javaFileName);
+    document().saveCurrentFile();
+    LinesContForm = new TLinesContForm(this, dialogs, document().javaFileName);
     LinesContForm->show();
 }
 
 void TMainForm::SpellCrossReferenceClick() {
-    if (document_->javaFileName.empty())
+    if (document().javaFileName.empty())
         return;
-    document_->saveCurrentFile();
-    CReferenceForm = new TCReferenceForm(this, dialogs, document_->javaFileName);
+    document().saveCurrentFile();
+    CReferenceForm = new TCReferenceForm(this, dialogs, document().javaFileName);
     CReferenceForm->show();
 }
 
@@ -438,7 +505,7 @@ void TMainForm::LoadCompileErrors(const std::string& fileName) {
 }
 
 void TMainForm::ErrorListBoxClick() {
-    document_->finishLoading();
+    document().finishLoading();
     QTextCursor caret = EditWin->textCursor();
     caret.setPosition(caret.selectionStart());
     EditWin->setTextCursor(caret);
@@ -458,7 +525,7 @@ void TMainForm::positionToLine(int n) {
 }
 
 void TMainForm::CheckTypeOfFile() {
-    document_->checkTypeOfFile();
+    document().checkTypeOfFile();
 }
 
 void TMainForm::CompileButtonClick() {

@@ -17,6 +17,7 @@
 #include "debug_controls.h"
 #include "dialogs.h"
 #include "document_controller.h"
+#include "document_set.h"
 #include "java_commands.h"
 #include "toolchain_settings.h"
 
@@ -29,6 +30,7 @@ class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QSplitter;
+class QTabWidget;
 class QToolBar;
 
 namespace tovin {
@@ -46,6 +48,7 @@ class MessageHints;
 class DocumentFileDialogs;
 class TextCommands;
 class DebugSession;
+class MainWindowKeys;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -64,8 +67,11 @@ public:
     QLabel* lineCharLabel = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* FontSizeCombo = nullptr;
-    /// The editor: a text edit with line numbers, colours and error marks.
+    /// The current tab's editor: a text edit with line numbers, colours and error marks. Each
+    /// open file has an editor of its own; this names the one shown.
     CodeEditor* EditWin = nullptr;
+    /// The open files, one tab each, above the message list.
+    QTabWidget* editorTabs = nullptr;
     QSplitter* Splitter1 = nullptr;
     QListWidget* errorListBox = nullptr;
 
@@ -147,9 +153,11 @@ public:
 
     // ---- The document, the settings and the commands that run Java ----
 
-    /// The current file, its text and its saving; every command reaches the document here.
-    DocumentController& document() { return *document_; }
-    const DocumentController& document() const { return *document_; }
+    /// The current tab's file, its text and its saving; every command reaches the document here.
+    DocumentController& document() { return documents_->current(); }
+    const DocumentController& document() const { return documents_->current(); }
+    /// Every open file's document, one tab each.
+    DocumentSet& documents() { return *documents_; }
     /// Compile, Run, Configure Java, the batch compile and Run With Input.
     JavaCommands& java() { return *java_; }
     /// The debugging session and its pane.
@@ -232,6 +240,11 @@ public:
     /// Converts the editor's selection by a case chosen in the Change Case dialog; reached by
     /// no menu item or key.
     void ChangeCase1Click();
+    /// Ctrl+W: closes the current tab, asking first when its file has changes.
+    void closeCurrentTab();
+    /// Ctrl+Tab and Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp: the next or previous tab, round.
+    void showNextTab();
+    void showPreviousTab();
 
     tovin::Dialogs& dialogs;
 
@@ -244,11 +257,19 @@ private:
     void createRooms();
     void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
+    /// Connects a tab's new editor to the window's handlers; only the current tab's raise them.
+    void wireEditor(CodeEditor* editor);
+    /// Another tab is current: EditWin names its editor, the toolbar shows its caret and size.
+    void currentTabChanged();
+    /// The tab keys and Ctrl+W, as window-wide shortcuts.
+    void addTabKeys();
     void editorCursorMoved();
     /// A new text is in the editor, the caret at its start: the toolbar shows it.
     void showNewText();
 
-    std::unique_ptr<DocumentController> document_;
+    std::unique_ptr<DocumentSet> documents_;
+    /// Turns the editors' and the font-size box's key events into the window's key handlers.
+    MainWindowKeys* keys_ = nullptr;
     std::unique_ptr<JavaCommands> java_;
     std::unique_ptr<TextCommands> text_;
     std::unique_ptr<DebugSession> debug_;
