@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -43,10 +43,13 @@ std::string at(int blanks, std::string_view text) {
 }
 
 TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("strell-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
+    // mkdtemp makes the folder itself, under a name no other test process can hold.
+    std::string pattern = (std::filesystem::temp_directory_path() / "strell-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
+                                                std::error_code(errno, std::generic_category()));
+    }
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {
