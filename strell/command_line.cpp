@@ -56,8 +56,8 @@ bool close_files(SourceFile& in, TempFile& out) {
 
 /// Re-indents the open input into the open temporary file, closes both, and on success puts
 /// the new text in place of the source.
-Outcome reindent_file(SourceFile& in, TempFile& out, const Options& options,
-                      ByteSink& console, const RunHooks& hooks) {
+Outcome reindent_file(SourceFile& in, TempFile& out, const Options& options, ByteSink& console,
+                      const RunHooks& hooks) {
     const std::string& source = in.path();
     FileSource input(in.stream());
     FileSink output(out.stream());

@@ -72,54 +72,59 @@ SourceFile::~SourceFile() {
     }
 }
 
+int SourceFile::open_if_plain_file() {
+    // Looked at before it is opened: opening a pipe waits for a writer, and opening some
+    // devices acts on the device.
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0) {
+        return -1;
+    }
+    kind_ = kind_of(named.st_mode);
+    if (!kind_.empty()) {
+        return -1;
+    }
+    // O_NONBLOCK: should a pipe take the name after the look, opening it does not wait.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::fstat(fd, &state_) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    kind_ = kind_of(state_.st_mode);
+    if (!kind_.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 SourceOpen SourceFile::open(std::chrono::milliseconds wait) {
     const Clock::time_point deadline = Clock::now() + wait;
     for (;;) {
-        // Looked at before it is opened: opening a pipe waits for a writer, and opening some
-        // devices acts on the device.
-        struct stat named {};
-        if (::stat(path_.c_str(), &named) != 0) {
-            return SourceOpen::not_found;
-        }
-        kind_ = kind_of(named.st_mode);
-        if (!kind_.empty()) {
-            return SourceOpen::not_a_file;
-        }
-        // O_NONBLOCK: should a pipe take the name after the look, opening it does not wait.
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = open_if_plain_file();
         if (fd < 0) {
-            return SourceOpen::not_found;
+            return kind_.empty() ? SourceOpen::not_found : SourceOpen::not_a_file;
         }
-        if (::fstat(fd, &state_) != 0) {
-            ::close(fd);
-            return SourceOpen::not_found;
-        }
-        kind_ = kind_of(state_.st_mode);
-        if (!kind_.empty()) {
-            ::close(fd);
-            return SourceOpen::not_a_file;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         // A file system without locks leaves only the check of unchanged against other runs.
         if (lock_until(fd, deadline) == Lock::busy) {
             ::close(fd);
             return SourceOpen::locked;
         }
         // The state once locked: what the run that held the lock left is what this run reads.
-        const bool still_named = ::fstat(fd, &state_) == 0 &&
-                                 ::stat(path_.c_str(), &named) == 0 && same_file(named, state_);
-        if (still_named) {
+        struct stat named {};
+        if (::fstat(fd, &state_) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+            same_file(named, state_)) {
+            locked_ = fd;
+            // The stream reads through a copy, so that closing it keeps the lock.
             const int reading = ::dup(fd);
             stream_ = reading >= 0 ? ::fdopen(reading, "rb") : nullptr;
-            if (stream_ == nullptr) {
-                if (reading >= 0) {
-                    ::close(reading);
-                }
-                ::close(fd);
-                return SourceOpen::not_found;
+            if (stream_ == nullptr && reading >= 0) {
+                ::close(reading);
             }
-            locked_ = fd;
-            return SourceOpen::opened;
+            return stream_ != nullptr ? SourceOpen::opened : SourceOpen::not_found;
         }
         ::close(fd);
         // The name has moved on to another file while this run waited: that one is the

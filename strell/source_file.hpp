@@ -47,13 +47,17 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    /// A descriptor of the file the name leads to, with state_ set, when it is a plain file;
+    /// else -1, with kind_ saying what it is (empty when there is nothing to open).
+    int open_if_plain_file();
+
     std::string path_;
     // The descriptor that holds the lock, open from open to the end of the run; the stream
     // reads through a copy of it, so closing the stream does not let go of the lock.
     int locked_ = -1;
     std::FILE* stream_ = nullptr;
-    struct stat state_ {};  // the file as it was once locked, for unchanged
-    std::string_view kind_;
+    struct stat state_ {};   // the file as it was once locked, for unchanged
+    std::string_view kind_;  // what the name leads to when it is no plain file
 };
 
 }  // namespace strell

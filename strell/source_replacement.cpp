@@ -147,8 +147,7 @@ Outcome changed_by_another_program(const std::string& source, const TempFile& te
                                    ByteSink& console, const std::string& note = "") {
     temp.remove();
     write_text(console, "Could not read " + source +
-                            ", the input file: another program changed it meanwhile" + note +
-                            "\n");
+                            ", the input file: another program changed it meanwhile" + note + "\n");
     return Outcome::io_failed;
 }
 

@@ -124,9 +124,8 @@ TEST(Program, inputThatIsNoFileIsRefusedWithoutWaitingOnIt) {
         ::close(pipe_ends[0]);
         ::close(pipe_ends[1]);
         EXPECT_EQ(code, 21);
-        EXPECT_EQ(read_file(dir / "out"),
-                  BANNER + "File not found: " + name + "\n" + name + " is " + row.kind +
-                      ", not a file\n");
+        EXPECT_EQ(read_file(dir / "out"), BANNER + "File not found: " + name + "\n" + name +
+                                              " is " + row.kind + ", not a file\n");
         EXPECT_FALSE(fs::exists(dir / "in" / "KD.$$$"));
     }
 }

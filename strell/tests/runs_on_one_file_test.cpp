@@ -28,8 +28,8 @@ constexpr auto RUN_LIMIT = std::chrono::seconds(120);
 std::string old_text() {
     std::string text = "class Big {\n";
     for (int i = 0; i < 20000; ++i) {
-        text += "void m" + std::to_string(i) + "() {\nif (a) {\nx = " + std::to_string(i) +
-                ";\n}\n}\n";
+        text +=
+            "void m" + std::to_string(i) + "() {\nif (a) {\nx = " + std::to_string(i) + ";\n}\n}\n";
     }
     return text + "}\n";
 }
@@ -104,7 +104,8 @@ TEST(RunsOnOneFile, secondRunStartedDuringTheFirstNeverMixesTheTexts) {
                 const fs::path folder = t.folder_of_run[run];
                 const std::string backup = read_file(folder / "Hello.bak");
                 EXPECT_TRUE(backup == old_one || backup == new_one)
-                    << "try " << i << ", run " << run << ": " << same_text(backup, old_one).message();
+                    << "try " << i << ", run " << run << ": "
+                    << same_text(backup, old_one).message();
             }
         }
         EXPECT_EQ(mixed, 0) << "of " << TRIES << " tries";
