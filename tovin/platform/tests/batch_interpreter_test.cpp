@@ -222,6 +222,60 @@ TEST_F(BatchInterpreterTest, everythingTheProgramStartedDiesWithTheIdeHoweverItE
     }
 }
 
+// A batch line whose program first kills its parent (its supervisor), then leaves the three
+// kinds of processes behind it and waits in a sleep of its own, uniqueSleepSeconds(first + 3).
+QByteArray killsItsParentAndStartsChildren(int first) {
+    return QByteArray::fromStdString("/bin/sh -c \"kill -9 $PPID; sleep " +
+                                     uniqueSleepSeconds(first) + " & setsid sleep " +
+                                     uniqueSleepSeconds(first + 1) + " & sh -c 'sleep " +
+                                     uniqueSleepSeconds(first + 2) + " &'; echo started; sleep " +
+                                     uniqueSleepSeconds(first + 3) + "\"\r\n");
+}
+
+// True when none of the sleeps first to last is running, or none is left within timeoutMs.
+bool noSleepLeft(int first, int last, int timeoutMs) {
+    return console_test::noProcessLeftWith(uniqueSleepSeconds(first), timeoutMs) &&
+           [&] {
+               for (int which = first + 1; which <= last; ++which) {
+                   if (!console_test::noProcessLeftWith(uniqueSleepSeconds(which), 100))
+                       return false;
+               }
+               return true;
+           }();
+}
+
+// Killing the supervisor does not take a program's tree out of the IDE's hands: closing the
+// console ends all of it, whether the IDE then lives on or is killed. The IDE plays itself in
+// a process of its own, so that the test can kill it.
+TEST_F(BatchInterpreterTest, aProgramThatKillsItsParentStillEndsWhenItsConsoleCloses) {
+    writeFile("attack.bat", killsItsParentAndStartsChildren(30));
+    for (const bool killIde : {false, true}) {
+        SCOPED_TRACE(killIde ? "console closed, then the IDE killed" : "console closed");
+        QProcess ide;
+        ide.start(QCoreApplication::applicationFilePath(),
+                  {"--run-console", path("attack.bat"), folder_});
+        ASSERT_TRUE(ide.waitForStarted(10000));
+        ASSERT_TRUE(threeKinds(30, true, 10000));
+        ASSERT_FALSE(
+            console_test::processesWithArgument(uniqueSleepSeconds(33)).empty());
+        ide.write("close\n");
+        QElapsedTimer clock;
+        clock.start();
+        while (!ide.readAllStandardOutput().contains("ran") && clock.elapsed() < 10000)
+            ide.waitForReadyRead(100);
+        if (killIde) {
+            ::kill(static_cast<pid_t>(ide.processId()), SIGKILL);
+            ide.waitForFinished(10000);
+        }
+        EXPECT_TRUE(noSleepLeft(30, 33, 1000));
+        killLeftovers(30);
+        for (const qint64 pid : console_test::processesWithArgument(uniqueSleepSeconds(33)))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        ide.kill();
+        ide.waitForFinished(10000);
+    }
+}
+
 TEST_F(BatchInterpreterTest, ctrlCReachesTheProgramFirstAndAProgramThatIgnoresItIsEndedAfter) {
     start("/bin/sh -c \"trap 'echo bye; exit 5' INT; echo started; sleep 1000 & wait\"\r\n"
           "/bin/sh -c \"trap '' INT; echo deaf; while :; do sleep 0.05; done\"\r\n"
