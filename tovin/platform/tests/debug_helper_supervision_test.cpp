@@ -56,8 +56,8 @@ TEST_F(DebugHelperSupervision, whatTheHelperStartedEndsWithIt) {
 TEST_F(DebugHelperSupervision, aJavaThatCannotStartIsNamedWithTheReason) {
     DebugHelper helper;
     EXPECT_FALSE(helper.start(jdk_.path()));
-    EXPECT_EQ(helper.startError(), "Cannot start " + jdk_.filePath("bin/java") +
-                                       ": execve: No such file or directory");
+    EXPECT_EQ(helper.startError(),
+              "Cannot start " + jdk_.filePath("bin/java") + ": execve: No such file or directory");
     EXPECT_FALSE(helper.isRunning());
 }
 

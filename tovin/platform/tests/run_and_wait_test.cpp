@@ -187,9 +187,10 @@ TEST_F(RunAndWaitTest, ctrlCEndsTheProgramAndTheTranscriptKeepsWhatWasShownAndTy
 TEST_F(RunAndWaitTest, ctrlCEndsAProgramThatIgnoresItWithinSeconds) {
     const std::string name = "deaf-" + std::to_string(QCoreApplication::applicationPid());
     const std::string child = std::to_string(500000 + QCoreApplication::applicationPid() % 100000);
-    writeFile("deaf.bat", QByteArray::fromStdString("/bin/sh -c \"trap '' INT; sleep " + child +
-                                                    " & echo deaf; while :; do sleep 0.05; done\" " +
-                                                    name + "\r\npause\r\n"));
+    writeFile("deaf.bat",
+              QByteArray::fromStdString("/bin/sh -c \"trap '' INT; sleep " + child +
+                                        " & echo deaf; while :; do sleep 0.05; done\" " + name +
+                                        "\r\npause\r\n"));
     QElapsedTimer sinceCtrlC;
     qint64 notedAfter = -1;
     whenConsoleShows("\ndeaf\n", [&](ConsoleWindow& console) {

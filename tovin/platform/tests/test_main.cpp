@@ -4,13 +4,13 @@
 // "--run-console BATCH FOLDER" runs the batch in its console as the IDE's Run does: a line on
 // standard input closes the console, as the student would, and "ran" on standard output says
 // that the run is over; the IDE then lives on until it is killed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -45,7 +45,8 @@ int runInConsole(const char* batch, const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--run-batch") == 0) {
         tovin::BatchInterpreter interpreter;
