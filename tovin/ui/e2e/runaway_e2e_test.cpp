@@ -91,7 +91,8 @@ TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEnds
         // fails here, never a busy machine.
         EXPECT_LT(longestGap, 1000) << "the main window stalled";
         EXPECT_LT(closeToEnd, 5000) << "the program outlived its console";
-        EXPECT_TRUE(processesWithArgument("Flood").empty());
+        EXPECT_TRUE(console_test::processesWithArgumentIn("Flood", QString::fromStdString(startDir))
+                        .empty());
         EXPECT_LT(mostMemory, 200) << "MB";
         EXPECT_EQ(visibleConsole(), nullptr);
     }
@@ -223,7 +224,9 @@ TEST_F(RunawayProgram, ctrlCLetsAProgramSayGoodbyeAndEndsOneThatIgnoresIt) {
         });
         run();
         EXPECT_TRUE(shown.contains(c.expected)) << shown.toStdString();
-        EXPECT_TRUE(processesWithArgument("Polite").empty());
+        EXPECT_TRUE(
+            console_test::processesWithArgumentIn("Polite", QString::fromStdString(startDir))
+                .empty());
     }
 }
 
