@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "reindent.hpp"
+#include "source_file.hpp"
 #include "source_replacement.hpp"
 #include "temp_file.hpp"
 
@@ -35,15 +36,6 @@ void print_usage(ByteSink& console, std::string_view program) {
     write_text(console, "- if abnormal end, original source is not changed\n");
 }
 
-/// Opens the input for reading; a folder does not count as a file that can be opened.
-std::FILE* open_input(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return nullptr;
-    }
-    return std::fopen(path.c_str(), "rb");
-}
-
 /// True when path names the temporary file itself, which creating it anew would destroy.
 bool is_temp_file(const std::string& path) {
     std::error_code error;
@@ -54,19 +46,20 @@ bool has_t_in_first_two(std::string_view text) {
     return (!text.empty() && text[0] == 't') || (text.size() > 1 && text[1] == 't');
 }
 
-/// Closes the temporary file and the input after the engine ran; false when a failure
-/// means the temporary file cannot be trusted.
-bool close_files(std::FILE* in, TempFile& out) {
+/// Closes the temporary file and the input after the engine ran (the input's lock stays);
+/// false when a failure means the temporary file cannot be trusted.
+bool close_files(SourceFile& in, TempFile& out) {
     const bool out_closed = out.close();
-    std::fclose(in);
+    in.close_stream();
     return out_closed;
 }
 
 /// Re-indents the open input into the open temporary file, closes both, and on success puts
 /// the new text in place of the source.
-Outcome reindent_file(const std::string& source, std::FILE* in, TempFile& out,
-                      const Options& options, ByteSink& console, const RunHooks& hooks) {
-    FileSource input(in);
+Outcome reindent_file(SourceFile& in, TempFile& out, const Options& options, ByteSink& console,
+                      const RunHooks& hooks) {
+    const std::string& source = in.path();
+    FileSource input(in.stream());
     FileSink output(out.stream());
     const ReindentResult result = reindent(input, output, console, options);
     const bool closed = close_files(in, out);
@@ -86,7 +79,34 @@ Outcome reindent_file(const std::string& source, std::FILE* in, TempFile& out,
     if (hooks.before_renames) {
         hooks.before_renames();
     }
-    return replace_source(source, out, console, hooks);
+    return replace_source(in, out, console, hooks);
+}
+
+/// Opens and locks the input; false, with the message printed and the outcome set, when the
+/// run cannot go on with it.
+bool open_source(SourceFile& in, ByteSink& console, const RunHooks& hooks, Outcome& outcome) {
+    const std::string& source = in.path();
+    switch (in.open(hooks.source_lock_wait)) {
+        case SourceOpen::opened:
+            return true;
+        case SourceOpen::not_found:
+            write_text(console, "File not found: " + source + "\n");
+            outcome = Outcome::input_not_found;
+            return false;
+        case SourceOpen::not_a_file:
+            write_text(console, "File not found: " + source + "\n" + source + " is " +
+                                    std::string(in.kind()) + ", not a file\n");
+            outcome = Outcome::input_not_found;
+            return false;
+        case SourceOpen::locked:
+            write_text(console, "Could not lock " + source +
+                                    ": another program (another run of strell, say) kept it "
+                                    "locked; " +
+                                    source + " is left unchanged\n");
+            outcome = Outcome::source_locked;
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -111,6 +131,8 @@ int exit_code(Outcome outcome) {
             return 24;
         case Outcome::literal_too_long:
             return 90;
+        case Outcome::source_locked:
+            return 25;
     }
     return 1;
 }
@@ -191,10 +213,11 @@ Outcome run_command(std::span<const std::string> args, ByteSink& console, const 
         write_text(console, "Input file can not be a .bak file!\n");
         return Outcome::bak_input;
     }
-    std::FILE* in = open_input(source);
-    if (in == nullptr) {
-        write_text(console, "File not found: " + source + "\n");
-        return Outcome::input_not_found;
+    // Held from before the first byte is read until the new text is in place, so that a
+    // second run on the same file, through whatever name, waits for this one.
+    SourceFile in(source);
+    if (Outcome refused{}; !open_source(in, console, hooks, refused)) {
+        return refused;
     }
     TempFile out(TEMP_NAME);
     bool created = false;
@@ -206,7 +229,6 @@ Outcome run_command(std::span<const std::string> args, ByteSink& console, const 
         created = out.create();
     }
     if (!created) {
-        std::fclose(in);
         write_text(console, "Could not create KD.$$$, the temp output file\n");
         return Outcome::temp_not_created;
     }
@@ -216,7 +238,7 @@ Outcome run_command(std::span<const std::string> args, ByteSink& console, const 
         write_text(console, "Indent option value out of range, valid from 1 to 8.");
         return Outcome::indent_out_of_range;
     }
-    return reindent_file(source, in, out, options, console, hooks);
+    return reindent_file(in, out, options, console, hooks);
 }
 
 }  // namespace strell

@@ -19,9 +19,11 @@ enum class Outcome {
     bak_input,            // the input is a .bak file
     input_not_found,      // the input cannot be opened
     temp_not_created,     // "KD.$$$" cannot be created
-    io_failed,            // reading the input or writing "KD.$$$" failed; nothing replaced
+    io_failed,            // reading the input or writing "KD.$$$" failed, or another program
+                          // changed the input meanwhile; nothing replaced
     rename_failed,        // the final step failed; the old text is kept (the message says where)
     literal_too_long,     // a literal outgrew the line buffer
+    source_locked,        // another program held the source's lock for the whole wait
 };
 
 /// The exit code of an outcome.

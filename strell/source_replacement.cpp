@@ -140,10 +140,22 @@ bool place_backup_copy(const Descriptor& copy, const std::string& copy_name,
     return true;
 }
 
+/// The end of a run whose source another program changed after it was locked: the text read
+/// may be torn, so nothing of it is kept; note says where an older backup waits, if it could
+/// not go back.
+Outcome changed_by_another_program(const std::string& source, const TempFile& temp,
+                                   ByteSink& console, const std::string& note = "") {
+    temp.remove();
+    write_text(console, "Could not read " + source +
+                            ", the input file: another program changed it meanwhile" + note + "\n");
+    return Outcome::io_failed;
+}
+
 /// The steps for a source that is a symbolic link or has other hard links: its own file is
 /// written, so that the link and every name of the file see the new text.
-Outcome write_through_links(const std::string& source, const std::string& backup, TempFile& temp,
+Outcome write_through_links(const SourceFile& locked, const std::string& backup, TempFile& temp,
                             ByteSink& console, const RunHooks& hooks) {
+    const std::string& source = locked.path();
     const Descriptor file(::open(source.c_str(), O_RDWR | O_CLOEXEC));
     struct stat old {};
     if (!file.is_open() || ::fstat(file.get(), &old) != 0 || !S_ISREG(old.st_mode)) {
@@ -160,6 +172,12 @@ Outcome write_through_links(const std::string& source, const std::string& backup
         return Outcome::rename_failed;
     }
     run_hook(hooks.before_source_overwritten);
+    // The last look before a byte changes: the file written is the one read, as it was read.
+    if (!locked.is_locked_file(old) || !locked.unchanged()) {
+        const bool restored = undo_backup(older, backup);
+        return changed_by_another_program(source, temp, console,
+                                          restored ? "" : older_backup_note(older));
+    }
     const Overwrite written = overwrite_file(file.get(), temp.descriptor(), temp.size());
     if (written != Overwrite::done) {
         return put_old_text_back(written, file.get(), copy.get(), old, older, source, backup,
@@ -176,8 +194,9 @@ Outcome write_through_links(const std::string& source, const std::string& backup
 
 }  // namespace
 
-Outcome replace_source(const std::string& source, TempFile& temp, ByteSink& console,
+Outcome replace_source(const SourceFile& locked, TempFile& temp, ByteSink& console,
                        const RunHooks& hooks) {
+    const std::string& source = locked.path();
     if (!temp.still_ours()) {
         write_text(console, std::string(temp.name()) + " was replaced by another program; " +
                                 source + " is left unchanged\n");
@@ -190,8 +209,11 @@ Outcome replace_source(const std::string& source, TempFile& temp, ByteSink& cons
                                 temp.name() + "\n");
         return Outcome::rename_failed;
     }
+    if (!locked.unchanged()) {
+        return changed_by_another_program(source, temp, console);
+    }
     if (S_ISLNK(name.st_mode) || name.st_nlink > 1) {
-        return write_through_links(source, backup, temp, console, hooks);
+        return write_through_links(locked, backup, temp, console, hooks);
     }
     return rename_into_place(source, backup, name, temp, console, hooks);
 }

@@ -94,6 +94,7 @@ TEST(ExitCode, everyOutcomeHasItsCode) {
     EXPECT_EQ(exit_code(Outcome::io_failed), 23);
     EXPECT_EQ(exit_code(Outcome::rename_failed), 24);
     EXPECT_EQ(exit_code(Outcome::literal_too_long), 90);
+    EXPECT_EQ(exit_code(Outcome::source_locked), 25);
 }
 
 }  // namespace

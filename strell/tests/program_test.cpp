@@ -2,6 +2,7 @@
 // leaves on disk.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -83,10 +84,50 @@ TEST(Program, missingInputLeavesAnOldTempFileAlone) {
     EXPECT_EQ(read_file(dir / "KD.$$$"), "old");
 }
 
-TEST(Program, folderAsInputCountsAsNotFound) {
-    TempDir dir;
-    fs::create_directory(dir / "src.java");
-    EXPECT_EQ(run_strell(dir.path(), {"src.java"}).exit_code, 21);
+TEST(Program, inputThatIsNoFileIsRefusedWithoutWaitingOnIt) {
+    const struct {
+        const char* what;
+        const char* name;  // strell's argument; "" for the made file's own path
+        void (*make)(const fs::path& made);
+        const char* kind;
+    } rows[] = {
+        {"folder", "", [](const fs::path& made) { fs::create_directory(made); }, "a folder"},
+        {"named pipe", "", [](const fs::path& made) { ::mkfifo(made.c_str(), 0600); }, "a pipe"},
+        {"link to a named pipe", "",
+         [](const fs::path& made) {
+             ::mkfifo((made.string() + ".fifo").c_str(), 0600);
+             fs::create_symlink(made.string() + ".fifo", made);
+         },
+         "a pipe"},
+        {"device", "/dev/null", nullptr, "a device"},
+        // Standard input is a pipe whose writer never writes nor ends while strell runs.
+        {"standard input", "/dev/stdin", nullptr, "a pipe"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        const fs::path made = dir / "in" / "src.java";
+        fs::create_directory(dir / "in");
+        if (row.make != nullptr) {
+            row.make(made);
+        }
+        const std::string name = *row.name != '\0' ? row.name : made.string();
+        int pipe_ends[2] = {-1, -1};
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        std::string said;
+        int code = -1;
+        {
+            StartedStrell run(dir / "in", {name}, dir / "out", pipe_ends[0]);
+            // Far beyond a start; a run that opened a pipe would wait for ever.
+            code = run.wait(std::chrono::seconds(20));
+        }
+        ::close(pipe_ends[0]);
+        ::close(pipe_ends[1]);
+        EXPECT_EQ(code, 21);
+        EXPECT_EQ(read_file(dir / "out"), BANNER + "File not found: " + name + "\n" + name +
+                                              " is " + row.kind + ", not a file\n");
+        EXPECT_FALSE(fs::exists(dir / "in" / "KD.$$$"));
+    }
 }
 
 TEST(Program, tempFileThatCannotBeCreatedEndsWith22) {

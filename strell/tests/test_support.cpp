@@ -1,7 +1,11 @@
 #include "test_support.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,8 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <system_error>
 #include <sstream>
+#include <thread>
 
 namespace strell::testing {
 
@@ -38,11 +42,13 @@ std::string at(int blanks, std::string_view text) {
     return std::string(static_cast<std::size_t>(blanks), ' ') + std::string(text);
 }
 
-// mkdtemp, because test processes start together and a made-up name can be taken twice.
 TempDir::TempDir() {
+    // mkdtemp makes the folder itself, under a name no other test process can hold.
     std::string pattern = (std::filesystem::temp_directory_path() / "strell-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
+                                                std::error_code(errno, std::generic_category()));
+    }
     path_ = pattern;
 }
 
@@ -152,6 +158,55 @@ ProgramRun run_strell(const std::filesystem::path& folder,
     const int status = pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+StartedStrell::StartedStrell(const std::filesystem::path& folder,
+                             const std::vector<std::string>& args,
+                             const std::filesystem::path& stdout_path, int stdin_fd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stdin_fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    std::vector<std::string> words = {STRELL_EXE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, STRELL_EXE, &actions, nullptr, argv.data(), environ) != 0) {
+        pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+StartedStrell::~StartedStrell() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+int StartedStrell::wait(std::chrono::seconds limit) {
+    if (pid_ <= 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return -1;  // the destructor kills it
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 InProcessRun run_on_a_java_in(const std::filesystem::path& folder, const RunHooks& hooks) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -104,5 +106,25 @@ struct ProgramRun {
 ProgramRun run_strell(const std::filesystem::path& folder,
                       std::initializer_list<std::string_view> args,
                       std::string_view shell_prefix = "");
+
+/// The strell program started in a folder and not yet waited for, as a second program
+/// that runs beside others would be: standard output goes to a file, standard input is
+/// stdin_fd (or /dev/null when it is -1). It is killed and reaped with the object if it
+/// still runs.
+class StartedStrell {
+public:
+    StartedStrell(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                  const std::filesystem::path& stdout_path, int stdin_fd = -1);
+    ~StartedStrell();
+    StartedStrell(const StartedStrell&) = delete;
+    StartedStrell& operator=(const StartedStrell&) = delete;
+    bool started() const { return pid_ > 0; }
+    /// Waits up to limit for the end: the exit code, or -1 when it died of a signal or did
+    /// not end in time (it is killed then).
+    int wait(std::chrono::seconds limit);
+
+private:
+    pid_t pid_ = -1;
+};
 
 }  // namespace strell::testing

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "java_helper_folder.h"
+#include "supervised_process.h"
 
 namespace tovin {
 namespace {
@@ -24,8 +25,13 @@ DebugHelper::~DebugHelper() {
     // No signal may reach a half-destroyed receiver while the process is torn down.
     process_.disconnect(this);
     if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
+        // The supervisor ends the helper with all it started; killing the supervisor instead
+        // would leave them running.
+        endProgramTree(process_);
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(1000);
+        }
     }
 }
 
@@ -50,9 +56,19 @@ bool DebugHelper::start(const QString& jdkFolder) {
         return false;
     }
     const QString java = jdkFolder + "/bin/java";
-    process_.start(java, {"-cp", classes, "tovin.debugger.Main"});
+    // Under the supervisor, so that nothing the helper starts outlives Tovin; the helper
+    // looks for the program among Tovin's processes, so it sees them as they are.
+    superviseProgram(process_, java, {"-cp", classes, "tovin.debugger.Main"}, {},
+                     ProcessView::IdesProcesses);
+    process_.start();
     if (!process_.waitForStarted(kStartMillis)) {
         startError_ = "Cannot start " + java + ": " + process_.errorString();
+        return false;
+    }
+    const QString notStarted = waitForProgramStart(process_, kStartMillis);
+    if (!notStarted.isEmpty()) {
+        startError_ = "Cannot start " + java + ": " + notStarted;
+        process_.waitForFinished(kStartMillis);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "supervised_process.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -31,14 +31,15 @@ public:
         closeEnd(1);
     }
     int writeEnd() const { return fds_[1]; }
+    int readEnd() const { return fds_[0]; }
 
+    // What has come so far; asking again is asking for more.
     QString failure() {
-        QByteArray reason;
         char buffer[256];
         ssize_t got = 0;
         while (fds_[0] >= 0 && (got = ::read(fds_[0], buffer, sizeof buffer)) > 0)
-            reason.append(buffer, got);
-        return QString::fromLocal8Bit(reason);
+            reason_.append(buffer, got);
+        return QString::fromLocal8Bit(reason_);
     }
 
 private:
@@ -49,7 +50,13 @@ private:
     }
 
     int fds_[2] = {-1, -1};
+    QByteArray reason_;  // read from the pipe so far
 };
+
+StartReport* startReportOf(QProcess& process) {
+    return dynamic_cast<StartReport*>(
+        process.findChild<QObject*>(kStartReportName, Qt::FindDirectChildrenOnly));
+}
 
 void signalSupervisor(QProcess& process, int signal) {
     // The id is the supervisor's, still unreaped while the process is not NotRunning, so it
@@ -73,7 +80,7 @@ QString supervisorProgram() {
 }
 
 void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments,
-                      OutputTarget output) {
+                      OutputTarget output, ProcessView view) {
     auto* report = new StartReport(process);
     const int reportFd = report->writeEnd();
     QString supervisor = supervisorProgram();
@@ -81,15 +88,17 @@ void superviseProgram(QProcess& process, const QString& program, const QStringLi
     // missing; the program is never run unsupervised.
     if (supervisor.isEmpty())
         supervisor = QCoreApplication::applicationDirPath() + "/" + kSupervisorName;
-    QStringList words;
+    // The supervisor asks for its death signal and then checks that the IDE is still there.
+    QStringList words{"--parent", QString::number(QCoreApplication::applicationPid())};
     if (reportFd >= 0)
         words << "--status-fd" << QString::number(reportFd);
+    if (view == ProcessView::IdesProcesses)
+        words << "--descendants-only";
     words << "--" << program << arguments;
     process.setProgram(supervisor);
     process.setArguments(words);
-    const pid_t ide = ::getpid();
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process.setChildProcessModifier([ide, reportFd, output] {
+    process.setChildProcessModifier([reportFd, output] {
         // A group of its own: a Ctrl+C at the terminal Tovin was started from is not the
         // program's.
         ::setpgid(0, 0);
@@ -100,18 +109,22 @@ void superviseProgram(QProcess& process, const QString& program, const QStringLi
             if (output.errorToo)
                 ::dup2(output.fd, STDERR_FILENO);
         }
-        // SIGTERM, unlike SIGKILL, lets the supervisor end the program's tree first.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The IDE may have died before the death signal was asked for: nobody would send it.
-        if (::getppid() != ide)
-            _exit(127);
     });
 }
 
 QString programStartFailure(QProcess& process) {
-    auto* report = dynamic_cast<StartReport*>(
-        process.findChild<QObject*>(kStartReportName, Qt::FindDirectChildrenOnly));
+    StartReport* report = startReportOf(process);
     return report != nullptr ? report->failure() : QString();
+}
+
+QString waitForProgramStart(QProcess& process, int timeoutMs) {
+    StartReport* report = startReportOf(process);
+    if (report == nullptr || report->readEnd() < 0)
+        return {};
+    // The report ends, read or not, once no supervisor holds it: the program runs or failed.
+    pollfd ended{report->readEnd(), POLLIN, 0};
+    ::poll(&ended, 1, timeoutMs);
+    return report->failure();
 }
 
 void endProgramTree(QProcess& process) {

@@ -1,10 +1,11 @@
 #pragma once
 // Programs the IDE starts never outlive it. Each runs under our supervisor (tovin-supervisor),
-// a small program between the IDE and the program: it is the subreaper of all the program
-// starts, and it ends that whole tree when the program ends, when the IDE tells it to, or when
-// the IDE dies, however the IDE ends (the supervisor's death signal). The QProcess is the
-// supervisor's; the program gets its standard input, output and error, and the supervisor ends
-// as the program ended.
+// a small program between the IDE and the program: it holds all the program starts (in a PID
+// namespace of the program's own where the kernel gives one, else as their subreaper), and it
+// ends that whole tree when the program ends, when the IDE tells it to, or when the IDE dies,
+// however the IDE ends (the supervisor's death signal). The QProcess is the supervisor's; the
+// program gets its standard input, output and error, and the supervisor ends as the program
+// ended.
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,20 @@ struct OutputTarget {
     bool errorToo = true;
 };
 
+/// Which processes a supervised program sees.
+enum class ProcessView {
+    OwnTree,        // only its own tree, in a PID namespace it cannot leave, where there is one
+    IdesProcesses,  // the IDE's, as they are: for our helpers that look for the IDE's programs
+};
+
 /// Sets process up, before its start, to run program with arguments under the supervisor.
 /// Once the process has ended, programStartFailure tells whether the program itself started.
 void superviseProgram(QProcess& process, const QString& program, const QStringList& arguments,
-                      OutputTarget output = {});
+                      OutputTarget output = {}, ProcessView view = ProcessView::OwnTree);
+
+/// Waits, up to timeoutMs, until the program of a supervised process that has started has been
+/// started itself, or could not be; why it could not, as programStartFailure says, else empty.
+QString waitForProgramStart(QProcess& process, int timeoutMs);
 
 /// Why the program of a supervised process that has ended could not be started ("execve: No
 /// such file or directory"); empty when it started. A supervisor that could not be started

@@ -1,20 +1,28 @@
 // tovin-supervisor: sits between Tovin and a program it runs, so that nothing the program
-// starts outlives it. It makes itself the subreaper of everything the program starts, so even
-// setsid and double-forked processes stay its descendants, and it ends that whole tree:
+// starts outlives it. The program's tree is held, as far as the kernel allows, in a PID
+// namespace whose first process is the supervisor's second process (a program that kills its
+// parent, or starts a process that does, cannot leave it); where the kernel gives no
+// namespace, the supervisor is the subreaper of everything the program starts, so even setsid
+// and double-forked processes stay its descendants. The tree ends:
 //   - when the program ends (what it left running in the background goes with it),
-//   - on SIGTERM or SIGHUP (Tovin stops the program, or Tovin died: Tovin sets SIGTERM as this
-//     process's death signal before it starts it),
+//   - on SIGTERM or SIGHUP (Tovin stops the program, or Tovin died: with --parent, the
+//     supervisor asks for SIGTERM as its death signal),
 //   - a grace time after SIGINT, which it passes on to the tree first, as a terminal's Ctrl+C.
-// The program gets the supervisor's standard input, output and error as they are, and the
-// supervisor ends as the program ended: with its exit code, or killed by the same signal.
+// The program gets the supervisor's standard input, output and error and its current folder
+// as they are, and the supervisor ends as the program ended: with its exit code, or killed by
+// the same signal.
 //
-// Usage: tovin-supervisor [--status-fd N] [--grace-ms MS] [--] PROGRAM [ARGUMENT...]
+// Usage: tovin-supervisor [--status-fd N] [--grace-ms MS] [--parent PID] [--descendants-only]
+//                         [--] PROGRAM [ARGUMENT...]
+//        tovin-supervisor --confinement
 // When the program cannot be started, the reason is written to descriptor N and the
-// supervisor exits with code 127.
+// supervisor exits with code 127. --parent PID: the supervisor ends with code 125, running
+// nothing, when PID is not its parent any more once the death signal is set.
+// --descendants-only keeps the program in the supervisor's PID namespace, for a program that
+// must see Tovin's processes. --confinement prints what would hold a program's tree here.
 
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,12 +32,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "process_tree.h"
+#include "pid_namespace.h"
+#include "tree_supervisor.h"
 
 namespace {
 
@@ -37,12 +45,17 @@ using Clock = std::chrono::steady_clock;
 using namespace tovin::supervisor;
 
 constexpr int kDefaultGraceMs = 1000;
-// Ending the tree is given up after this long; what is left has had SIGKILL and dies anyway.
-constexpr auto kLongestEnd = std::chrono::seconds(5);
+constexpr int kParentGone = 125;
+// The namespace's first process gives up ending the tree after 5 s; past this it is killed,
+// which ends the namespace without it.
+constexpr auto kLongestEnd = std::chrono::seconds(6);
 
 struct Options {
     int statusFd = -1;
     int graceMs = kDefaultGraceMs;
+    std::optional<pid_t> parent;
+    bool descendantsOnly = false;
+    bool confinement = false;
     char** program = nullptr;  // the program's argv, null-terminated
 };
 
@@ -50,13 +63,17 @@ std::optional<int> numberArgument(const char* text) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 1'000'000)
+    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 1'000'000'000)
         return std::nullopt;
     return static_cast<int>(value);
 }
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
+    if (argc == 2 && std::string_view(argv[1]) == "--confinement") {
+        options.confinement = true;
+        return options;
+    }
     int at = 1;
     for (; at < argc; ++at) {
         const std::string_view word = argv[at];
@@ -64,12 +81,19 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             ++at;
             break;
         }
-        if ((word != "--status-fd" && word != "--grace-ms") || at + 1 >= argc)
+        if (word == "--descendants-only") {
+            options.descendantsOnly = true;
+            continue;
+        }
+        if ((word != "--status-fd" && word != "--grace-ms" && word != "--parent") || at + 1 >= argc)
             break;
         const std::optional<int> value = numberArgument(argv[++at]);
         if (!value)
             return std::nullopt;
-        (word == "--status-fd" ? options.statusFd : options.graceMs) = *value;
+        if (word == "--parent")
+            options.parent = *value;
+        else
+            (word == "--status-fd" ? options.statusFd : options.graceMs) = *value;
     }
     if (at >= argc)
         return std::nullopt;
@@ -77,164 +101,50 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
-void writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t wrote = ::write(fd, text.data(), text.size());
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-}
-
-sigset_t handledSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaddset(&set, signal);
-    return set;
-}
-
-// Runs in the forked child: the program starts with the signals a terminal's program has.
-[[noreturn]] void execProgram(char** program, int execErrorFd) {
-    for (const int signal : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        ::signal(signal, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execvp(program[0], program);
-    const int error = errno;
-    writeAll(execErrorFd, std::string_view(reinterpret_cast<const char*>(&error), sizeof error));
-    _exit(127);
-}
-
-// Starts the program; its id, or the errno of its failed exec as a negative number.
-pid_t startProgram(char** program) {
-    int execPipe[2];
-    if (::pipe2(execPipe, O_CLOEXEC) != 0)
-        return -errno;
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        execProgram(program, execPipe[1]);
-    const int forkError = errno;
-    ::close(execPipe[1]);
-    if (pid < 0) {
-        ::close(execPipe[0]);
-        return -forkError;
-    }
-    // The pipe closes unread when the exec succeeded.
-    int error = 0;
-    ssize_t got = 0;
-    do
-        got = ::read(execPipe[0], &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    ::close(execPipe[0]);
-    if (got != sizeof error)
-        return pid;
-    ::waitpid(pid, nullptr, 0);
-    return -error;
-}
-
-// Ends as the program ended, so that whoever waits for the supervisor sees what it would
-// have seen of the program.
-[[noreturn]] void endLike(int status) {
-    if (WIFEXITED(status))
-        _exit(WEXITSTATUS(status));
-    const int signal = WTERMSIG(status);
-    // The program may have dumped core; the supervisor has nothing worth a second dump.
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    ::signal(signal, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    _exit(128 + signal);
-}
-
-class Supervisor {
-public:
-    Supervisor(pid_t program, int graceMs) : program_(program), graceMs_(graceMs) {}
-
-    // Waits for the program's end or a signal, and ends the tree; the program's status.
-    int run() {
-        const sigset_t signals = handledSignals();
-        while (!programStatus_) {
-            const int signal = waitForSignal(signals);
-            if (signal == SIGCHLD || signal == 0)
-                reapChildren();
-            if (signal == SIGINT)
-                interrupt();
-            else if (signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT)
-                break;
-            else if (graceEnd_ && Clock::now() >= *graceEnd_)
-                break;
+// The supervisor's own part while the namespace's first process runs the program: it passes
+// Tovin's signals on, and ends as the program ended.
+int relayToNamespace(const NamespaceInit& init) {
+    const sigset_t signals = handledSignals();
+    std::optional<Clock::time_point> giveUp;
+    for (;;) {
+        int signal = 0;
+        if (!giveUp) {
+            signal = sigwaitinfo(&signals, nullptr);
+        } else {
+            const auto left = std::max(Clock::duration::zero(), *giveUp - Clock::now());
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), ns % 1'000'000'000};
+            signal = std::max(0, sigtimedwait(&signals, nullptr, &timeout));
         }
-        endTree();
-        // Never reaped only when ending gave up: the program had SIGKILL by then.
-        return programStatus_.value_or(SIGKILL);
-    }
-
-private:
-    // The next signal; 0 when the grace time ran out first.
-    int waitForSignal(const sigset_t& signals) {
-        if (!graceEnd_)
-            return sigwaitinfo(&signals, nullptr);
-        const auto left = std::max(Clock::duration::zero(), *graceEnd_ - Clock::now());
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), ns % 1'000'000'000};
-        const int signal = sigtimedwait(&signals, nullptr, &timeout);
-        return signal < 0 ? 0 : signal;
-    }
-
-    // Ctrl+C: every process of the tree hears it, as the processes of a terminal's foreground
-    // do; what is still running when the grace is over is killed.
-    void interrupt() {
-        signalDescendants(SIGINT);
-        if (!graceEnd_)
-            graceEnd_ = Clock::now() + std::chrono::milliseconds(graceMs_);
-    }
-
-    void reapChildren() {
+        if (signal == SIGINT) {
+            ::kill(init.pid, SIGINT);
+        } else if (signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) {
+            ::kill(init.pid, SIGTERM);
+            giveUp = giveUp.value_or(Clock::now() + kLongestEnd);
+        } else if (signal == 0 && giveUp && Clock::now() >= *giveUp) {
+            ::kill(init.pid, SIGKILL);
+        }
         int status = 0;
-        pid_t pid = 0;
-        while ((pid = ::waitpid(-1, &status, WNOHANG)) > 0) {
-            if (pid == program_)
-                programStatus_ = status;
+        if (::waitpid(init.pid, &status, WNOHANG) == init.pid) {
+            // The kernel has ended the rest of the namespace by now.
+            int programStatus = 0;
+            if (::read(init.resultFd, &programStatus, sizeof programStatus) == sizeof programStatus)
+                return programStatus;
+            return status;
         }
     }
+}
 
-    // Kills and reaps the tree until no descendant is left: a process forked while a round
-    // ran is found by the next one.
-    void endTree() {
-        const auto giveUp = Clock::now() + kLongestEnd;
-        const sigset_t childSignal = [] {
-            sigset_t set;
-            sigemptyset(&set);
-            sigaddset(&set, SIGCHLD);
-            return set;
-        }();
-        // The program goes first, before the tree is read: it is what the user waits for,
-        // and being unreaped, its id is still its own.
-        if (!programStatus_)
-            ::kill(program_, SIGKILL);
-        while (Clock::now() < giveUp) {
-            reapChildren();
-            if (descendantsOf(::getpid(), listProcesses()).empty())
-                return;
-            signalDescendants(SIGKILL);
-            const timespec shortWait{0, 10'000'000};
-            sigtimedwait(&childSignal, nullptr, &shortWait);
-        }
+int printConfinement() {
+    Confinement confinement = Confinement::Subreaper;
+    if (const auto init = startNamespaceInit([] { return 0; })) {
+        confinement = init->confinement;
+        ::waitpid(init->pid, nullptr, 0);
     }
-
-    pid_t program_;
-    int graceMs_;
-    std::optional<int> programStatus_;             // set once the program has been reaped
-    std::optional<Clock::time_point> graceEnd_;    // set by the first SIGINT
-};
+    std::printf("%.*s\n", static_cast<int>(confinementName(confinement).size()),
+                confinementName(confinement).data());
+    return 0;
+}
 
 }  // namespace
 
@@ -242,10 +152,13 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: tovin-supervisor [--status-fd N] [--grace-ms MS] [--] PROGRAM "
-                     "[ARGUMENT...]\n");
+                     "usage: tovin-supervisor [--status-fd N] [--grace-ms MS] [--parent PID] "
+                     "[--descendants-only] [--] PROGRAM [ARGUMENT...]\n"
+                     "       tovin-supervisor --confinement\n");
         return 2;
     }
+    if (options->confinement)
+        return printConfinement();
     if (options->statusFd >= 0)
         ::fcntl(options->statusFd, F_SETFD, FD_CLOEXEC);
     // Signals are taken one at a time in the loop, never by a handler; the program gets them
@@ -253,17 +166,28 @@ int main(int argc, char** argv) {
     ::signal(SIGCHLD, SIG_DFL);
     const sigset_t signals = handledSignals();
     sigprocmask(SIG_BLOCK, &signals, nullptr);
+    if (options->parent) {
+        // SIGTERM, unlike SIGKILL, lets the supervisor end the program's tree first. Tovin may
+        // have died before the death signal was asked for: nobody would send it then.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != *options->parent)
+            return kParentGone;
+    }
+    if (!options->descendantsOnly) {
+        const std::optional<NamespaceInit> init = startNamespaceInit([&options] {
+            return runProgramTree(options->program, options->statusFd, options->graceMs,
+                                  TreeScope::WholeNamespace);
+        });
+        if (init) {
+            if (options->statusFd >= 0)
+                ::close(options->statusFd);
+            endLike(relayToNamespace(*init));
+        }
+    }
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         std::perror("tovin-supervisor: PR_SET_CHILD_SUBREAPER");
         return 126;
     }
-    const pid_t program = startProgram(options->program);
-    if (program < 0) {
-        if (options->statusFd >= 0)
-            writeAll(options->statusFd, std::string("execve: ") + std::strerror(-program));
-        return 127;
-    }
-    if (options->statusFd >= 0)
-        ::close(options->statusFd);
-    endLike(Supervisor(program, options->graceMs).run());
+    endLike(runProgramTree(options->program, options->statusFd, options->graceMs,
+                           TreeScope::Descendants));
 }

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 #include "console_test_support.h"
 
@@ -158,15 +159,15 @@ std::string uniqueSleepSeconds(int which) {
 }
 
 // A batch line whose program leaves three kinds of processes behind it: a child, a child in a
-// session of its own, and the orphan of a shell that has ended; then it waits. Each is a sleep
-// of a length of its own, from uniqueSleepSeconds(first) on.
+// session of its own, and the orphan of a shell that has ended; then it waits in a fourth
+// sleep. Each is a sleep of a length of its own, from uniqueSleepSeconds(first) on.
 QByteArray startsThreeKindsOfChildren(int first) {
     const std::string child = uniqueSleepSeconds(first);
     const std::string ownSession = uniqueSleepSeconds(first + 1);
     const std::string orphan = uniqueSleepSeconds(first + 2);
-    return QByteArray::fromStdString("/bin/sh -c \"sleep " + child + " & setsid sleep " +
-                                     ownSession + " & sh -c 'sleep " + orphan +
-                                     " &'; echo started; sleep 1000\"\r\n");
+    return QByteArray::fromStdString(
+        "/bin/sh -c \"sleep " + child + " & setsid sleep " + ownSession + " & sh -c 'sleep " +
+        orphan + " &'; echo started; sleep " + uniqueSleepSeconds(first + 3) + "\"\r\n");
 }
 
 // True when the three sleeps of startsThreeKindsOfChildren(first) are all running, or, with
@@ -188,7 +189,7 @@ bool threeKinds(int first, bool running, int timeoutMs) {
 
 // Ends what a failed test left running, so it cannot hold on to a pipe of whoever runs the tests.
 void killLeftovers(int first) {
-    for (int which = first; which < first + 3; ++which) {
+    for (int which = first; which < first + 4; ++which) {
         for (const qint64 pid : console_test::processesWithArgument(uniqueSleepSeconds(which)))
             ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
@@ -222,10 +223,62 @@ TEST_F(BatchInterpreterTest, everythingTheProgramStartedDiesWithTheIdeHoweverItE
     }
 }
 
+// A batch line whose program first kills its parent (its supervisor), then leaves the three
+// kinds of processes behind it and waits, as startsThreeKindsOfChildren(first) does.
+QByteArray killsItsParentAndStartsChildren(int first) {
+    return QByteArray::fromStdString(
+        "/bin/sh -c \"kill -9 $PPID; sleep " + uniqueSleepSeconds(first) + " & setsid sleep " +
+        uniqueSleepSeconds(first + 1) + " & sh -c 'sleep " + uniqueSleepSeconds(first + 2) +
+        " &'; echo started; sleep " + uniqueSleepSeconds(first + 3) + "\"\r\n");
+}
+
+// True when none of the sleeps first to last is running, or none is left within timeoutMs.
+bool noSleepLeft(int first, int last, int timeoutMs) {
+    return console_test::noProcessLeftWith(uniqueSleepSeconds(first), timeoutMs) && [&] {
+        for (int which = first + 1; which <= last; ++which) {
+            if (!console_test::noProcessLeftWith(uniqueSleepSeconds(which), 100))
+                return false;
+        }
+        return true;
+    }();
+}
+
+// Killing the supervisor does not take a program's tree out of the IDE's hands: closing the
+// console ends all of it, whether the IDE then lives on or is killed. The IDE plays itself in
+// a process of its own, so that the test can kill it.
+TEST_F(BatchInterpreterTest, aProgramThatKillsItsParentStillEndsWhenItsConsoleCloses) {
+    writeFile("attack.bat", killsItsParentAndStartsChildren(30));
+    // Also when an assertion ends the test early.
+    const std::shared_ptr<void> cleanUp(nullptr, [](void*) { killLeftovers(30); });
+    for (const bool killIde : {false, true}) {
+        SCOPED_TRACE(killIde ? "console closed, then the IDE killed" : "console closed");
+        QProcess ide;
+        ide.start(QCoreApplication::applicationFilePath(),
+                  {"--run-console", path("attack.bat"), folder_});
+        ASSERT_TRUE(ide.waitForStarted(10000));
+        ASSERT_TRUE(threeKinds(30, true, 10000));
+        ASSERT_FALSE(console_test::processesWithArgument(uniqueSleepSeconds(33)).empty());
+        ide.write("close\n");
+        QElapsedTimer clock;
+        clock.start();
+        while (!ide.readAllStandardOutput().contains("ran") && clock.elapsed() < 10000)
+            ide.waitForReadyRead(100);
+        if (killIde) {
+            ::kill(static_cast<pid_t>(ide.processId()), SIGKILL);
+            ide.waitForFinished(10000);
+        }
+        EXPECT_TRUE(noSleepLeft(30, 33, 1000));
+        killLeftovers(30);
+        ide.kill();
+        ide.waitForFinished(10000);
+    }
+}
+
 TEST_F(BatchInterpreterTest, ctrlCReachesTheProgramFirstAndAProgramThatIgnoresItIsEndedAfter) {
-    start("/bin/sh -c \"trap 'echo bye; exit 5' INT; echo started; sleep 1000 & wait\"\r\n"
-          "/bin/sh -c \"trap '' INT; echo deaf; while :; do sleep 0.05; done\"\r\n"
-          "/bin/echo next\r\n");
+    start(
+        "/bin/sh -c \"trap 'echo bye; exit 5' INT; echo started; sleep 1000 & wait\"\r\n"
+        "/bin/sh -c \"trap '' INT; echo deaf; while :; do sleep 0.05; done\"\r\n"
+        "/bin/echo next\r\n");
     // The console echoes each line, so the program's own words are looked for on lines of theirs.
     QTRY_VERIFY_WITH_TIMEOUT(printed_.contains("\nstarted\n"), 5000);
     interpreter_.interruptProgram();

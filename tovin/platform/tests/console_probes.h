@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ inline double residentMegabytes() {
     return -1;
 }
 
+/// Ids of the live processes whose command line holds argument as one of its words and whose
+/// current folder is folder: a test's own, where other test runs on the machine may run a
+/// program of the same name.
+inline std::vector<qint64> processesWithArgumentIn(const std::string& argument,
+                                                   const QString& folder);
+
 /// Ids of the live processes whose command line holds argument as one of its words.
 inline std::vector<qint64> processesWithArgument(const std::string& argument) {
     std::vector<qint64> found;
@@ -60,6 +67,17 @@ inline std::vector<qint64> processesWithArgument(const std::string& argument) {
                 break;
             }
         }
+    }
+    return found;
+}
+
+inline std::vector<qint64> processesWithArgumentIn(const std::string& argument,
+                                                   const QString& folder) {
+    std::vector<qint64> found;
+    const QString wanted = QDir(folder).canonicalPath();
+    for (const qint64 pid : processesWithArgument(argument)) {
+        if (QFileInfo(QString("/proc/%1/cwd").arg(pid)).canonicalFilePath() == wanted)
+            found.push_back(pid);
     }
     return found;
 }

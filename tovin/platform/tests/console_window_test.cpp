@@ -1,8 +1,9 @@
 // The console's cost under a flood, counted rather than timed: how often it reads the program's
 // pipe and how often it updates its view for a given stream of output, and how long its open
 // line may get at any update. A busy machine changes the times, never these counts' bounds.
-#include <gtest/gtest.h>
+#include "console_window.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 
 #include "batch_interpreter.h"
 #include "console_output.h"
-#include "console_window.h"
 #include "output_pipe.h"
 
 namespace tovin {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 
 #include "console_output.h"
@@ -178,6 +179,40 @@ TEST_F(RunAndWaitTest, ctrlCEndsTheProgramAndTheTranscriptKeepsWhatWasShownAndTy
     EXPECT_EQ(typed.text(), "Ann");
     EXPECT_EQ(typed.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_NE(typed.next().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+// A program deaf to SIGINT, and what it started, are ended about a second after Ctrl+C: the
+// console notes the stop within seconds. The shell carries a name of its own, so that a
+// failing run leaves nothing behind to hold the test's output open.
+TEST_F(RunAndWaitTest, ctrlCEndsAProgramThatIgnoresItWithinSeconds) {
+    const std::string name = "deaf-" + std::to_string(QCoreApplication::applicationPid());
+    const std::string child = std::to_string(500000 + QCoreApplication::applicationPid() % 100000);
+    writeFile("deaf.bat",
+              QByteArray::fromStdString("/bin/sh -c \"trap '' INT; sleep " + child +
+                                        " & echo deaf; while :; do sleep 0.05; done\" " + name +
+                                        "\r\npause\r\n"));
+    QElapsedTimer sinceCtrlC;
+    qint64 notedAfter = -1;
+    whenConsoleShows("\ndeaf\n", [&](ConsoleWindow& console) {
+        sinceCtrlC.start();
+        QTest::keyClick(console.findChild<QLineEdit*>("consoleInput"), Qt::Key_C,
+                        Qt::ControlModifier);
+    });
+    whenConsoleShows(
+        "The program was stopped with Ctrl+C.",
+        [&](ConsoleWindow& console) {
+            notedAfter = sinceCtrlC.elapsed();
+            QTest::keyClick(&console, Qt::Key_Space);
+        },
+        8000);
+    runAndWait("deaf.bat", "", dialogs_, nullptr);
+    EXPECT_GE(notedAfter, 0);
+    EXPECT_LT(notedAfter, 5000);
+    for (const std::string& left : {name, child}) {
+        EXPECT_TRUE(console_test::noProcessLeftWith(left, 1000)) << left;
+        for (const qint64 pid : console_test::processesWithArgument(left))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
 }
 
 // Whatever the shape of a flood, the console keeps bounded text, no undo history, and never

@@ -1,21 +1,23 @@
 // The supervisor run for real: small /bin/sh scripts are the programs, and what they start is
-// found among all processes by a sleep length no other process has.
-#include <gtest/gtest.h>
-
+// found among all processes by a sleep length no other process has (the scripts' shells carry
+// one as their name). Run as root, the tests that matter to students also run as the user
+// nobody, through setpriv, since an ordinary user takes another way into the namespaces.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <optional>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,14 +37,10 @@ TEST(ParentInStat, readsTheParentAfterTheCommandNameWhateverTheNameHolds) {
         std::optional<pid_t> parent;
     };
     const Case cases[] = {
-        {"1234 (sleep) S 77 1234 1234 0 -1", 77},
-        {"1234 (a) b) (c) R 5 1 1", 5},
-        {"1234 (with blank) Z 1 0", 1},
-        {"1 (init) S 0 1 1", 0},
-        {"1234 (sleep) S", std::nullopt},
-        {"1234 sleep S 77", std::nullopt},
-        {"1234 (sleep) S x7", std::nullopt},
-        {"", std::nullopt},
+        {"1234 (sleep) S 77 1234 1234 0 -1", 77}, {"1234 (a) b) (c) R 5 1 1", 5},
+        {"1234 (with blank) Z 1 0", 1},           {"1 (init) S 0 1 1", 0},
+        {"1234 (sleep) S", std::nullopt},         {"1234 sleep S 77", std::nullopt},
+        {"1234 (sleep) S x7", std::nullopt},      {"", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parentInStat(c.stat), c.parent) << c.stat;
@@ -70,6 +68,9 @@ TEST(DescendantsOf, findsTheWholeSubtreeEachProcessAfterItsParentAndNothingElse)
     // Ids reused while the table was read can make a loop; it must still end.
     EXPECT_EQ(descendantsOf(50, {{51, 50}, {52, 51}, {51, 52}}).size(), 2u);
 }
+
+// Every script's shell has marker(kShellMarker) as its name ($0).
+constexpr int kShellMarker = 9;
 
 // A sleep length no other process has, so the test finds the sleep among all processes.
 std::string marker(int which) {
@@ -101,7 +102,7 @@ bool isRunningWith(const std::string& argument) {
 
 // A failing test leaves nothing behind that would hold a pipe of whoever runs the tests.
 void killLeftovers() {
-    for (const int which : {1, 2, 3, 4}) {
+    for (const int which : {1, 2, 3, 4, kShellMarker}) {
         for (const pid_t pid : processesWith(marker(which)))
             ::kill(pid, SIGKILL);
     }
@@ -117,19 +118,34 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+// Who runs the supervisor: this test's user, or the user nobody (when this is root).
+enum class RunAs { Self, Nobody };
+
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+// Whether the tests can run as nobody: root with setpriv.
+bool canRunAsNobody() {
+    return ::geteuid() == 0 && ::access(kSetpriv, X_OK) == 0;
+}
+
 // The supervisor running a script, with its standard input and output in pipes.
 class Supervised {
 public:
-    explicit Supervised(const std::string& script, std::vector<std::string> options = {}) {
+    explicit Supervised(const std::string& script, std::vector<std::string> options = {},
+                        RunAs who = RunAs::Self) {
         int out[2];
         int in[2];
         EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
         EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        std::vector<std::string> words{TOVIN_SUPERVISOR_EXE};
+        std::vector<std::string> words;
+        if (who == RunAs::Nobody)
+            words = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+        words.emplace_back(TOVIN_SUPERVISOR_EXE);
         words.insert(words.end(), options.begin(), options.end());
         for (const char* word : {"/bin/sh", "-c"})
             words.emplace_back(word);
         words.push_back(script);
+        words.push_back(marker(kShellMarker));
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
@@ -215,10 +231,8 @@ TEST(Supervisor, endsAsTheProgramEnded) {
         std::string expected;
     };
     const Case cases[] = {
-        {"exit 0", "exit 0"},
-        {"exit 3", "exit 3"},
-        {"kill -KILL $$", "signal 9"},
-        {"kill -TERM $$", "signal 15"},
+        {"exit 0", "exit 0"},           {"exit 3", "exit 3"},
+        {"kill -KILL $$", "signal 9"},  {"kill -TERM $$", "signal 15"},
         {"kill -SEGV $$", "signal 11"},
     };
     for (const Case& c : cases) {
@@ -278,21 +292,34 @@ TEST(Supervisor, reportsAProgramThatCannotStartOnTheStatusDescriptor) {
 // The three ways a program leaves something running: a child, a child in a session of its
 // own, and the orphan of a shell that has ended.
 std::string startsThreeKindsOfChildren() {
-    return "sleep " + marker(1) + " & setsid sleep " + marker(2) + " & sh -c 'sleep " +
-           marker(3) + " &'; echo started; ";
+    return "sleep " + marker(1) + " & setsid sleep " + marker(2) + " & sh -c 'sleep " + marker(3) +
+           " &'; echo started; ";
 }
 
 bool noMarkerLeft() {
-    return waitUntil([] {
-        return !isRunningWith(marker(1)) && !isRunningWith(marker(2)) &&
-               !isRunningWith(marker(3));
-    }, 1s);
+    return waitUntil(
+        [] {
+            return !isRunningWith(marker(1)) && !isRunningWith(marker(2)) &&
+                   !isRunningWith(marker(3));
+        },
+        1s);
 }
 
 bool allMarkersRunning() {
-    return waitUntil([] {
-        return isRunningWith(marker(1)) && isRunningWith(marker(2)) && isRunningWith(marker(3));
-    }, 5s);
+    return waitUntil(
+        [] {
+            return isRunningWith(marker(1)) && isRunningWith(marker(2)) && isRunningWith(marker(3));
+        },
+        5s);
+}
+
+bool noMarkerLeftOf(std::initializer_list<int> which) {
+    return waitUntil(
+        [which] {
+            return std::none_of(which.begin(), which.end(),
+                                [](int one) { return isRunningWith(marker(one)); });
+        },
+        1s);
 }
 
 class SupervisorTree : public ::testing::Test {
@@ -300,39 +327,168 @@ protected:
     void TearDown() override { killLeftovers(); }
 };
 
+// The two ways the supervisor holds a tree: the namespace the kernel gives here, and the
+// subreaper it falls back on where there is none.
+struct Scope {
+    const char* name;
+    std::vector<std::string> options;
+};
+const Scope kScopes[] = {{"namespace", {}}, {"descendants only", {"--descendants-only"}}};
+
 TEST_F(SupervisorTree, aSignalToEndItEndsEverythingTheProgramStarted) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        Supervised run(startsThreeKindsOfChildren() + "sleep " + marker(4));
-        ASSERT_TRUE(run.printed("started"));
-        ASSERT_TRUE(allMarkersRunning());
-        ::kill(run.pid(), signal);
-        EXPECT_EQ(describe(run.status().value_or(-1)), "signal 9") << "the program was killed";
-        EXPECT_TRUE(noMarkerLeft()) << strsignal(signal);
+    for (const Scope& scope : kScopes) {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(scope.name) + ", " + strsignal(signal));
+            Supervised run(startsThreeKindsOfChildren() + "sleep " + marker(4), scope.options);
+            ASSERT_TRUE(run.printed("started"));
+            ASSERT_TRUE(allMarkersRunning());
+            ::kill(run.pid(), signal);
+            EXPECT_EQ(describe(run.status().value_or(-1)), "signal 9") << "the program was killed";
+            EXPECT_TRUE(noMarkerLeft());
+        }
     }
 }
 
 TEST_F(SupervisorTree, whatTheProgramLeftRunningEndsWithIt) {
-    Supervised run(startsThreeKindsOfChildren() + "exit 4");
-    ASSERT_TRUE(run.printed("started"));
-    EXPECT_EQ(describe(run.status().value_or(-1)), "exit 4");
-    EXPECT_TRUE(noMarkerLeft());
+    for (const Scope& scope : kScopes) {
+        SCOPED_TRACE(scope.name);
+        Supervised run(startsThreeKindsOfChildren() + "exit 4", scope.options);
+        ASSERT_TRUE(run.printed("started"));
+        EXPECT_EQ(describe(run.status().value_or(-1)), "exit 4");
+        EXPECT_TRUE(noMarkerLeft());
+    }
 }
 
 TEST_F(SupervisorTree, anInterruptReachesTheProgramFirstAndTheRestEndsAfterTheGrace) {
-    // The shell's trap runs once the sleep it waits for has heard the interrupt too.
-    Supervised polite("trap 'echo bye; exit 5' INT; " + startsThreeKindsOfChildren() +
-                      "sleep " + marker(4) + " & wait");
-    ASSERT_TRUE(polite.printed("started"));
-    ASSERT_TRUE(allMarkersRunning());
-    ::kill(polite.pid(), SIGINT);
-    EXPECT_TRUE(polite.printed("bye"));
-    EXPECT_EQ(describe(polite.status().value_or(-1)), "exit 5");
-    EXPECT_TRUE(noMarkerLeft());
+    for (const Scope& scope : kScopes) {
+        SCOPED_TRACE(scope.name);
+        // The shell's trap runs once the sleep it waits for has heard the interrupt too.
+        Supervised polite("trap 'echo bye; exit 5' INT; " + startsThreeKindsOfChildren() +
+                              "sleep " + marker(4) + " & wait",
+                          scope.options);
+        ASSERT_TRUE(polite.printed("started"));
+        ASSERT_TRUE(allMarkersRunning());
+        ::kill(polite.pid(), SIGINT);
+        EXPECT_TRUE(polite.printed("bye"));
+        EXPECT_EQ(describe(polite.status().value_or(-1)), "exit 5");
+        EXPECT_TRUE(noMarkerLeft());
+    }
+}
 
-    Supervised deaf("trap '' INT; echo started; while :; do sleep 0.05; done", {"--grace-ms", "300"});
-    ASSERT_TRUE(deaf.printed("started"));
-    ::kill(deaf.pid(), SIGINT);
-    EXPECT_EQ(describe(deaf.status().value_or(-1)), "signal 9");
+// A program deaf to SIGINT, and the sleep it started (deaf too, as the shell's children are),
+// are killed once the grace is over: within seconds, not whenever the test gives up.
+TEST_F(SupervisorTree, whatIgnoresAnInterruptIsKilledWhenTheGraceIsOver) {
+    for (const Scope& scope : kScopes) {
+        SCOPED_TRACE(scope.name);
+        std::vector<std::string> options{"--grace-ms", "300"};
+        options.insert(options.end(), scope.options.begin(), scope.options.end());
+        Supervised deaf(
+            "trap '' INT; sleep " + marker(1) + " & echo started; while :; do sleep 0.05; done",
+            options);
+        ASSERT_TRUE(deaf.printed("started"));
+        ASSERT_TRUE(waitUntil([] { return isRunningWith(marker(1)); }, 5s));
+        ::kill(deaf.pid(), SIGINT);
+        EXPECT_EQ(describe(deaf.status(3s).value_or(-1)), "signal 9");
+        EXPECT_TRUE(noMarkerLeftOf({1, kShellMarker}));
+        killLeftovers();
+    }
+}
+
+// The supervisor asks for its death signal and then checks that the one who started it is
+// still its parent: had that one died first, nobody would ever send the signal.
+TEST(Supervisor, runsNothingWhenItsParentIsNotTheOneNamed) {
+    struct Case {
+        const char* name;
+        pid_t parent;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the parent named", ::getpid(), "exit 0"},
+        {"another process named", ::getppid(), "exit 125"},
+    };
+    for (const Case& c : cases) {
+        Supervised run("echo ran", {"--parent", std::to_string(c.parent)});
+        const std::optional<int> status = run.status(5s);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(describe(*status), c.expected) << c.name;
+        EXPECT_EQ(run.printed("ran"), c.expected == "exit 0") << c.name;
+    }
+}
+
+// A program that kills its parent, starts children of the three kinds and then ends its
+// parent's parent too, as a student's program that "cleans up" might.
+std::string killsItsParentAndStartsChildren() {
+    return "kill -KILL $PPID; " + startsThreeKindsOfChildren() + "sleep " + marker(4);
+}
+
+std::vector<RunAs> usersToRunAs() {
+    if (canRunAsNobody())
+        return {RunAs::Self, RunAs::Nobody};
+    return {RunAs::Self};
+}
+
+const char* nameOf(RunAs who) {
+    return who == RunAs::Self ? "this user" : "nobody";
+}
+
+// Closing the console sends the supervisor SIGTERM; a crashed or killed Tovin, or the OOM
+// killer, may end it with SIGKILL. Neither leaves anything of a program that attacked it.
+TEST_F(SupervisorTree, aProgramThatKillsItsParentStillEndsWithEverythingItStarted) {
+    for (const RunAs who : usersToRunAs()) {
+        for (const int signal : {SIGTERM, SIGKILL}) {
+            SCOPED_TRACE(std::string(nameOf(who)) + ", " + strsignal(signal));
+            Supervised run(killsItsParentAndStartsChildren(), {}, who);
+            ASSERT_TRUE(run.printed("started"));
+            ASSERT_TRUE(allMarkersRunning());
+            ASSERT_TRUE(isRunningWith(marker(4)));
+            EXPECT_FALSE(run.status(100ms)) << "the supervisor was killed by its program";
+            ::kill(run.pid(), signal);
+            EXPECT_TRUE(run.status(5s));
+            EXPECT_TRUE(noMarkerLeftOf({1, 2, 3, 4, kShellMarker}));
+            killLeftovers();
+        }
+    }
+}
+
+// The program sees itself as it is: the /proc entry of its own id is its own, its current
+// folder is the supervisor's, and the files it writes belong to the one who runs it.
+TEST(Supervisor, theProgramSeesItsOwnIdItsFolderAndWritesFilesAsItsUser) {
+    char folderTemplate[] = "/tmp/supervisor-view-XXXXXX";
+    const char* folder = ::mkdtemp(folderTemplate);
+    ASSERT_NE(folder, nullptr);
+    // Writable for nobody too, for this test's life only.
+    ASSERT_EQ(::chmod(folder, 0777), 0);
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(folder), 0);
+    for (const RunAs who : usersToRunAs()) {
+        SCOPED_TRACE(nameOf(who));
+        Supervised run(
+            "tr '\\0' '\\n' < /proc/$$/cmdline | grep -qx \"$0\" && echo same-id; "
+            "pwd; echo x > written; echo done",
+            {}, who);
+        EXPECT_TRUE(run.printed("done"));
+        EXPECT_EQ(describe(run.status().value_or(-1)), "exit 0");
+        EXPECT_TRUE(run.printed("same-id\n" + std::string(folder) + "\n"));
+        struct stat written {};
+        ASSERT_EQ(::stat("written", &written), 0);
+        EXPECT_EQ(written.st_uid, who == RunAs::Self ? ::geteuid() : uid_t(65534));
+        ::unlink("written");
+    }
+    ASSERT_EQ(::chdir(previous), 0);
+    ::rmdir(folder);
+}
+
+TEST(Supervisor, saysWhatHoldsTheProgramsTree) {
+    FILE* out = ::popen(TOVIN_SUPERVISOR_EXE " --confinement", "r");
+    ASSERT_NE(out, nullptr);
+    char line[128] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    EXPECT_EQ(::pclose(out), 0);
+    const std::string said = line;
+    EXPECT_TRUE(said == "pid namespace\n" || said == "pid namespace in a user namespace\n" ||
+                said == "subreaper\n")
+        << said;
 }
 
 }  // namespace

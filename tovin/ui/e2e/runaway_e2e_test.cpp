@@ -91,7 +91,8 @@ TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEnds
         // fails here, never a busy machine.
         EXPECT_LT(longestGap, 1000) << "the main window stalled";
         EXPECT_LT(closeToEnd, 5000) << "the program outlived its console";
-        EXPECT_TRUE(processesWithArgument("Flood").empty());
+        EXPECT_TRUE(console_test::processesWithArgumentIn("Flood", QString::fromStdString(startDir))
+                        .empty());
         EXPECT_LT(mostMemory, 200) << "MB";
         EXPECT_EQ(visibleConsole(), nullptr);
     }
@@ -103,9 +104,15 @@ TEST_F(RunawayProgram, aFloodOfAnyShapeNeverStallsTheIdeAndClosingTheConsoleEnds
 std::string starterSource(const std::vector<std::string>& seconds) {
     return "public class Starter {\r\n"
            "    public static void main(String[] a) throws Exception {\r\n"
-           "        new ProcessBuilder(\"sleep\", \"" + seconds[0] + "\").start();\r\n"
-           "        new ProcessBuilder(\"sh\", \"-c\", \"sleep " + seconds[1] + " &\").start();\r\n"
-           "        new ProcessBuilder(\"setsid\", \"sleep\", \"" + seconds[2] + "\").start();\r\n"
+           "        new ProcessBuilder(\"sleep\", \"" +
+           seconds[0] +
+           "\").start();\r\n"
+           "        new ProcessBuilder(\"sh\", \"-c\", \"sleep " +
+           seconds[1] +
+           " &\").start();\r\n"
+           "        new ProcessBuilder(\"setsid\", \"sleep\", \"" +
+           seconds[2] +
+           "\").start();\r\n"
            "        Thread.sleep(500);\r\n"
            "        System.out.println(\"started\");\r\n"
            "        Thread.sleep(100000);\r\n"
@@ -137,6 +144,45 @@ TEST_F(RunawayProgram, closingTheConsoleEndsEverythingTheProgramStarted) {
     }
 }
 
+// A Java program that kills its parent (the supervisor, as far as it can tell) before it
+// starts its children cannot take them out of Tovin's hands: closing the console ends them.
+// Its own id is the one its /proc names, as Java's ProcessHandle and /proc/self agree.
+TEST_F(RunawayProgram, aProgramThatKillsItsParentStillEndsWhenTheConsoleCloses) {
+    std::vector<std::string> seconds;
+    for (const char* which : {".4", ".5", ".6"})
+        seconds.push_back(std::to_string(200000 + QCoreApplication::applicationPid() % 100000) +
+                          which);
+    std::string source = starterSource(seconds);
+    const std::string start = "        new ProcessBuilder(\"sleep\"";
+    source.insert(
+        source.find(start),
+        "        ProcessHandle.current().parent().ifPresent(ProcessHandle::destroyForcibly);\r\n"
+        "        System.out.println(\"same id: \" + (ProcessHandle.current().pid() == "
+        "Long.parseLong("
+        "java.nio.file.Files.readSymbolicLink(java.nio.file.Paths.get(\"/proc/"
+        "self\")).toString())));\r\n");
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Starter", source));
+    std::vector<std::string> notRunning;
+    QString shown;
+    whenConsoleShows("started", [&](ConsoleWindow& console) {
+        for (const std::string& s : seconds) {
+            if (processesWithArgument(s).empty())
+                notRunning.push_back(s);
+        }
+        shown = console.text();
+        console.close();
+    });
+    run();
+    EXPECT_TRUE(notRunning.empty()) << notRunning.front();
+    EXPECT_TRUE(shown.contains("same id: true\n")) << shown.toStdString();
+    for (const std::string& s : seconds) {
+        EXPECT_TRUE(console_test::noProcessLeftWith(s, 1000)) << s;
+        for (const qint64 pid : processesWithArgument(s))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+}
+
 // Ctrl+C reaches a Java program as SIGINT, as from a terminal, so its shutdown hook says
 // goodbye before the console notes the stop; a program that does not end on SIGINT is still
 // ended after a grace.
@@ -160,12 +206,13 @@ TEST_F(RunawayProgram, ctrlCLetsAProgramSayGoodbyeAndEndsOneThatIgnoresIt) {
     startConfigured();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(compileProgram("Polite", std::string("public class Polite {\r\n"
-                                                         "    public static void main(String[] a)"
-                                                         " throws Exception {\r\n        ") +
-                                                 c.body +
-                                                 "\r\n        System.out.println(\"waiting\");\r\n"
-                                                 "        Thread.sleep(100000);\r\n    }\r\n}\r\n"));
+        ASSERT_TRUE(
+            compileProgram("Polite", std::string("public class Polite {\r\n"
+                                                 "    public static void main(String[] a)"
+                                                 " throws Exception {\r\n        ") +
+                                         c.body +
+                                         "\r\n        System.out.println(\"waiting\");\r\n"
+                                         "        Thread.sleep(100000);\r\n    }\r\n}\r\n"));
         QString shown;
         whenConsoleShows("waiting\n", [](ConsoleWindow& console) {
             QTest::keyClick(console.findChild<QLineEdit*>("consoleInput"), Qt::Key_C,
@@ -177,7 +224,9 @@ TEST_F(RunawayProgram, ctrlCLetsAProgramSayGoodbyeAndEndsOneThatIgnoresIt) {
         });
         run();
         EXPECT_TRUE(shown.contains(c.expected)) << shown.toStdString();
-        EXPECT_TRUE(processesWithArgument("Polite").empty());
+        EXPECT_TRUE(
+            console_test::processesWithArgumentIn("Polite", QString::fromStdString(startDir))
+                .empty());
     }
 }
 

@@ -1,0 +1,151 @@
+#include "pid_namespace.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <utility>
+
+#include "tree_supervisor.h"
+
+namespace tovin::supervisor {
+namespace {
+
+bool writeFile(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return whole;
+}
+
+// The user and group outside are the same ones inside, so the files the program writes keep
+// their owner. An unprivileged map may not keep the supplementary groups.
+int mapUserToItself(uid_t uid, gid_t gid) {
+    if (!writeFile("/proc/self/setgroups", "deny") ||
+        !writeFile("/proc/self/uid_map",
+                   std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+        !writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+        return errno != 0 ? errno : EPERM;
+    return 0;
+}
+
+// Only /proc stops passing mount events to Tovin's namespace, so the proc mounted over it
+// never shows outside; every other mount stays shared as it was.
+int mountOwnProc() {
+    if (::mount(nullptr, "/proc", nullptr, MS_REC | MS_SLAVE, nullptr) != 0 ||
+        ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+        return errno;
+    return 0;
+}
+
+void writeInt(int fd, int value) {
+    writeAll(fd, std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+bool readInt(int fd, int& value) {
+    ssize_t got = 0;
+    do
+        got = ::read(fd, &value, sizeof value);
+    while (got < 0 && errno == EINTR);
+    return got == sizeof value;
+}
+
+// The two pipes between the parent and the namespace's first process.
+struct Pipes {
+    int lifeline[2] = {-1, -1};  // the parent holds the writing end; its end is the parent's
+    int result[2] = {-1, -1};    // the first process writes its setup's errno, then the result
+
+    bool open() { return ::pipe2(lifeline, O_CLOEXEC) == 0 && ::pipe2(result, O_CLOEXEC) == 0; }
+    void closeAll() {
+        for (int* fd : {&lifeline[0], &lifeline[1], &result[0], &result[1]}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
+    }
+};
+
+[[noreturn]] void runAsFirstProcess(const std::function<int()>& body, bool ownUser, uid_t uid,
+                                    gid_t gid, const Pipes& pipes) {
+    ::close(pipes.lifeline[1]);
+    ::close(pipes.result[0]);
+    // Whatever ends the supervisor ends the namespace: the death signal from a process outside
+    // it reaches its first process even as SIGKILL.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The supervisor may have ended before the death signal was asked for; its lifeline tells.
+    pollfd lifeline{pipes.lifeline[0], POLLIN, 0};
+    if (::poll(&lifeline, 1, 0) != 0)
+        _exit(1);
+    ::close(pipes.lifeline[0]);
+    int setup = ownUser ? mapUserToItself(uid, gid) : 0;
+    if (setup == 0)
+        setup = mountOwnProc();
+    writeInt(pipes.result[1], setup);
+    if (setup != 0)
+        _exit(1);
+    writeInt(pipes.result[1], body());
+    _exit(0);
+}
+
+// fork() into new namespaces; a new PID namespace takes its first process from clone itself.
+pid_t forkInto(int namespaces) {
+    return static_cast<pid_t>(
+        ::syscall(SYS_clone, namespaces | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+
+std::string_view confinementName(Confinement confinement) {
+    switch (confinement) {
+        case Confinement::PidNamespace:
+            return "pid namespace";
+        case Confinement::PidNamespaceInUserNamespace:
+            return "pid namespace in a user namespace";
+        case Confinement::Subreaper:
+            break;
+    }
+    return "subreaper";
+}
+
+std::optional<NamespaceInit> startNamespaceInit(const std::function<int()>& body) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    // Root has the rights for the namespaces itself, unless a container took them away; anyone
+    // else gets them in a user namespace of its own.
+    for (const bool ownUser : {false, true}) {
+        if (!ownUser && uid != 0)
+            continue;
+        Pipes pipes;
+        if (!pipes.open()) {
+            pipes.closeAll();
+            return std::nullopt;
+        }
+        const pid_t pid = forkInto(CLONE_NEWPID | CLONE_NEWNS | (ownUser ? CLONE_NEWUSER : 0));
+        if (pid == 0)
+            runAsFirstProcess(body, ownUser, uid, gid, pipes);
+        ::close(std::exchange(pipes.lifeline[0], -1));
+        ::close(std::exchange(pipes.result[1], -1));
+        int setup = -1;
+        if (pid > 0 && readInt(pipes.result[0], setup) && setup == 0) {
+            return NamespaceInit{
+                pid, pipes.result[0], pipes.lifeline[1],
+                ownUser ? Confinement::PidNamespaceInUserNamespace : Confinement::PidNamespace};
+        }
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+        pipes.closeAll();
+    }
+    return std::nullopt;
+}
+
+}  // namespace tovin::supervisor
