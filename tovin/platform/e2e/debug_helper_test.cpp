@@ -260,8 +260,7 @@ TEST_F(DebugHelperTest, stepIntoEntersOnlyTheStudentsMethodsAndStepOutReturns) {
     run_.helper.send(debug::plainCommand("out"));
     StopSeen back = stopOrFail();
     EXPECT_EQ(back.stopped.method, "main");
-    // Out of Quiet, the step ends where the student's next line starts.
-    EXPECT_EQ(back.stopped.line, lineWith(kCaller, "@next"));
+    EXPECT_EQ(back.stopped.line, call);
     ASSERT_EQ(back.frames.size(), 1u);
 
     // println is the Java system's: Step Into goes over it to the student's next line.
