@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolTip>
 
 #include "code_editor.h"
 #include "document_controller.h"
@@ -93,8 +92,7 @@ void MainWindowKeys::explainReadOnly() {
         why = msg::kPausedForDebugging;
     else
         return;
-    QToolTip::showText(host_.editor.viewport()->mapToGlobal(host_.editor.cursorRect().bottomLeft()),
-                       qs(why), &host_.editor);
+    host_.editor.showNoteByCaret(qs(why));
 }
 
 bool MainWindowKeys::filterFontSizeBox(QEvent* event) {

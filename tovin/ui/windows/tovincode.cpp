@@ -17,6 +17,7 @@
 #include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
+#include "debug_session_rules.h"
 #include "editor_area.h"
 #include "editor_text.h"
 #include "file_dialogs.h"
@@ -307,7 +308,8 @@ void TMainForm::FontSizeComboKeyUp(int& key, Qt::KeyboardModifiers /*shift*/) {
 }
 
 void TMainForm::CutMenuItemClick() {
-    EditWin->cut();
+    if (!document_->refusesChangeWhileDebugging())
+        EditWin->cut();
 }
 
 void TMainForm::CopyMenuItemClick() {
@@ -315,15 +317,19 @@ void TMainForm::CopyMenuItemClick() {
 }
 
 void TMainForm::PasteMenuItemClick() {
-    EditWin->paste();
+    if (!document_->refusesChangeWhileDebugging())
+        EditWin->paste();
 }
 
 void TMainForm::UndoMenuItemClick() {
-    EditWin->undo();
+    // A read-only editor still takes undo() from its menu.
+    if (!document_->refusesChangeWhileDebugging())
+        EditWin->undo();
 }
 
 void TMainForm::RedoMenuItemClick() {
-    EditWin->redo();
+    if (!document_->refusesChangeWhileDebugging())
+        EditWin->redo();
 }
 
 void TMainForm::Print1Click() {
@@ -461,16 +467,26 @@ void TMainForm::CheckTypeOfFile() {
     document_->checkTypeOfFile();
 }
 
+bool TMainForm::refusedWhileDebugging(std::string_view why) {
+    if (!debug_->isActive())
+        return false;
+    dialogs.message(std::string(why));
+    return true;
+}
+
 void TMainForm::CompileButtonClick() {
-    java_->compile();
+    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+        java_->compile();
 }
 
 void TMainForm::RunButtonClick() {
-    java_->run();
+    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+        java_->run();
 }
 
 void TMainForm::ShowHtml1Click() {
-    java_->showHtml();
+    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+        java_->showHtml();
 }
 
 void TMainForm::ConfigureJavaClick() {
@@ -490,9 +506,11 @@ void TMainForm::ShowDeprecations1Click() {
 }
 
 void TMainForm::CompileAbatch1Click() {
-    java_->compileBatch();
+    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+        java_->compileBatch();
 }
 
 void TMainForm::RunWithInputClick() {
-    java_->runWithInput();
+    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+        java_->runWithInput();
 }
