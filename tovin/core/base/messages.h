@@ -270,6 +270,10 @@ inline constexpr std::string_view kShownInPieces =
 inline constexpr std::string_view kPausedForDebugging =
     "Debugging: the program is paused. Press Shift+F5 or Stop to end debugging and edit.";
 
+/// Closing a tab while a compile, a run or a debug session still works on the open files.
+inline constexpr std::string_view kTabWaitsForProgram =
+    "Tovin is waiting for a program to end. Close the tab after it has ended.";
+
 inline constexpr std::string_view kChangeCaseCaption = "Change Case";
 inline constexpr std::string_view kChangeCaseGroupCaption = " Change Case ";
 /// The six choices, in the order of their codes 0 to 5.

@@ -18,9 +18,11 @@
 //   listening PORT                       waiting on 127.0.0.1:PORT for the program
 //   refused REASON                       a connection not from the program was closed
 //   connected                            the program is attached; the listener is closed
-//   breakpoint FILE ASKED ACTUAL         where a breakpoint landed; ACTUAL 0: no code there
-//                                        (a later message for the same breakpoint replaces it:
-//                                        a nested class loaded later may hold the line)
+//   breakpoint FILE ASKED ACTUAL         where a breakpoint landed: ACTUAL is the first line
+//                                        at or after ASKED with code, 0: no code there or
+//                                        after (a later message for the same breakpoint
+//                                        replaces it: a nested class loaded later may hold
+//                                        a nearer line)
 //   exception CLASS MESSAGE              an uncaught exception; a stop follows
 //   stopped REASON FILE LINE CLASS METHOD   REASON: breakpoint, step, main, exception
 //   frame INDEX CLASS METHOD FILE LINE   one per frame of the stop, innermost first

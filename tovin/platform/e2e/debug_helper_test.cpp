@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <map>
 
 #include "debugged_program.h"
 
@@ -96,6 +97,44 @@ public class Later {
 }
 )";
 
+// Blank lines, a comment, a closing brace and the class's own line hold no code.
+const QByteArray kGaps = R"(public class Gaps { // @class
+    public static void main(String[] args) {
+        int a = 1; // @first
+
+        // count up @comment
+        a++; // @count
+        if (a > 1) {
+            a += 10;
+        } // @brace
+        System.out.println(a); // @print
+    }
+} // @last
+)";
+
+// Quiet is compiled without line numbers (-g:none), as a library without sources would be;
+// it calls back into the student's code.
+const QByteArray kQuiet = R"(import java.util.function.IntSupplier;
+
+public class Quiet {
+    static int plusOne(IntSupplier supplier) {
+        int value = supplier.getAsInt();
+        return value + 1;
+    }
+}
+)";
+
+const QByteArray kCaller = R"(public class Caller {
+    static int seven() {
+        return 7; // @seven
+    }
+    public static void main(String[] args) {
+        int n = Quiet.plusOne(Caller::seven); // @call
+        System.out.println(n); // @next
+    }
+}
+)";
+
 class DebugHelperTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -105,7 +144,14 @@ protected:
         compiled_ = testing::compileJava(folder_->path(), {{"Sum.java", kSum},
                                                             {"Boom.java", kBoom},
                                                             {"Shapes.java", kShapes},
-                                                            {"Later.java", kLater}});
+                                                            {"Later.java", kLater},
+                                                            {"Gaps.java", kGaps}});
+        if (compiled_.isEmpty())
+            compiled_ = testing::compileJava(folder_->path(), {{"Quiet.java", kQuiet}},
+                                             {"-g:none"});
+        if (compiled_.isEmpty())
+            compiled_ = testing::compileJava(folder_->path(), {{"Caller.java", kCaller}},
+                                             {"-g", "-classpath", folder_->path()});
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -384,6 +430,53 @@ TEST_F(DebugHelperTest, aStopOnTheEventThreadShowsItsFramesAndTheProgramGoesOn) 
     run_.helper.send(debug::plainCommand("over"));
     EXPECT_TRUE(run_.waitFor<debug::Ended>());
     EXPECT_TRUE(programEnds());
+}
+
+TEST_F(DebugHelperTest, aBreakpointWithoutCodeStopsAtTheNextLineThatHasCode) {
+    const int first = lineWith(kGaps, "@first");
+    const int count = lineWith(kGaps, "@count");
+    const int print = lineWith(kGaps, "@print");
+    const int last = lineWith(kGaps, "@last");
+    struct Case {
+        const char* what;
+        int asked;
+        int actual;
+    } cases[] = {{"the class's own line", lineWith(kGaps, "@class"), first},
+                 {"a blank line", first + 1, count},
+                 {"a comment", lineWith(kGaps, "@comment"), count},
+                 {"a closing brace", lineWith(kGaps, "@brace"), print},
+                 {"after the last code", last, 0}};
+    std::vector<std::pair<std::string, int>> asked;
+    for (const Case& c : cases)
+        asked.emplace_back("Gaps.java", c.asked);
+    ASSERT_TRUE(run_.begin(folder(), "Gaps", asked, false));
+    const StopSeen stop = stopOrFail();
+    EXPECT_EQ(stop.stopped, (debug::Stopped{"breakpoint", "Gaps.java", first, "Gaps", "main"}));
+    std::map<int, int> placed;
+    for (const debug::Message& message : run_.messages)
+        if (const auto* p = std::get_if<debug::BreakpointPlaced>(&message))
+            placed[p->asked] = p->actual;
+    for (const Case& c : cases)
+        EXPECT_EQ(placed[c.asked], c.actual) << c.what;
+    run_.helper.send(debug::plainCommand("continue"));
+    EXPECT_EQ(stopOrFail().stopped.line, count);
+    run_.helper.send(debug::plainCommand("continue"));
+    EXPECT_EQ(stopOrFail().stopped.line, print);
+    run_.helper.send(debug::plainCommand("continue"));
+    EXPECT_TRUE(run_.waitFor<debug::Ended>());
+}
+
+TEST_F(DebugHelperTest, aStepThatReturnsIntoCodeWithoutLineNumbersGoesOnToTheStudentsLine) {
+    ASSERT_TRUE(run_.begin(folder(), "Caller", {{"Caller.java", lineWith(kCaller, "@seven")}},
+                           false));
+    EXPECT_EQ(stopOrFail().stopped.method, "seven");
+    // Step Over off the end of seven returns into Quiet, which has no line to stop at.
+    run_.helper.send(debug::plainCommand("over"));
+    const StopSeen back = stopOrFail();
+    EXPECT_EQ(back.stopped.className, "Caller") << "stopped in " << back.stopped.className;
+    EXPECT_GT(back.stopped.line, 0);
+    ASSERT_FALSE(back.frames.empty());
+    EXPECT_EQ(back.frames[0].method, "main");
 }
 
 TEST_F(DebugHelperTest, stopOrTheEndOfTovinsInputEndsTheProgram) {

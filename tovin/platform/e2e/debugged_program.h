@@ -22,8 +22,10 @@ namespace tovin::testing {
 
 inline const QString kJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
 
-/// Writes the sources into folder and compiles them with -g; javac's output when that fails.
-inline QString compileJava(const QString& folder, const std::map<QString, QByteArray>& sources) {
+/// Writes the sources into folder and compiles them with options (-g unless told otherwise);
+/// javac's output when that fails.
+inline QString compileJava(const QString& folder, const std::map<QString, QByteArray>& sources,
+                           const QStringList& options = {"-g"}) {
     QStringList files;
     for (const auto& [name, text] : sources) {
         QFile file(folder + "/" + name);
@@ -33,7 +35,7 @@ inline QString compileJava(const QString& folder, const std::map<QString, QByteA
     }
     QProcess javac;
     javac.setProcessChannelMode(QProcess::MergedChannels);
-    javac.start(kJdk17 + "/bin/javac", QStringList{"-g", "-d", folder} + files);
+    javac.start(kJdk17 + "/bin/javac", options + QStringList{"-d", folder} + files);
     if (!javac.waitForFinished(120000) || javac.exitCode() != 0)
         return "javac failed: " + QString::fromUtf8(javac.readAll()) + javac.errorString();
     return {};

@@ -2,17 +2,20 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 
 #include "code_editor.h"
 #include "console_window.h"
 #include "debug_helper.h"
 #include "debug_pane.h"
 #include "debug_stop_reader.h"
+#include "debug_session_rules.h"
 #include "debug_texts.h"
 #include "dialogs.h"
 #include "document_controller.h"
@@ -34,12 +37,22 @@ constexpr PathFlavour kFlavour = nativeFlavour();
 // The helper's JVM starts in a second or two; a busy machine may take many times that.
 constexpr int kListenBoundMs = 60'000;
 
+// A step stops within some milliseconds; one still running after this waits for the program
+// (for input, say), so the console comes forward for the student to type in.
+constexpr int kConsoleForwardMs = 400;
+
 }  // namespace
 
 DebugSession::DebugSession(Host host, QObject* parent)
-    : QObject(parent), host_(std::move(host)), pane_(new DebugPane(&host_.window)) {
+    : QObject(parent),
+      host_(std::move(host)),
+      pane_(new DebugPane(&host_.window)),
+      consoleForward_(new QTimer(this)) {
     host_.window.addDockWidget(Qt::RightDockWidgetArea, pane_);
     pane_->hide();
+    consoleForward_->setSingleShot(true);
+    consoleForward_->setInterval(kConsoleForwardMs);
+    connect(consoleForward_, &QTimer::timeout, this, &DebugSession::raiseConsoleIfRunning);
     connect(pane_->continueButton, &QPushButton::clicked, this, &DebugSession::resume);
     connect(pane_->stepOverButton, &QPushButton::clicked, this, &DebugSession::stepOver);
     connect(pane_->stepIntoButton, &QPushButton::clicked, this, &DebugSession::stepInto);
@@ -53,8 +66,12 @@ DebugSession::DebugSession(Host host, QObject* parent)
 
 DebugSession::~DebugSession() = default;
 
+qint64 DebugSession::helperProcessId() const {
+    return helper_ ? helper_->processId() : 0;
+}
+
 std::string DebugSession::sourceName() const {
-    return fileNamePart(host_.document().javaFileName, kFlavour);
+    return fileNamePart(document().javaFileName, kFlavour);
 }
 
 void DebugSession::debug() {
@@ -66,7 +83,7 @@ void DebugSession::debug() {
         host_.dialogs.message(refusal);
         return;
     }
-    if (host_.document().isApplet) {
+    if (document().isApplet) {
         host_.dialogs.message(std::string(kAppletsCannotBeDebugged));
         return;
     }
@@ -141,29 +158,52 @@ bool DebugSession::startHelper() {
     return false;
 }
 
+void DebugSession::watchEditor(CodeEditor& editor) {
+    connect(&editor, &CodeEditor::breakpointsChanged, this, [this, &editor] {
+        if (&editor == sessionEditor_)
+            syncBreakpoints();
+    });
+}
+
+CodeEditor& DebugSession::editor() {
+    return sessionEditor_ != nullptr ? *sessionEditor_ : host_.editor();
+}
+
+DocumentController& DebugSession::document() const {
+    return sessionDocument_ != nullptr ? *sessionDocument_ : host_.document();
+}
+
 void DebugSession::runProgram(int port) {
+    // The session stays with the tab it started in, whichever tab the student looks at.
+    sessionDocument_ = &host_.document();
+    sessionEditor_ = &host_.editor();
     const ToolchainState state = host_.java.toolchainState();
-    const auto plan = planDebugRun(state, host_.document().isGUIApplic, port);
+    const auto plan = planDebugRun(state, document().isGUIApplic, port);
     if (!plan.ok()) {
         host_.dialogs.message(plan.refusal());
         return;
     }
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
-    const std::vector<int> breakpoints = host_.editor().breakpointLines();
-    for (int line : breakpoints)
-        helper_->send(breakCommand(sourceName(), line));
+    toldBreakpoints_.clear();
+    syncBreakpoints();
     // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
-    helper_->send(startCommand(javaClassName(state.javaFileName, kFlavour), breakpoints.empty()));
+    helper_->send(
+        startCommand(javaClassName(state.javaFileName, kFlavour), toldBreakpoints_.empty()));
     makeFolderCurrent(plan->workingDir);
     writeDebugBatch(plan.value(), kFlavour);
     active_ = true;
+    programEnded_ = false;
+    strangerTurnedAway_ = false;
+    breakpointNotes_.clear();
+    noteBefore_ = editor().note();
     history_ = StepHistory();
     lastValues_ = {};
     lastFrame_ = {};
-    host_.editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
+    editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
     pane_->show();
     pane_->showRunning();
+    showStatus(kProgramRunning);
     emit stateChanged();
     makeFolderCurrent(plan->workingDir);
     runAndWait(std::string(kDebugBatchName), std::string(plan->waitMessage), host_.dialogs,
@@ -180,12 +220,19 @@ void DebugSession::finish() {
         helper_->closeInput();
     }
     helper_.reset();
+    consoleForward_->stop();
     stopping_ = false;
     active_ = false;
     stopped_ = false;
+    toldBreakpoints_.clear();
+    if (!breakpointNotes_.isEmpty())
+        editor().setNote(noteBefore_);
+    breakpointNotes_.clear();
     reader_ = StopReader();
-    host_.editor().clearStopLine();
-    host_.editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
+    editor().clearStopLine();
+    editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
+    sessionEditor_ = nullptr;
+    sessionDocument_ = nullptr;
     pane_->showNotDebugging();
     emit stateChanged();
     prepareSpare();
@@ -195,10 +242,77 @@ void DebugSession::send(std::string_view word) {
     if (!stopped_ || !helper_)
         return;
     stopped_ = false;
-    host_.editor().clearStopLine();
+    editor().clearStopLine();
     pane_->showRunning();
+    showStatus(kProgramRunning);
     emit stateChanged();
     helper_->send(plainCommand(word));
+    consoleForward_->start();
+}
+
+void DebugSession::syncBreakpoints() {
+    if (!helper_ || !helper_->isRunning() || programEnded_)
+        return;
+    const BreakpointChanges changes =
+        breakpointChanges(toldBreakpoints_, editor().breakpointLines());
+    // The new line is set before the old one is cleared, so a moved breakpoint is never
+    // missing while the program runs.
+    for (int line : changes.toSet) {
+        helper_->send(breakCommand(sourceName(), line));
+        toldBreakpoints_.insert(line);
+    }
+    for (int line : changes.toClear) {
+        helper_->send(clearCommand(sourceName(), line));
+        toldBreakpoints_.erase(line);
+    }
+}
+
+void DebugSession::placeDot(const BreakpointPlaced& placed) {
+    const auto move = dotMoveFor(placed, sourceName());
+    // A report for a dot cleared meanwhile is old news.
+    if (!move || !toldBreakpoints_.contains(move->from))
+        return;
+    const std::vector<int> dots = editor().breakpointLines();
+    const auto has = [&dots](int line) { return std::ranges::find(dots, line) != dots.end(); };
+    if (!has(move->from))
+        return;
+    if (move->to > 0) {
+        editor().toggleBreakpoint(move->from);
+        if (!has(move->to))
+            editor().toggleBreakpoint(move->to);
+    }
+    const QString note = qs(move->note);
+    if (!breakpointNotes_.contains(note))
+        breakpointNotes_.append(note);
+    editor().setNote(breakpointNotes_.join('\n'));
+}
+
+void DebugSession::programEnded() {
+    programEnded_ = true;
+    stopped_ = false;
+    consoleForward_->stop();
+    editor().clearStopLine();
+    pane_->setCanStep(false);
+    showStatus(kProgramEnded);
+    emit stateChanged();
+}
+
+void DebugSession::raiseConsoleIfRunning() {
+    if (!active_ || stopped_ || programEnded_)
+        return;
+    for (auto* console : host_.window.findChildren<ConsoleWindow*>()) {
+        if (console->isVisible()) {
+            console->raise();
+            console->activateWindow();
+        }
+    }
+}
+
+void DebugSession::showStatus(std::string_view text) {
+    QString status = qs(text);
+    if (strangerTurnedAway_)
+        status += '\n' + qs(kStrangerTurnedAway);
+    pane_->showStatus(status);
 }
 
 void DebugSession::resume() {
@@ -236,11 +350,14 @@ void DebugSession::onHelperEnded() {
         waitingForPort_->quit();
         return;
     }
-    if (!active_ || stopping_)
+    // After "ended" the helper ends too: only a helper that dies before is a failure.
+    if (!active_ || stopping_ || programEnded_)
         return;
     stopped_ = false;
-    host_.editor().clearStopLine();
-    pane_->showStatus(qs(kHelperEndedEarly));
+    consoleForward_->stop();
+    editor().clearStopLine();
+    pane_->setCanStep(false);
+    showStatus(kHelperEndedEarly);
     emit stateChanged();
     host_.dialogs.message(std::string(kHelperEndedEarly));
 }
@@ -256,10 +373,12 @@ void DebugSession::onMessage(const Message& message) {
         startErrorText_ = error->text;
         waitingForPort_->quit();
     } else if (std::holds_alternative<Ended>(message)) {
-        stopped_ = false;
-        host_.editor().clearStopLine();
-        pane_->showStatus(qs(kProgramRunning));
-        emit stateChanged();
+        programEnded();
+    } else if (const auto* placed = std::get_if<BreakpointPlaced>(&message)) {
+        placeDot(*placed);
+    } else if (std::holds_alternative<Refused>(message) && active_ && !strangerTurnedAway_) {
+        strangerTurnedAway_ = true;
+        showStatus(pane_->status->text().toStdString());
     }
     const ReadResult read = reader_.take(message);
     if (const auto* stop = std::get_if<StopRead>(&read))
@@ -277,13 +396,14 @@ void DebugSession::showStop(const StopRead& read) {
     latestFrames_ = stop.frames;
     history_.add(stop);
     stopped_ = true;
-    host_.editor().showStopLine(stop.line);
+    editor().showStopLine(stop.line);
     pane_->showVariables(stop.values, changed);
     pane_->showFrames(stop.frames, namedFrameRow(stop));
     const std::string exceptionClass =
         stop.reason == "exception" && read.exception ? read.exception->className : "";
-    pane_->showStatus(qs(stopStatusText(
-        {stop.reason, stop.file, stop.line, stop.className, stop.method}, exceptionClass)));
+    consoleForward_->stop();
+    showStatus(stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
+                              exceptionClass));
     const auto latest = history_.ordinalAt(history_.size() - 1);
     pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
                      latest, latest);
@@ -315,7 +435,7 @@ void DebugSession::showStep(std::size_t index) {
         changed = changedByLastStep(frameIdentityOf(before.stop), before.stop.values,
                                     frameIdentityOf(step.stop), step.stop.values);
     }
-    host_.editor().showStopLine(step.stop.line);
+    editor().showStopLine(step.stop.line);
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed);
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, namedFrameRow(step.stop));
     const auto newest = history_.ordinalAt(history_.size() - 1);
@@ -333,7 +453,7 @@ void DebugSession::chooseFrame(int index) {
     const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
     if (!isStudentsFrame(frame, sourceName()))
         return;
-    host_.editor().showStopLine(frame.line);
+    editor().showStopLine(frame.line);
     reader_.expectFrameVariables();
     helper_->send(frameCommand(frame.index));
 }

@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class MessageHints;
 class QEventLoop;
 class QListWidget;
 class QMainWindow;
+class QTimer;
 
 namespace tovin {
 class DebugHelper;
@@ -62,11 +65,18 @@ public:
     void stepOut();
     /// Ends the program and the session.
     void stop();
+    /// Follows the dots of a tab's editor: those of the tab a session runs in reach the helper
+    /// as they are set or cleared.
+    void watchEditor(CodeEditor& editor);
 
     bool isActive() const { return active_; }
     /// Stopped at the latest step, so that the program can be moved on.
     bool isStopped() const { return stopped_; }
     DebugPane& pane() { return *pane_; }
+    /// The session's helper process, 0 when none runs (for tests that make it die).
+    qint64 helperProcessId() const;
+    /// The port the helper started ahead listens on, 0 when none does yet (for tests).
+    int sparePort() const { return spare_ ? sparePort_ : 0; }
     const tovin::debug::StepHistory& history() const { return history_; }
 
 signals:
@@ -76,6 +86,9 @@ signals:
     void stopShown();
 
 private:
+    /// The session's editor and document while one runs; the current tab's otherwise.
+    CodeEditor& editor();
+    DocumentController& document() const;
     bool startHelper();
     /// Starts a helper ahead for the next Debug, when none waits for this Java system: its JVM
     /// and the debug interface are then loaded before the student presses Debug.
@@ -85,6 +98,16 @@ private:
     void runProgram(int port);
     void finish();
     void send(std::string_view word);
+    /// Tells the helper the breakpoints set or cleared since it was last told.
+    void syncBreakpoints();
+    /// Moves the dot of a breakpoint the helper placed on a later line, with a note.
+    void placeDot(const tovin::debug::BreakpointPlaced& placed);
+    /// The program has ended (or was ended): the session waits for its console to close.
+    void programEnded();
+    /// Brings the program's console forward when it still runs after a step or Continue.
+    void raiseConsoleIfRunning();
+    /// The pane's status line, with the session's lasting note under it.
+    void showStatus(std::string_view text);
     void onMessage(const tovin::debug::Message& message);
     void onHelperEnded();
     /// Shows a whole stop: the stop line, its variables with the last step's changes, the call
@@ -97,6 +120,9 @@ private:
     std::string sourceName() const;
 
     Host host_;
+    /// The tab the running session belongs to; none between sessions.
+    CodeEditor* sessionEditor_ = nullptr;
+    DocumentController* sessionDocument_ = nullptr;
     DebugPane* pane_ = nullptr;
     std::unique_ptr<tovin::DebugHelper> helper_;
     /// A helper started ahead, listening on sparePort_ with sparePort_ > 0, for spareJdk_.
@@ -107,6 +133,19 @@ private:
     bool stopped_ = false;
     /// Stop ended the session on purpose: the helper's end is no surprise.
     bool stopping_ = false;
+    /// The helper said the program ended: its own end that follows is the normal one.
+    bool programEnded_ = false;
+    /// A stranger's connection was turned away this session; the pane says so under its status.
+    bool strangerTurnedAway_ = false;
+    /// The breakpoint lines the helper was told of this session (by syncBreakpoints alone).
+    std::set<int> toldBreakpoints_;
+    /// The notes on breakpoints this session, shown above the text, and the note that was
+    /// there before the session (put back at its end).
+    QStringList breakpointNotes_;
+    QString noteBefore_;
+    /// Started by a step or Continue; when it fires with the program still running, the
+    /// console comes forward.
+    QTimer* consoleForward_ = nullptr;
 
     // Waiting for the helper to listen.
     QEventLoop* waitingForPort_ = nullptr;

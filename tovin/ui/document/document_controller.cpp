@@ -224,6 +224,13 @@ bool DocumentController::refusesChangeOfPieces() {
     return true;
 }
 
+bool DocumentController::refusesChangeWhileDebugging() {
+    if (!editor_.isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
+        return false;
+    editor_.showNoteByCaret(qs(msg::kPausedForDebugging));
+    return true;
+}
+
 void DocumentController::finishLoading() {
     loader_->finish();
 }
@@ -250,6 +257,8 @@ void DocumentController::writeEditorToFile(const std::string& path) {
             case Answer::Yes:
                 break;
             case Answer::No:
+                if (refusesChangeWhileDebugging())
+                    throw CommandCancelled();
                 // The editor now holds exactly the file, so there is nothing to save; Run
                 // still waits for a compile, as the text differs from the one compiled.
                 loadEditorFromFile(path);

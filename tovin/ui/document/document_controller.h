@@ -103,6 +103,9 @@ public:
     bool keyNeedsTheRest(const class QKeyEvent& key) const;
     /// True, after saying why, when the editor shows a file in pieces, which no command changes.
     bool refusesChangeOfPieces();
+    /// True, after saying why by the caret, while a debugged program runs: its stop line and
+    /// breakpoints must keep matching the text the program was compiled from.
+    bool refusesChangeWhileDebugging();
 
 private:
     class Rules;

@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QThread>
 
 #include "code_editor.h"
 #include "document_controller.h"
@@ -192,6 +193,12 @@ DocumentController& DocumentSet::tabForNewText() {
 bool DocumentSet::closeTab(int index) {
     if (index < 0 || index >= count())
         return true;
+    // A command waiting for a program (a compile, a run, a debug session) works on its tab's
+    // document until the program ends.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        dialogs_.message(std::string(msg::kTabWaitsForProgram));
+        return false;
+    }
     makeCurrent(index);
     if (!current().okToDiscard())
         return false;

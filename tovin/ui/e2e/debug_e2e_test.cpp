@@ -1,18 +1,27 @@
 // Debugging through the real window with JDK 17: a breakpoint's stop with its values, the
 // steps, looking back, an uncaught exception, Stop, and the refusals, as a student meets them.
+#include <QApplication>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QSlider>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <map>
 
 #include "code_editor.h"
 #include "debug_pane.h"
 #include "debug_session.h"
+#include "debug_session_rules.h"
+#include "debug_texts.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "toolchain_fixture.h"
@@ -54,6 +63,47 @@ const std::string kBoom =
     "        System.out.println(pick(data, 3));\n"
     "    }\n"
     "}\n";
+
+// Lines 4, 5 and 9 hold no code, nor does the class's own line; 12 ends the file's code.
+const std::string kGaps =
+    "public class Gaps {\n"                        // 1
+    "    public static void main(String[] args) {\n"
+    "        int a = 1;\n"                             // 3
+    "\n"                                              // 4
+    "        // count up\n"                            // 5
+    "        a++;\n"                                   // 6
+    "        if (a > 1) {\n"
+    "            a += 10;\n"
+    "        }\n"                                      // 9
+    "        System.out.println(a);\n"                 // 10
+    "    }\n"
+    "}\n";                                            // 12
+
+const std::string kQuit =
+    "public class Quit {\n"
+    "    public static void main(String[] args) {\n"
+    "        System.out.println(\"bye\");\n"
+    "        System.exit(3);\n"
+    "    }\n"
+    "}\n";
+
+const std::string kAsk =
+    "import java.util.Scanner;\n"
+    "public class Ask {\n"
+    "    public static void main(String[] args) {\n"
+    "        Scanner in = new Scanner(System.in);\n"
+    "        System.out.println(\"Your name? \" + in.nextLine());\n"
+    "    }\n"
+    "}\n";
+
+/// Polls until done() holds or about ten seconds have gone; whether it holds.
+bool becomes(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    return done();
+}
 
 /// What the window showed at one stop.
 struct Seen {
@@ -289,7 +339,21 @@ TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
     startConfigured();
     write("Loop.java", kLoop);
     open("Loop.java");
+    // A console that should never have opened is closed the moment it shows, so a broken
+    // refusal fails here rather than waiting in the console's pause.
+    bool consoleOpened = false;
+    QTimer consoleWatch;
+    QObject::connect(&consoleWatch, &QTimer::timeout, [&] {
+        for (ConsoleWindow* console : form->findChildren<ConsoleWindow*>()) {
+            if (console->isVisible()) {
+                consoleOpened = true;
+                console->close();
+            }
+        }
+    });
+    consoleWatch.start(20);
     form->debugControls.DebugButton->click();
+    EXPECT_FALSE(consoleOpened);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
     EXPECT_FALSE(form->debugger().isActive());
     EXPECT_FALSE(pane().isVisible());
@@ -301,6 +365,196 @@ TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{
                   "Applets cannot be debugged. Debug works for applications with a main method."});
+}
+
+TEST_F(DebugEndToEnd, dotsSetOrClearedWhilePausedTakeEffectAtOnce) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kSumLine);
+    const auto seen = debugWith({
+        [this] {
+            form->EditWin->toggleBreakpoint(kSumLine);
+            form->EditWin->toggleBreakpoint(kCallLine);
+            form->debugControls.ContinueItem->trigger();
+        },
+        [this] { form->debugControls.ContinueItem->trigger(); },
+    });
+    ASSERT_EQ(seen.size(), 2u) << "the program stopped again at the dot taken away";
+    EXPECT_EQ(seen[0].stopLine, kSumLine);
+    EXPECT_EQ(seen[1].stopLine, kCallLine) << "the dot set while paused was not reached";
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, aDotOnALineWithoutCodeMovesToTheNextCodeLineWithANote) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Gaps", kGaps));
+    for (int line : {1, 4, 9, 12})
+        form->EditWin->toggleBreakpoint(line);
+    std::vector<std::vector<int>> dots;
+    std::string note;
+    const auto seen = debugWith({
+        [&] {
+            dots.push_back(form->EditWin->breakpointLines());
+            form->debugControls.ContinueItem->trigger();
+        },
+        [&] {
+            dots.push_back(form->EditWin->breakpointLines());
+            note = form->EditWin->note().toStdString();
+            form->debugControls.ContinueItem->trigger();
+        },
+        [this] { form->debugControls.ContinueItem->trigger(); },
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].stopLine, 3);
+    EXPECT_EQ(seen[1].stopLine, 6);
+    EXPECT_EQ(seen[2].stopLine, 10);
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(dots[1], (std::vector<int>{3, 6, 10, 12}));
+    for (const char* part :
+         {"Line 1 has no code, so its breakpoint moved to line 3, the next line with code.",
+          "Line 4 has no code, so its breakpoint moved to line 6, the next line with code.",
+          "Line 9 has no code, so its breakpoint moved to line 10, the next line with code.",
+          "Line 12 has no code, and no code comes after it: its breakpoint is never reached."})
+        EXPECT_NE(note.find(part), std::string::npos) << part << "\nin: " << note;
+    EXPECT_EQ(form->EditWin->note(), "") << "the notes outlived the session";
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, aProgramThatEndsNormallyIsNoFailureOfTheDebugger) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const std::string* source;
+        bool closeConsole;  // at the first stop, rather than Continue
+    } cases[] = {{"a Continue to the end", "Loop", &kLoop, false},
+                 {"System.exit(3)", "Quit", &kQuit, false},
+                 {"the console closed while paused", "Loop", &kLoop, true}};
+    startConfigured();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(compileProgram(c.name, *c.source));
+        std::string statusAtRunDone = "(no run done box)";
+        dialogs.onShown = [&](const tovin::ShownBox& box) {
+            if (box.text == "run done")
+                statusAtRunDone = pane().status->text().toStdString();
+        };
+        const auto seen = debugWith({[&] {
+            if (!c.closeConsole) {
+                form->debugControls.ContinueItem->trigger();
+                return;
+            }
+            for (ConsoleWindow* console : form->findChildren<ConsoleWindow*>())
+                console->close();
+        }});
+        dialogs.onShown = nullptr;
+        ASSERT_EQ(seen.size(), 1u);
+        for (const std::string& text : dialogs.texts())
+            EXPECT_NE(text, tovin::debug::kHelperEndedEarly);
+        if (!c.closeConsole) {
+            EXPECT_EQ(statusAtRunDone, tovin::debug::kProgramEnded);
+        }
+        expectSessionOver();
+    }
+}
+
+TEST_F(DebugEndToEnd, compileAndRunAreRefusedWhileDebugging) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    const QString classFile = QString::fromStdString(path("Loop.class"));
+    const QDateTime compiledAt = QFileInfo(classFile).lastModified();
+    std::vector<std::string> refusals;
+    int consoles = 0;
+    const auto seen = debugWith({[&] {
+        dialogs.clearShown();
+        form->CompileButton->click();
+        form->RunButton->click();
+        refusals = dialogs.texts();
+        for (ConsoleWindow* console : form->findChildren<ConsoleWindow*>())
+            consoles += console->isVisible() ? 1 : 0;
+        form->debugControls.ContinueItem->trigger();
+    }});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(refusals, (std::vector<std::string>{
+                            std::string(tovin::debug::kNoCompileWhileDebugging),
+                            std::string(tovin::debug::kNoRunWhileDebugging)}));
+    EXPECT_EQ(consoles, 1) << "Run opened a second console";
+    EXPECT_EQ(QFileInfo(classFile).lastModified(), compiledAt);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, theConsoleComesForwardWhenTheProgramRunsOnAfterContinue) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Ask", kAsk));
+    bool consoleAtStop = true;
+    bool consoleForward = false;
+    const auto seen = debugWith({[&] {
+        // The student is back in the main window, as after a stop.
+        form->show();
+        form->activateWindow();
+        consoleAtStop = !becomes([this] { return QApplication::activeWindow() == form.get(); });
+        form->debugControls.ContinueItem->trigger();
+        // The program now waits for a line typed in the console.
+        consoleForward = becomes([] {
+            return qobject_cast<ConsoleWindow*>(QApplication::activeWindow()) != nullptr;
+        });
+        form->debugger().stop();
+    }});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(consoleAtStop);
+    EXPECT_TRUE(consoleForward);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, aHelperThatDiesDisablesTheStepsAtOnceAndSaysSoOnce) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kSumLine);
+    bool stepsOff = false;
+    bool menuOff = false;
+    const auto seen = debugWith({[&] {
+        const qint64 helper = form->debugger().helperProcessId();
+        ASSERT_GT(helper, 0);
+        ::kill(static_cast<pid_t>(helper), SIGKILL);
+        stepsOff = becomes([this] { return !pane().continueButton->isEnabled(); });
+        menuOff = !form->debugControls.ContinueItem->isEnabled() &&
+                  !pane().stepOverButton->isEnabled();
+        form->debugger().stop();
+    }});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(stepsOff) << "Continue stayed on after the helper died";
+    EXPECT_TRUE(menuOff);
+    const std::vector<std::string> texts = dialogs.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(tovin::debug::kHelperEndedEarly)),
+              1);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, aStrangersConnectionIsReportedInThePaneOnce) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    ASSERT_TRUE(becomes([this] { return form->debugger().sparePort() > 0; }));
+    // Two connections from processes outside Tovin's tree (orphans, so their parent is not
+    // this process), each saying when it is connected.
+    const int port = form->debugger().sparePort();
+    for (const char* name : {"first", "second"}) {
+        const std::string flag = path(std::string("connected-") + name);
+        const QString script = QString("bash -c 'exec 3<>/dev/tcp/127.0.0.1/%1; : > %2; sleep 20' &")
+                                   .arg(port)
+                                   .arg(QString::fromStdString(flag));
+        ASSERT_EQ(QProcess::execute("bash", {"-c", script}), 0);
+        ASSERT_TRUE(becomes([&] { return QFile::exists(QString::fromStdString(flag)); })) << name;
+    }
+    std::string status;
+    const auto seen = debugWith({[&] {
+        status = pane().status->text().toStdString();
+        form->debugControls.ContinueItem->trigger();
+    }});
+    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    const std::string note(tovin::debug::kStrangerTurnedAway);
+    const auto at = status.find(note);
+    ASSERT_NE(at, std::string::npos) << status;
+    EXPECT_EQ(status.find(note, at + 1), std::string::npos) << status;
+    EXPECT_EQ(status.find("Stopped at line"), 0u) << status;
 }
 
 TEST_F(DebugEndToEnd, everyCompileKeepsTheLocalVariablesAndStaysQuiet) {

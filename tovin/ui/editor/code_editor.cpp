@@ -145,6 +145,15 @@ QWidget* CodeEditor::noteLabel() const {
     return note_;
 }
 
+QString CodeEditor::note() const {
+    return note_->text();
+}
+
+void CodeEditor::showNoteByCaret(const QString& text) {
+    lastCaretNote_ = text;
+    QToolTip::showText(viewport()->mapToGlobal(cursorRect().bottomLeft()), text, this);
+}
+
 void CodeEditor::applyPalette() {
     const QPalette& colours = palette();
     colours_ = tovin::editorColoursFor(rgbOf(colours.color(QPalette::Base)),

@@ -45,6 +45,12 @@ public:
     void setNote(const QString& note);
     /// The note's label; hidden when there is no note.
     QWidget* noteLabel() const;
+    /// The note shown above the text; empty when there is none.
+    QString note() const;
+    /// Says text by the caret for a moment: why the editor takes no change now.
+    void showNoteByCaret(const QString& text);
+    /// The text last said by the caret, for tests (the tip itself goes by itself).
+    const QString& lastCaretNote() const { return lastCaretNote_; }
 
     /// Sizes the gutter for a text of lineCount lines before it goes in, so filling the editor with
     /// a large file does not change the view's width afterwards (which lays every line out again).
@@ -186,6 +192,8 @@ private:
     /// The file's lines (from 1) with a breakpoint; moved with their text on every edit,
     /// emptied by a new text, replaced by setBreakpointLines.
     std::set<int> breakpoints_;
+    /// What showNoteByCaret said last; set by it alone.
+    QString lastCaretNote_;
     /// The file's line (from 1) where the paused program stopped; 0 when none.
     int stopLine_ = 0;
     /// The text's shape after the last change, which the next change's description needs:

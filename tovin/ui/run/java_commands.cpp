@@ -79,7 +79,7 @@ void JavaCommands::compileApplic() {
     }
     // A compile that stops half way leaves no class that Run may trust.
     compiledSource_.reset();
-    host_.editor().clearErrorMarks();
+    document.editor().clearErrorMarks();
     std::pair<std::string, std::string> compiling{document.javaFileName, document.editorText()};
     document.writeEditorToFile(document.javaFileName);
     document.setModified(false);
@@ -88,7 +88,8 @@ void JavaCommands::compileApplic() {
     makeFolderCurrent(plan->workingDir);
     runAndWait(plan->batchPath, {}, dialogs_, &host_.window, plan->consoleTitle);
     makeFolderCurrent(plan->workingDir);
-    loadCompileErrors(std::string(kCompileErrorsName));
+    // The tab that was compiled, even when the student looked at another meanwhile.
+    loadCompileErrorsOf(std::string(kCompileErrorsName), document);
     compiledSource_ = std::move(compiling);
     if (const auto note = utf16CompileNote(document.editorEncoding, document.javaFileName,
                                            host_.messages.count() > 0, kFlavour))
@@ -99,12 +100,16 @@ void JavaCommands::compileApplic() {
 }
 
 void JavaCommands::loadCompileErrors(const std::string& fileName) {
-    const std::string& source = host_.document().javaFileName;
-    host_.document().finishLoading();
+    loadCompileErrorsOf(fileName, host_.document());
+}
+
+void JavaCommands::loadCompileErrorsOf(const std::string& fileName, DocumentController& document) {
+    const std::string& source = document.javaFileName;
+    document.finishLoading();
     // Read before the list is cleared: a missing file leaves the old messages.
     const std::vector<std::string> items = tovin::LoadCompileErrors(fileName, source, kFlavour);
     showListItems(items);
-    host_.editor().setErrorMarks(errorMarksFrom(items, source, kFlavour));
+    document.editor().setErrorMarks(errorMarksFrom(items, source, kFlavour));
     host_.hints.addCompileHints(source);
 }
 

@@ -81,6 +81,8 @@ signals:
     void compiledCleanly();
 
 private:
+    /// Loads the compiler's message file into the list for document's file, marking its lines.
+    void loadCompileErrorsOf(const std::string& fileName, DocumentController& document);
     /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
     void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);
     /// A click on a console line: a stack-trace line of the source selects its line here.

@@ -1,7 +1,9 @@
 // The Tools and Help commands of the main window: Indent Code with the real strell, the text
 // tool windows, help, about, code templates and Change Case.
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -9,15 +11,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "../tools/linesContaining.h"
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
+#include "code_editor.h"
 #include "helpFormrtf.h"
 #include "main_window_fixture.h"
 #include "messages.h"
+#include "search_dialog.h"
 #include "templates.h"
 #include "text_views.h"
 
@@ -366,6 +372,66 @@ TEST_F(ChangeCase, anEmptySelectionOrNoChoiceChangesNothing) {
     changeCase(0, 7, -1);
     EXPECT_EQ(text(), "keep Me");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Error: Unknown formatting selected!"});
+}
+
+}  // namespace
+
+namespace {
+
+// While a debugged program runs, the text must stay the one it was compiled from, so that the
+// shaded line and the dots keep matching it: every command that would rewrite it is refused
+// with the note by the caret. (A session holds the editor's Debugging reason; here it is set
+// by hand, which is all these commands look at.)
+TEST_F(ToolCommands, noCommandChangesTheTextWhileDebugging) {
+    installStrell();
+    start();
+    openWork("Hello.java", kUnindented);
+    form->ChangeCaseDlg = new TChangeCaseDlg(form.get());
+    QTest::keyClicks(form->EditWin, "x");  // something for Undo to take back
+    form->SaveMenuItem->trigger();
+    const std::string textBefore = editorText();
+    const std::string fileBefore = read("work/Hello.java");
+    QApplication::clipboard()->setText("pasted");
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+    } cases[] = {
+        {"Indent Code", [this] { form->PrettyPrint1->trigger(); }},
+        {"Change Case", [this] { form->ChangeCase1Click(); }},
+        {"Replace All",
+         [this] {
+             form->ReplaceDialog->setFindText("int");
+             form->ReplaceDialog->setReplaceText("long");
+             form->ReplaceDialog->clickReplaceAll();
+         }},
+        {"Undo", [this] { form->UndoMenuItem->trigger(); }},
+        {"Paste", [this] { form->PasteMenuItem->trigger(); }},
+        {"a reload from disk",
+         [this, &fileBefore] {
+             write("work/Hello.java", "class Theirs {}\r\n");
+             dialogs.answers.push_back(Answer::No);
+             form->SaveMenuItem->trigger();
+             write("work/Hello.java", fileBefore);
+         }},
+    };
+    form->EditWin->setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A refusal that fails would open the Change Case dialog: close it, never hang.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(50);
+        dialogs.clearShown();
+        form->EditWin->selectAll();
+        c.command();
+        EXPECT_EQ(editorText(), textBefore);
+        EXPECT_EQ(read("work/Hello.java"), fileBefore);
+        EXPECT_EQ(form->EditWin->lastCaretNote().toStdString(), msg::kPausedForDebugging);
+        form->EditWin->showNoteByCaret({});
+    }
 }
 
 }  // namespace

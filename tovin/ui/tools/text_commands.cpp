@@ -71,7 +71,7 @@ bool TextCommands::replaceNext(SearchDialog& dialog) {
 
 void TextCommands::replace(SearchDialog& dialog) {
     host_.document().finishLoading();
-    if (host_.document().refusesChangeOfPieces())
+    if (host_.document().refusesChangeWhileDebugging() || host_.document().refusesChangeOfPieces())
         return;
     if (!dialog.replaceAllChosen()) {
         if (!replaceNext(dialog))
@@ -102,7 +102,7 @@ void TextCommands::replaceAll(SearchDialog& dialog) {
 void TextCommands::changeCase(TChangeCaseDlg& dialog) {
     DocumentController& document = host_.document();
     document.finishLoading();
-    if (document.refusesChangeOfPieces())
+    if (document.refusesChangeWhileDebugging() || document.refusesChangeOfPieces())
         return;
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -149,7 +149,7 @@ void TextCommands::indentCode() {
     DocumentController& document = host_.document();
     Dialogs& dialogs = document.dialogs();
     document.finishLoading();
-    if (document.javaFileName.empty())
+    if (document.javaFileName.empty() || document.refusesChangeWhileDebugging())
         return;
     const std::string refusal =
         indentCodeRefusal(fileBytesFromEditor(document.editorText(), document.editorEncoding),

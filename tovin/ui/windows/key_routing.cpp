@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolTip>
 
 #include "code_editor.h"
 #include "document_controller.h"
@@ -100,8 +99,7 @@ void MainWindowKeys::explainReadOnly(CodeEditor& editor) {
         why = msg::kPausedForDebugging;
     else
         return;
-    QToolTip::showText(editor.viewport()->mapToGlobal(editor.cursorRect().bottomLeft()),
-                       qs(why), &editor);
+    editor.showNoteByCaret(qs(why));
 }
 
 bool MainWindowKeys::filterFontSizeBox(QEvent* event) {

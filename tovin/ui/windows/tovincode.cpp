@@ -19,6 +19,7 @@
 #include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
+#include "debug_session_rules.h"
 #include "editor_area.h"
 #include "editor_text.h"
 #include "file_dialogs.h"
@@ -127,6 +128,8 @@ void TMainForm::createRooms() {
     // The Debug button goes beside Run, before the caret box.
     debugControls = addDebugControls(*MainMenu1, *ToolBar1, ToolBar1->actions().value(2), *debug_,
                                      currentEditor, dialogs);
+    for (DocumentController* open : documents_->documents())
+        debug_->watchEditor(open->editor());
     addTabKeys();
 }
 
@@ -146,6 +149,8 @@ void TMainForm::wireEditor(CodeEditor* editor) {
             guarded(dialogs, [&] { positionToLine(line); });
     });
     keys_->watchEditor(*editor);
+    if (debug_)
+        debug_->watchEditor(*editor);
 }
 
 void TMainForm::currentTabChanged() {
@@ -374,7 +379,8 @@ void TMainForm::FontSizeComboKeyUp(int& key, Qt::KeyboardModifiers /*shift*/) {
 }
 
 void TMainForm::CutMenuItemClick() {
-    EditWin->cut();
+    if (!document().refusesChangeWhileDebugging())
+        EditWin->cut();
 }
 
 void TMainForm::CopyMenuItemClick() {
@@ -382,15 +388,19 @@ void TMainForm::CopyMenuItemClick() {
 }
 
 void TMainForm::PasteMenuItemClick() {
-    EditWin->paste();
+    if (!document().refusesChangeWhileDebugging())
+        EditWin->paste();
 }
 
 void TMainForm::UndoMenuItemClick() {
-    EditWin->undo();
+    // A read-only editor still takes undo() from its menu.
+    if (!document().refusesChangeWhileDebugging())
+        EditWin->undo();
 }
 
 void TMainForm::RedoMenuItemClick() {
-    EditWin->redo();
+    if (!document().refusesChangeWhileDebugging())
+        EditWin->redo();
 }
 
 void TMainForm::Print1Click() {
@@ -528,16 +538,26 @@ void TMainForm::CheckTypeOfFile() {
     document().checkTypeOfFile();
 }
 
+bool TMainForm::refusedWhileDebugging(std::string_view why) {
+    if (!debug_->isActive())
+        return false;
+    dialogs.message(std::string(why));
+    return true;
+}
+
 void TMainForm::CompileButtonClick() {
-    java_->compile();
+    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+        java_->compile();
 }
 
 void TMainForm::RunButtonClick() {
-    java_->run();
+    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+        java_->run();
 }
 
 void TMainForm::ShowHtml1Click() {
-    java_->showHtml();
+    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+        java_->showHtml();
 }
 
 void TMainForm::ConfigureJavaClick() {
@@ -557,9 +577,11 @@ void TMainForm::ShowDeprecations1Click() {
 }
 
 void TMainForm::CompileAbatch1Click() {
-    java_->compileBatch();
+    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+        java_->compileBatch();
 }
 
 void TMainForm::RunWithInputClick() {
-    java_->runWithInput();
+    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+        java_->runWithInput();
 }
