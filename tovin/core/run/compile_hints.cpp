@@ -312,6 +312,7 @@ std::optional<TraceHint> traceHint(const std::vector<std::string>& lines, std::s
     if (frame) {
         where = "line " + std::to_string(frame->line) + " of " + frame->file;
         found.hint.line = frame->line;
+        found.hint.file = frame->file;
     }
     const std::string text = runtimeHint(lines[header], where);
     if (text.empty())

@@ -27,6 +27,8 @@ struct HintedItem {
     std::string text;
     bool isHint = false;
     int line = -1;
+    /// The file name ("Dog.java") line belongs to; empty for the source's own file.
+    std::string file;
 };
 
 /// The message list's items as they are, each message block of the source's file (its line,

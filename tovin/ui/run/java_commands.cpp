@@ -54,6 +54,7 @@ ToolchainState JavaCommands::toolchainState() const {
 }
 
 void JavaCommands::showListItems(const std::vector<std::string>& items) {
+    messagesFolder_ = folderPart(host_.document().javaFileName, kFlavour);
     host_.messages.clear();
     for (const auto& item : items)
         host_.messages.addItem(qs(item));
@@ -79,6 +80,11 @@ void JavaCommands::compileApplic() {
     }
     // A compile that stops half way leaves no class that Run may trust.
     compiledSource_.reset();
+    // The marks of the last compile go from every tab of the program's folder.
+    const std::string folder = folderPart(document.javaFileName, kFlavour);
+    for (DocumentController* open : host_.documents())
+        if (folderPart(open->javaFileName, kFlavour) == folder)
+            open->editor().clearErrorMarks();
     document.editor().clearErrorMarks();
     std::pair<std::string, std::string> compiling{document.javaFileName, document.editorText()};
     document.writeEditorToFile(document.javaFileName);
@@ -109,8 +115,65 @@ void JavaCommands::loadCompileErrorsOf(const std::string& fileName, DocumentCont
     // Read before the list is cleared: a missing file leaves the old messages.
     const std::vector<std::string> items = tovin::LoadCompileErrors(fileName, source, kFlavour);
     showListItems(items);
+    messagesFolder_ = folderPart(source, kFlavour);
     document.editor().setErrorMarks(errorMarksFrom(items, source, kFlavour));
+    // The other open files of the program show the marks of their own messages.
+    for (DocumentController* open : host_.documents())
+        if (open != &document)
+            markMessagesIn(*open);
     host_.hints.addCompileHints(source);
+}
+
+void JavaCommands::markMessagesIn(DocumentController& document) {
+    if (document.javaFileName.empty() || messagesFolder_.empty() ||
+        folderPart(document.javaFileName, kFlavour) != messagesFolder_)
+        return;
+    // Only the messages that lead to this very file: a file of the same name elsewhere is
+    // another file.
+    const auto exists = [](const std::string& path) { return tovin::fileExists(path); };
+    std::vector<std::string> items;
+    for (int row = 0; row < host_.messages.count(); ++row) {
+        const std::string text = host_.messages.item(row)->text().toStdString();
+        const auto place = compilerMessagePlace(text, messagesFolder_, kFlavour, exists);
+        if (place && place->path == document.javaFileName)
+            items.push_back(text);
+    }
+    document.editor().setErrorMarks(errorMarksFrom(items, document.javaFileName, kFlavour));
+}
+
+std::optional<SourcePlace> JavaCommands::placeOfMessage(const QListWidgetItem& item) const {
+    const std::string& current = host_.document().javaFileName;
+    const std::string folder =
+        messagesFolder_.empty() ? folderPart(current, kFlavour) : messagesFolder_;
+    const auto exists = [](const std::string& path) { return tovin::fileExists(path); };
+    const QVariant hintFile = item.data(MessageHints::kHintFileRole);
+    if (hintFile.isValid() && hintFile.toString().toStdString() != fileNamePart(current, kFlavour)) {
+        // A hint about a frame of another file of the program.
+        const int line = item.data(MessageHints::kHintLineRole).toInt();
+        std::string path = folder;
+        path += folderSeparator(kFlavour);
+        path += hintFile.toString().toStdString();
+        if (line <= 0 || folder.empty() || !exists(path))
+            return std::nullopt;
+        return SourcePlace{std::move(path), line};
+    }
+    if (const int line = lineOfMessage(item); line > 0)
+        return SourcePlace{current, line};
+    if (host_.hints.isHint(item))
+        return std::nullopt;
+    const std::string text = item.text().toStdString();
+    if (auto place = compilerMessagePlace(text, folder, kFlavour, exists))
+        return place;
+    return traceLinePlace(text, folder, kFlavour, exists);
+}
+
+bool JavaCommands::showPlace(const SourcePlace& place) {
+    if (place.path != host_.document().javaFileName && !host_.showFile(place.path))
+        return false;
+    markMessagesIn(host_.document());
+    host_.document().finishLoading();
+    selectFileLine(host_.editor(), place.line);
+    return true;
 }
 
 int JavaCommands::lineOfMessage(const QListWidgetItem& item) const {
@@ -158,7 +221,9 @@ void JavaCommands::runPlanned(const Checked<RunPlan>& plan) {
     writeRunBatch(plan.value(), kFlavour);
     makeFolderCurrent(plan->workingDir);
     runAndWait(std::string(kRunBatchName), std::string(plan->waitMessage), dialogs_, &host_.window,
-               plan->consoleTitle, [this](const QString& line) { consoleLineClicked(line); });
+               plan->consoleTitle,
+               [this, folder = folderPart(host_.document().javaFileName, kFlavour)](
+                   const QString& line) { consoleLineClicked(line, folder); });
     makeFolderCurrent(plan->workingDir);
     if (plan->showRunErrors)
         showRunErrors(std::string(kRunErrorsName));
@@ -176,12 +241,15 @@ void JavaCommands::showRunErrors(const std::string& fileName) {
     }
 }
 
-void JavaCommands::consoleLineClicked(const QString& line) {
-    const int n = host_.hints.traceLineOf(line, host_.document().javaFileName);
-    if (n <= 0)
+void JavaCommands::consoleLineClicked(const QString& line, const std::string& programFolder) {
+    std::optional<SourcePlace> place;
+    if (const int n = host_.hints.traceLineOf(line, host_.document().javaFileName); n > 0)
+        place = SourcePlace{host_.document().javaFileName, n};
+    else
+        place = traceLinePlace(line.toStdString(), programFolder, kFlavour,
+                               [](const std::string& path) { return tovin::fileExists(path); });
+    if (!place || !showPlace(*place))
         return;
-    host_.document().finishLoading();
-    selectFileLine(host_.editor(), n);
     host_.window.raise();
     host_.window.activateWindow();
 }

@@ -13,6 +13,7 @@
 
 #include "dialogs.h"
 #include "toolchain.h"
+#include "message_places.h"
 #include "toolchain_settings.h"
 
 class CodeEditor;
@@ -44,6 +45,11 @@ public:
         tovin::FileDialogState& batchListDialog;
         /// The window that waits for the programs and comes forward at a console click.
         QWidget& window;
+        /// Every open tab's document, for the marks of a compile's messages in each file.
+        std::function<std::vector<DocumentController*>()> documents;
+        /// Shows the file at path in its tab (opening it as Open does); false when it could
+        /// not be opened.
+        std::function<bool(const std::string& path)> showFile;
     };
 
     JavaCommands(tovin::Dialogs& dialogs, Host host, QObject* parent = nullptr);
@@ -68,6 +74,14 @@ public:
     void showRunErrors(const std::string& fileName);
     /// The source line a clicked message names, or 0.
     int lineOfMessage(const QListWidgetItem& item) const;
+    /// The file and line a clicked message or hint names: a line of the current file as
+    /// lineOfMessage finds it, or of another file of the folder the list's messages came from.
+    std::optional<tovin::SourcePlace> placeOfMessage(const QListWidgetItem& item) const;
+    /// Shows line (from 1) of the file at path, in the current tab or the file's own (opened as
+    /// Open does when needed); false when the file could not be shown.
+    bool showPlace(const tovin::SourcePlace& place);
+    /// Gives document's editor the marks of the list's compiler messages about its file.
+    void markMessagesIn(DocumentController& document);
     void configureJava();
     void showCurrentJavaSystem();
     void compileBatch();
@@ -85,8 +99,10 @@ private:
     void loadCompileErrorsOf(const std::string& fileName, DocumentController& document);
     /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
     void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);
-    /// A click on a console line: a stack-trace line of the source selects its line here.
-    void consoleLineClicked(const QString& line);
+    /// A click on a console line: a stack-trace line of the source selects its line here, one
+    /// of another file of the program's folder selects it in that file's tab.
+    void consoleLineClicked(const QString& line, const std::string& programFolder);
+
     void compileAll();
     void compileOneFromBatch(const std::string& path);
     /// True while the editor holds, under the same file name, the text of the last compile
@@ -100,4 +116,7 @@ private:
     /// compileApplic, emptied when a compile starts. A save leaves it alone, so Run never
     /// starts a class older than the text in the editor.
     std::optional<std::pair<std::string, std::string>> compiledSource_;
+    /// The folder of the file whose compile or run filled the message list: another file a
+    /// message names is looked for there.
+    std::string messagesFolder_;
 };

@@ -73,6 +73,10 @@ MessageHints::MessageHints(QListWidget& list, tovin::PathFlavour flavour, QObjec
     list_.setResizeMode(QListView::Adjust);
 }
 
+bool MessageHints::isHint(const QListWidgetItem& item) {
+    return item.data(kHintLineRole).isValid();
+}
+
 bool MessageHints::showing() const {
     return showHints_->isChecked();
 }
@@ -98,6 +102,8 @@ void MessageHints::insertHints(const std::vector<tovin::HintedItem>& items) {
             continue;
         auto* item = new QListWidgetItem(QString::fromStdString(hint.text));
         item->setData(kHintLineRole, hint.line);
+        if (!hint.file.empty())
+            item->setData(kHintFileRole, QString::fromStdString(hint.file));
         QFont font = list_.font();
         font.setItalic(true);
         item->setFont(font);

@@ -19,6 +19,10 @@ class MessageHints : public QObject {
 public:
     /// Item data role that marks a hint item; its value is the source line it points to.
     static constexpr int kHintLineRole = Qt::UserRole + 1;
+    /// The file name a hint's line belongs to, when it is not the current file's.
+    static constexpr int kHintFileRole = Qt::UserRole + 2;
+    /// Whether item is a hint (rather than the compiler's or the program's own line).
+    static bool isHint(const QListWidgetItem& item);
     /// The preferences key of the switch.
     static constexpr const char* kShowHintsKey = "messageList/showHints";
 

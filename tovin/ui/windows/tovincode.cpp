@@ -113,7 +113,11 @@ void TMainForm::createRooms() {
     ToolsMenu->addAction(Hints->showHintsAction());
     java_ = std::make_unique<JavaCommands>(
         dialogs, JavaCommands::Host{currentDocument, currentEditor, *errorListBox, *Hints,
-                                    settings, OpenDialogExe, OpenDialogBatch, *this});
+                                    settings, OpenDialogExe, OpenDialogBatch, *this,
+                                    [this] { return documents_->documents(); },
+                                    [this](const std::string& path) {
+                                        return documents_->open(path);
+                                    }});
     Checker = java_->checker();
     text_ = std::make_unique<TextCommands>(TextCommands::Host{
         currentDocument,
@@ -522,10 +526,10 @@ void TMainForm::ErrorListBoxClick() {
     const QListWidgetItem* item = errorListBox->currentItem();
     if (item == nullptr || !item->isSelected())
         return;
-    const int line = java_->lineOfMessage(*item);
-    if (line <= 0)
+    // A message about another file of the program leads to that file's tab.
+    const auto place = java_->placeOfMessage(*item);
+    if (!place || !java_->showPlace(*place))
         return;
-    positionToLine(line);
     // The student goes on typing at the line; the list keeps its selected message.
     EditWin->setFocus();
 }
