@@ -248,6 +248,7 @@ void DocumentController::loadEditorFromFile(const std::string& path) {
     if (textShownInPieces_)
         bytesShownInPieces_ = std::move(bytes);
     knownDiskCopy_.remember(path);
+    savedTextHash_ = std::hash<std::string>{}(editorText());
 }
 
 void DocumentController::writeEditorToFile(const std::string& path) {
@@ -275,6 +276,13 @@ void DocumentController::writeEditorToFile(const std::string& path) {
     else
         writeFileBytes(path, fileBytesFromEditor(editorText(), editorEncoding));
     knownDiskCopy_.remember(path);
+    savedTextHash_ = std::hash<std::string>{}(editorText());
+}
+
+bool DocumentController::hasUnsavedEdits() const {
+    if (!isModified())
+        return false;
+    return !savedTextHash_ || *savedTextHash_ != std::hash<std::string>{}(editorText());
 }
 
 bool DocumentController::isModified() const {

@@ -95,6 +95,9 @@ public:
     void writeEditorToFile(const std::string& path);
     bool isModified() const;
     void setModified(bool modified);
+    /// Whether the editor's text differs from what the file held when last loaded or written
+    /// (a file just opened counts as modified, for Run's rule, but has no unsaved edits).
+    bool hasUnsavedEdits() const;
 
     /// Puts the rest of a large file that is still going in into the editor now: before a
     /// command that reads or changes the editor's document itself.
@@ -128,6 +131,8 @@ private:
     EditorLoader* loader_ = nullptr;
     /// The file the editor last loaded or wrote, as it was on disk then.
     tovin::KnownDiskCopy knownDiskCopy_;
+    /// A fingerprint of the text last loaded from or written to the file; none before either.
+    std::optional<std::size_t> savedTextHash_;
     /// The true text of a file whose long lines the editor shows in pieces, which editorText()
     /// gives instead of the pieces; nothing while the editor shows its text as it is.
     std::optional<std::string> textShownInPieces_;
