@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
@@ -28,8 +29,10 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 3;
 /// Item data role of the one row under an opened row that stands for insides not yet there.
 constexpr int kPlaceholderRole = Qt::UserRole + 4;
-/// The share of the window's width the pane takes when it opens; the editor keeps the rest.
-constexpr double kPaneShare = 0.3;
+/// The pane's width when it opens: room for a variable's name, value and type.
+constexpr int kPaneWidth = 300;
+/// The most of the window's width the pane takes when the window cannot grow.
+constexpr double kMostPaneShare = 0.3;
 
 QPushButton* button(const char* caption, const char* name, const char* hint, QWidget* parent) {
     auto* made = new QPushButton(caption, parent);
@@ -145,10 +148,53 @@ QWidget* DebugPane::buildButtons() {
 }
 
 void DebugPane::openBeside(QMainWindow& window) {
+    const QScreen* screen = window.screen();
+    openBeside(window, screen ? screen->availableGeometry() : QRect());
+}
+
+void DebugPane::openBeside(QMainWindow& window, const QRect& room) {
+    int wanted = std::max(minimumSizeHint().width(), kPaneWidth);
+    if (isHidden()) {
+        // The window grows by the pane where the screen has room, so the editor keeps the
+        // width it had; otherwise the pane takes a part of the window and no more.
+        const int grow = growWindow(window, wanted, room);
+        if (grow < wanted)
+            wanted = std::max(minimumSizeHint().width(),
+                              std::min(wanted, static_cast<int>(window.width() * kMostPaneShare)));
+    }
     show();
-    const int wanted = std::max(minimumSizeHint().width(),
-                                static_cast<int>(window.width() * kPaneShare));
     window.resizeDocks({this}, {wanted}, Qt::Horizontal);
+}
+
+int DebugPane::growWindow(QMainWindow& window, int wanted, const QRect& room) {
+    grownBy_ = 0;
+    if (room.isEmpty() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return 0;
+    const QRect frame = window.frameGeometry();
+    const int grow = std::min(wanted, room.width() - frame.width());
+    if (grow <= 0)
+        return 0;
+    QRect inside = window.geometry();
+    inside.setWidth(inside.width() + grow);
+    // Moved left as far as the screen's right edge needs it.
+    const int over = frame.right() + grow - room.right();
+    if (over > 0)
+        inside.moveLeft(inside.left() - over);
+    window.setGeometry(inside);
+    grownBy_ = grow;
+    grownTo_ = inside.width();
+    return grow;
+}
+
+void DebugPane::closeAfterSession(QMainWindow& window) {
+    if (keepsOpen())
+        return;
+    hide();
+    // Back to the width it had, unless the student has sized the window meanwhile.
+    if (grownBy_ > 0 && window.width() == grownTo_ &&
+        !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        window.resize(window.width() - grownBy_, window.height());
+    grownBy_ = 0;
 }
 
 bool DebugPane::keepsOpen() const {

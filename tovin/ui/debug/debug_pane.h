@@ -34,9 +34,14 @@ public:
 
     explicit DebugPane(QWidget* parent);
 
-    /// Shows the pane at the right of window, narrow enough that the editor keeps the width
-    /// of a program's lines.
+    /// Shows the pane at the right of window; the window grows by the pane's width where the
+    /// screen has room, so that the editor keeps the width of a program's lines.
     void openBeside(QMainWindow& window);
+    /// The same within room, the part of the screen a window may take.
+    void openBeside(QMainWindow& window, const QRect& room);
+    /// After a session: hides the pane, unless the student keeps it, and gives the window back
+    /// the width it had before openBeside grew it.
+    void closeAfterSession(QMainWindow& window);
     /// Empty panes and "Not debugging"; the rows the student opened are forgotten.
     void showNotDebugging();
     /// The program runs: the panes keep nothing that could be taken for now.
@@ -88,6 +93,8 @@ private:
     void rowOpened(QTreeWidgetItem* item);
     void rowClosed(QTreeWidgetItem* item);
     static tovin::debug::NamePath pathOf(const QTreeWidgetItem* item);
+    /// Makes window up to wanted pixels wider within room; how much it grew.
+    int growWindow(QMainWindow& window, int wanted, const QRect& room);
 
     /// Set while the slider is moved by showSteps, so that it raises no stepChosen.
     bool settingSteps_ = false;
@@ -100,4 +107,8 @@ private:
     std::map<std::string, std::set<tovin::debug::NamePath>> openRows_;
     /// The frame whose variables are shown: the key into openRows_.
     std::string shownKey_;
+    /// How much openBeside made the window wider, and the width it made it; 0 when it did
+    /// not grow it. closeAfterSession gives the width back.
+    int grownBy_ = 0;
+    int grownTo_ = 0;
 };

@@ -189,8 +189,7 @@ void DebugSession::finish() {
     host_.editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
     pane_->showNotDebugging();
     // The pane is for the session; the student who wants it beside the editor keeps it.
-    if (!pane_->keepsOpen())
-        pane_->hide();
+    pane_->closeAfterSession(host_.window);
     emit stateChanged();
     prepareSpare();
 }
