@@ -88,8 +88,8 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->resizeSection(0, 110);
-    header->resizeSection(2, 90);
+    header->resizeSection(0, 80);
+    header->resizeSection(2, 70);
     callStack = new QListWidget(split);
     callStack->setObjectName("debugCallStack");
     layout->addWidget(split, 1);
