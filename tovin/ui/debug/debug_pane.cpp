@@ -30,7 +30,7 @@ constexpr int kPathRole = Qt::UserRole + 3;
 /// Item data role of the one row under an opened row that stands for insides not yet there.
 constexpr int kPlaceholderRole = Qt::UserRole + 4;
 /// The pane's width when it opens: room for a variable's name, value and type.
-constexpr int kPaneWidth = 300;
+constexpr int kPaneWidth = 340;
 /// The most of the window's width the pane takes when the window cannot grow.
 constexpr double kMostPaneShare = 0.3;
 
@@ -59,11 +59,14 @@ QStringList pathText(const NamePath& path) {
     return names;
 }
 
-QTreeWidgetItem* placeholderRow(std::string_view text) {
+/// Puts under item the one row that stands for its insides, across all columns.
+void addPlaceholderRow(QTreeWidgetItem* item, std::string_view text) {
     auto* row = new QTreeWidgetItem({qs(text)});
     row->setData(0, kPlaceholderRole, true);
+    row->setToolTip(0, qs(text));
+    item->addChild(row);
+    // Only a row in a tree can span; the name column alone is too narrow for the text.
     row->setFirstColumnSpanned(true);
-    return row;
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->resizeSection(0, 80);
+    header->resizeSection(0, 100);
     header->resizeSection(2, 70);
     callStack = new QListWidget(split);
     callStack->setObjectName("debugCallStack");
@@ -258,6 +261,14 @@ void DebugPane::showInsides(std::int64_t ref, const ValueTree& insides) {
         const NamePath path = pathOf(item);
         for (const ValueNode& node : insides.roots)
             item->addChild(addNode(node, path, {}));
+        // Its preview now shows what came, as a row sent whole does.
+        const std::string type = item->text(2).toStdString();
+        const bool array = type.find("[]") != std::string::npos;
+        const ValueNode whole{VarLine{0, "", type, array ? "array" : "object", "", 0,
+                                      static_cast<std::int64_t>(insides.roots.size())},
+                              insides.roots};
+        item->setText(1, qs(valueText(whole)));
+        item->setToolTip(1, item->text(1));
         openRows(rowsToReopen(openRows_[shownKey_], insides, path), item);
     }
     settingRows_ = false;
@@ -281,7 +292,7 @@ void DebugPane::rowOpened(QTreeWidgetItem* item) {
         return;
     const std::int64_t ref = insides.toLongLong();
     // A step looked back at kept only the levels it recorded; the program has moved on.
-    item->addChild(placeholderRow(ref == 0 ? kNotRecorded : kOpening));
+    addPlaceholderRow(item, ref == 0 ? kNotRecorded : kOpening);
     if (ref != 0)
         emit insidesWanted(ref);
 }

@@ -128,4 +128,7 @@ private:
     std::string latestStatus_;
     /// The row of latestFrames_ whose variables the pane shows.
     int chosenFrame_ = 0;
+    /// The pane shows the latest stop (not an earlier step looked back at), whose objects the
+    /// paused program still holds.
+    bool showingLatest_ = false;
 };

@@ -393,7 +393,14 @@ TEST_F(DebugEndToEnd, aStudentsProgramShowsTheScannerByValueOpensDeepNodesAndKee
                     notRecorded = deep->child(0)->text(0).toStdString();
             form->debugControls.ContinueItem->trigger();
         },
-        [this] { form->debugControls.ContinueItem->trigger(); },
+        [&] {
+            // Continued while looking back: the latest stop opens the deep rows again and
+            // fetches them from the paused program.
+            EXPECT_TRUE(eventually([&] {
+                return row({"head", "next", "next", "next", "next", "value"}) != nullptr;
+            })) << "the fourth node was not fetched again";
+            form->debugControls.ContinueItem->trigger();
+        },
     });
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(fifth, "5");

@@ -159,6 +159,7 @@ TEST_F(DebugPaneTest, aRowBeyondTheDepthAsksForItsInsidesAndStaysOpenAtTheNextSt
     pane->showInsides(41, insides);
     ASSERT_NE(rowAt(pane->variables, {"head", "next", "next", "value"}), nullptr);
     EXPECT_EQ(rowAt(pane->variables, {"head", "next", "value"})->text(1), "4");
+    EXPECT_EQ(next->text(1), "Node {value=4, next=Node {value=5}}");
     rowAt(pane->variables, {"head", "next", "next"})->setExpanded(true);
 
     // The next stop: the row is opened again and its insides asked for again; when they
@@ -178,6 +179,7 @@ TEST_F(DebugPaneTest, aRowBeyondTheDepthAsksForItsInsidesAndStaysOpenAtTheNextSt
     QTreeWidgetItem* kept = rowAt(pane->variables, {"head", "next"});
     ASSERT_EQ(kept->childCount(), 1);
     EXPECT_EQ(kept->child(0)->text(0), QString::fromStdString(std::string(kNotRecorded)));
+    EXPECT_TRUE(kept->child(0)->isFirstColumnSpanned()) << "the name column alone cuts it off";
 }
 
 TEST_F(DebugPaneTest, keepingThePaneOpenIsRememberedInTheUsersPreferences) {
