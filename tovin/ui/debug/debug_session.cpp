@@ -276,7 +276,7 @@ void DebugSession::onMessage(const Message& message) {
 
 void DebugSession::fetchInsides(std::int64_t ref) {
     // Only the latest stop's objects are still there in the paused program.
-    if (!stopped_ || !helper_ || pane_->lookBack->value() != pane_->lookBack->maximum())
+    if (!stopped_ || !helper_ || !showingLatest_)
         return;
     helper_->send(openCommand(ref));
 }
@@ -291,6 +291,8 @@ void DebugSession::showStop(const StopRead& read) {
     history_.add(stop);
     stopped_ = true;
     host_.editor.showStopLine(stop.line);
+    // Set before the rows open again: the rows that open fetch their insides from this stop.
+    showingLatest_ = true;
     chosenFrame_ = namedFrameRow(stop);
     pane_->showVariables(stop.values, changed,
                          openRowsKey(stop.frames, static_cast<std::size_t>(chosenFrame_)));
@@ -333,6 +335,7 @@ void DebugSession::showStep(std::size_t index) {
     }
     host_.editor.showStopLine(step.stop.line);
     const int named = namedFrameRow(step.stop);
+    showingLatest_ = latest;
     if (latest)
         chosenFrame_ = named;
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
@@ -351,7 +354,7 @@ void DebugSession::showStep(std::size_t index) {
 void DebugSession::chooseFrame(int index) {
     if (!stopped_ || !helper_ || index < 0 || index >= static_cast<int>(latestFrames_.size()))
         return;
-    if (pane_->lookBack->value() != pane_->lookBack->maximum())
+    if (!showingLatest_)
         return;
     const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
     if (!isStudentsFrame(frame, sourceName()))
