@@ -51,7 +51,7 @@ final class Values {
     /** The objects from the top value down to the one being sent, to tell a cycle. */
     private final Set<Long> onPath = new HashSet<>();
     /** The objects sent as cut at this stop, by id; "open" sends their insides. */
-    private final Map<Long, ObjectReference> cut = new HashMap<>();
+    private final Map<Long, ObjectReference> leftOut = new HashMap<>();
     /** The stopped thread, which runs the toString calls; null: none are made. */
     private ThreadReference thread;
     private int callsLeft;
@@ -65,7 +65,7 @@ final class Values {
     void newStop(ThreadReference stopped) {
         thread = stopped;
         callsLeft = MAX_CALLS_PER_STOP;
-        cut.clear();
+        leftOut.clear();
     }
 
     /**
@@ -73,7 +73,7 @@ final class Values {
      * depth 0, "end"; an error when no such object was sent.
      */
     void sendInsides(long ref) {
-        ObjectReference object = cut.get(ref);
+        ObjectReference object = leftOut.get(ref);
         if (object == null) {
             out.send("error", "unknown-object", "No object " + ref + " was left out at this stop.");
             return;
@@ -142,7 +142,7 @@ final class Values {
         }
         Composite composite = composite(object);
         if (depth >= DEPTH_BOUND && composite.count > 0) {
-            cut.put(ref, object);
+            leftOut.put(ref, object);
             line(depth, name, type, "cut", "", ref, composite.count);
             return;
         }
