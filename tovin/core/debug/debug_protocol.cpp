@@ -124,6 +124,7 @@ const std::map<std::string, MessageForm, std::less<>>& messageForms() {
               var.children = f.wide();
               return var;
           }}},
+        {"object", {2, [](FieldReader& f) -> Message { return ObjectInsides{f.wide()}; }}},
         {"end", {1, [](FieldReader&) -> Message { return End{}; }}},
         {"ended", {1, [](FieldReader&) -> Message { return Ended{}; }}},
         {"error",
@@ -232,6 +233,10 @@ std::string plainCommand(std::string_view word) {
 
 std::string frameCommand(int index) {
     return withTabs({"frame", std::to_string(index)});
+}
+
+std::string openCommand(std::int64_t ref) {
+    return withTabs({"open", std::to_string(ref)});
 }
 
 }  // namespace tovin::debug

@@ -11,6 +11,7 @@
 //   start MAINCLASS STOPINMAIN   let the program run; STOPINMAIN 1 stops at main's first line
 //   over | into | out | continue
 //   frame INDEX             the variables of frame INDEX of the current stop
+//   open REF                the insides of an object the current stop sent as cut
 //   stop                    end the program and the helper
 //
 // The helper to Tovin (messages):
@@ -28,17 +29,24 @@
 //   frame INDEX CLASS METHOD FILE LINE   one per frame of the stop, innermost first
 //   vars INDEX                           the variables of frame INDEX follow
 //   var DEPTH NAME TYPE KIND VALUE REF CHILDREN   one variable, parents before children
-//   end                                  closes a stop (after its frames and vars 0) or a vars
+//   object REF                           the insides of object REF follow, from depth 0
+//   end                                  closes a stop (after its frames and vars 0), a vars
+//                                        or an object
 //   ended                                the program ended or was stopped
 //   error CODE TEXT                      CODE: no-jdi, listen-failed, timeout, connect-failed,
-//                                        bad-command, not-stopped, bad-frame, internal
+//                                        bad-command, not-stopped, bad-frame, unknown-object,
+//                                        internal
 //
 // A stop is: stopped, its frames, vars N with its var lines, end. N is the frame the stop names
 // (its FILE and LINE): 0, but for an exception thrown inside the Java system's code the
 // innermost frame of the student's. A stop's reason, when one event set has several, is the
 // first of exception, step, breakpoint, main; any stop ends a step in progress. "frame N" is
-// answered with vars N, its var lines and end, or with error bad-frame. KIND is one of prim,
-// null, string, array, list, object, cycle, cut. VALUE is the primitive's Java text (a char's
+// answered with vars N, its var lines and end, or with error bad-frame; "open REF" with object
+// REF, its var lines and end, or with error unknown-object. A frame's variables are its
+// locals, this, and the static fields of the student's class it runs in, named "Class.field".
+// KIND is one of prim, null, string, array, list, object, value, cycle, cut: value is an
+// object of the Java system shown by its toString (VALUE, empty when it could not run in
+// time), with no children. VALUE is the primitive's Java text (a char's
 // value is the character itself, a boxed number's its number), the string's text (cut by the
 // helper; CHILDREN is always its full length in UTF-16 units, as QString counts), or empty. CHILDREN is the element or field count; children below the helper's depth bound
 // are not sent (KIND cut), and a REF seen higher on the same path is sent as KIND cycle.
@@ -96,6 +104,10 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 struct VarsOf { int frame = 0; bool operator==(const VarsOf&) const = default; };
+struct ObjectInsides {
+    std::int64_t ref = 0;
+    bool operator==(const ObjectInsides&) const = default;
+};
 struct End { bool operator==(const End&) const = default; };
 struct Ended { bool operator==(const Ended&) const = default; };
 struct HelperError {
@@ -106,7 +118,7 @@ struct HelperError {
 
 using Message = std::variant<Ready, Listening, Refused, Connected, BreakpointPlaced,
                              ExceptionThrown, Stopped, Frame, VarsOf, VarLine, End, Ended,
-                             HelperError>;
+                             HelperError, ObjectInsides>;
 
 /// A line that is no message of the protocol, with what is wrong with it.
 struct Malformed { std::string why; };
@@ -127,5 +139,6 @@ std::string startCommand(std::string_view mainClass, bool stopInMain);
 /// "over", "into", "out", "continue" or "stop".
 std::string plainCommand(std::string_view word);
 std::string frameCommand(int index);
+std::string openCommand(std::int64_t ref);
 
 }  // namespace tovin::debug

@@ -28,6 +28,12 @@ ReadResult StopReader::take(const Message& message) {
     } else if (const auto* frame = std::get_if<Frame>(&message)) {
         if (reading_ == Reading::Stop)
             pending_.frames.push_back(*frame);
+    } else if (const auto* insides = std::get_if<ObjectInsides>(&message)) {
+        if (reading_ != Reading::Object)
+            beforeObject_ = reading_;
+        reading_ = Reading::Object;
+        objectRef_ = insides->ref;
+        lines_.clear();
     } else if (std::holds_alternative<VarsOf>(message)) {
         lines_.clear();
     } else if (const auto* var = std::get_if<VarLine>(&message)) {
@@ -35,6 +41,10 @@ ReadResult StopReader::take(const Message& message) {
     } else if (std::holds_alternative<End>(message)) {
         const Reading finished = reading_;
         reading_ = Reading::Nothing;
+        if (finished == Reading::Object) {
+            reading_ = std::exchange(beforeObject_, Reading::Nothing);
+            return ObjectRead{objectRef_, buildValueTree(lines_)};
+        }
         if (finished == Reading::Stop) {
             pending_.values = buildValueTree(lines_);
             StopRead read{std::move(pending_), std::exchange(exception_, std::nullopt)};

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the helper's messages together into what the debug pane shows: a whole stop (stopped,
 // its frames, the variables of its frame, end) with the uncaught exception that came before
-// it, or the variables of a frame the student asked for, up to their end.
+// it, the variables of a frame the student asked for, or the insides of an object the student
+// opened, up to their end.
 
 #include <optional>
 #include <variant>
@@ -24,8 +25,14 @@ struct FrameVariablesRead {
     ValueTree values;
 };
 
-/// Nothing yet, a whole stop, or a frame's variables.
-using ReadResult = std::variant<std::monostate, StopRead, FrameVariablesRead>;
+/// The insides of an object asked for with an open command: its children, from depth 0.
+struct ObjectRead {
+    std::int64_t ref = 0;
+    ValueTree values;
+};
+
+/// Nothing yet, a whole stop, a frame's variables, or an object's insides.
+using ReadResult = std::variant<std::monostate, StopRead, FrameVariablesRead, ObjectRead>;
 
 class StopReader {
 public:
@@ -36,8 +43,12 @@ public:
     ReadResult take(const Message& message);
 
 private:
-    enum class Reading { Nothing, Stop, FrameVariables };
+    enum class Reading { Nothing, Stop, FrameVariables, Object };
     Reading reading_ = Reading::Nothing;
+    /// What was read before an object's insides came in, taken up again at their end: the
+    /// answer to an open may come before the answer to a frame command sent earlier.
+    Reading beforeObject_ = Reading::Nothing;
+    std::int64_t objectRef_ = 0;
     StopSnapshot pending_;
     std::vector<VarLine> lines_;
     std::optional<ExceptionThrown> exception_;

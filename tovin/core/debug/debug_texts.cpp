@@ -2,11 +2,21 @@
 
 namespace tovin::debug {
 
-std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass) {
+std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass,
+                           std::string_view exceptionMessage) {
     const std::string line = std::to_string(stop.line);
-    if (stop.reason == "exception" && !exceptionClass.empty())
-        return "Stopped: " + std::string(exceptionClass) + " at line " + line;
-    return "Stopped at line " + line;
+    if (stop.reason != "exception" || exceptionClass.empty())
+        return "Stopped at line " + line;
+    std::string text = "Stopped: " + std::string(exceptionClass) + " at line " + line;
+    if (!exceptionMessage.empty()) {
+        text += '\n';
+        text += exceptionMessage;
+    }
+    return text;
+}
+
+std::string lookBackStatusText(std::int64_t step, std::int64_t latest, int line) {
+    return stepCounterText(step, latest) + ": stopped at line " + std::to_string(line);
 }
 
 std::string frameText(const Frame& frame) {

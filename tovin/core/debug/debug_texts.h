@@ -21,9 +21,23 @@ inline constexpr std::string_view kHelperDidNotStart =
 inline constexpr std::string_view kHelperEndedEarly =
     "The debugger stopped working. The program goes on in the console without it.";
 
+/// A row opened beyond the depth a step kept, while looking back at that step.
+inline constexpr std::string_view kNotRecorded =
+    "Not recorded at this step: go to the latest step to open it";
+/// A row whose insides are being fetched from the paused program.
+inline constexpr std::string_view kOpening = "Opening\u2026";
+/// The switch that keeps the Debug pane open after a session.
+inline constexpr std::string_view kKeepPaneOpen = "Keep this pane open after debugging";
+
 /// The status line of a stop: "Stopped: <Exception> at line N" for an uncaught exception,
-/// else "Stopped at line N".
-std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass);
+/// with the exception's own message on a line of its own when it has one, else "Stopped at
+/// line N".
+std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass,
+                           std::string_view exceptionMessage = {});
+
+/// The status line while an earlier step is on screen, naming the step shown and where it
+/// was: "Step 3 of 12: stopped at line 7".
+std::string lookBackStatusText(std::int64_t step, std::int64_t latest, int line);
 
 /// A call stack row: "method (File.java:line)"; a frame without a source says so.
 std::string frameText(const Frame& frame);

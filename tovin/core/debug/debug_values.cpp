@@ -191,6 +191,9 @@ std::string shown(const ValueNode& node, bool nested, std::size_t budget) {
                "[" + itemsOf(node, kPreviewElements, false, budget) + "]";
     if (kind == "object")
         return simpleTypeName(var.type) + " {" + itemsOf(node, kPreviewFields, true, budget) + "}";
+    if (kind == "value")
+        return cutToChars(libraryValueText(var.type, var.value),
+                          nested ? std::min(budget, kNestedStringText) : budget);
     if (kind == "cycle")
         return "(same object as above)";
     if (kind == "cut") {
@@ -211,13 +214,20 @@ const ValueNode* namedIn(const std::vector<ValueNode>* nodes, const std::string&
     return it == nodes->end() ? nullptr : &*it;
 }
 
+/// Whether a node shows a change from old; see changedByLastStep.
+bool differs(const ValueNode& old, const ValueNode& now) {
+    if (old.var.kind == "value" && now.var.kind == "value")
+        return old.var.type != now.var.type;
+    return valueText(old) != valueText(now);
+}
+
 /// Adds the paths under path of the nodes of now that differ from before (none: all new).
 void collectChanged(const std::vector<ValueNode>* before, const std::vector<ValueNode>& now,
                     NamePath& path, std::set<NamePath>& changed) {
     for (const ValueNode& node : now) {
         path.push_back(node.var.name);
         const ValueNode* old = namedIn(before, node.var.name);
-        if (old == nullptr || valueText(*old) != valueText(node))
+        if (old == nullptr || differs(*old, node))
             changed.insert(path);
         collectChanged(old ? &old->children : nullptr, node.children, path, changed);
         path.pop_back();
@@ -279,6 +289,70 @@ std::string javaCharLiteral(std::string_view utf8Char) {
 std::string javaEscaped(std::string_view utf8, char quote) {
     bool complete = false;
     return escapedWithin(utf8, quote, std::string::npos, complete);
+}
+
+std::string libraryValueText(std::string_view javaType, std::string_view toStringText) {
+    const std::string simple = simpleTypeName(javaType);
+    if (toStringText.empty())
+        return simple;
+    if (toStringText.substr(0, javaType.size()) != javaType)
+        return std::string(toStringText);
+    const std::string_view rest = toStringText.substr(javaType.size());
+    // Object's own toString: the class and a hash code, which says nothing to a student.
+    const bool identityHash = rest.size() > 1 && rest[0] == '@' &&
+                              std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+                                  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                              });
+    return identityHash ? simple : simple + std::string(rest);
+}
+
+bool canOpen(const ValueNode& node) {
+    if (!node.children.empty())
+        return true;
+    const std::string& kind = node.var.kind;
+    const bool composite = kind == "object" || kind == "array" || kind == "list" || kind == "cut";
+    return composite && node.var.children > 0 && node.var.name != "...";
+}
+
+namespace {
+
+/// Whether path starts with prefix and is longer.
+bool extends(const NamePath& path, const NamePath& prefix) {
+    return path.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+void collectReopened(const std::set<NamePath>& open, const std::vector<ValueNode>& nodes,
+                     NamePath& path, std::set<NamePath>& kept) {
+    for (const ValueNode& node : nodes) {
+        path.push_back(node.var.name);
+        if (open.contains(path) && canOpen(node)) {
+            kept.insert(path);
+            // Its insides come when it opens: the rows opened inside it wait for them.
+            if (node.children.empty())
+                for (const NamePath& inside : open)
+                    if (extends(inside, path))
+                        kept.insert(inside);
+        }
+        collectReopened(open, node.children, path, kept);
+        path.pop_back();
+    }
+}
+
+}  // namespace
+
+std::set<NamePath> rowsToReopen(const std::set<NamePath>& open, const ValueTree& tree,
+                                const NamePath& under) {
+    std::set<NamePath> kept;
+    NamePath path = under;
+    collectReopened(open, tree.roots, path, kept);
+    return kept;
+}
+
+std::string openRowsKey(const std::vector<Frame>& frames, std::size_t index) {
+    if (index >= frames.size())
+        return {};
+    const Frame& frame = frames[index];
+    return frame.className + "." + frame.method + "#" + std::to_string(frames.size() - index);
 }
 
 std::set<NamePath> changedByLastStep(const FrameIdentity& beforeFrame, const ValueTree& before,

@@ -48,8 +48,19 @@ VariableRow variableRow(const ValueNode& node);
 
 /// The value column: primitives as Java prints them, chars and strings as Java literals, a
 /// cut string with its full length, arrays, lists and objects with a short preview of what is
-/// inside, at most kMaxValueText characters.
+/// inside, an object of the Java system by its short toString, at most kMaxValueText
+/// characters.
 std::string valueText(const ValueNode& node);
+
+/// An object of the Java system shown by its toString (kind value), as a student reads it:
+/// the class's own name at the start without its package ("java.util.Scanner[delimiters=..."
+/// gives "Scanner[delimiters=..."), Object's "java.util.Random@1b6d3586" and a toString that
+/// could not run give the simple type name alone ("Random").
+std::string libraryValueText(std::string_view javaType, std::string_view toStringText);
+
+/// Whether a row can be opened: it has children, or it had some that were not sent (an
+/// object beyond the recorded depth); the "..." row of elements left out cannot.
+bool canOpen(const ValueNode& node);
 
 /// A type as a student writes it: "java.lang.String[]" gives "String[]", "Outer$Inner" gives
 /// "Inner"; an anonymous class keeps its outer name ("Main$1").
@@ -74,9 +85,24 @@ struct FrameIdentity {
 using NamePath = std::vector<std::string>;
 
 /// The nodes of now whose value text differs from the same path in before, or that before did
-/// not have; nothing when the stops are in different frames.
+/// not have; nothing when the stops are in different frames. An object of the Java system
+/// shown by its value changes only when it becomes another type (or null): what changes
+/// inside a Scanner as it reads is the library's, not the student's.
 std::set<NamePath> changedByLastStep(const FrameIdentity& beforeFrame, const ValueTree& before,
                                      const FrameIdentity& nowFrame, const ValueTree& now);
+
+/// The rows of tree to open again after a step: the paths of open that tree still has and can
+/// open, so an opened array stays open while it exists, and a closed parent keeps its opened
+/// children for when it opens again; under a row whose insides are still to be fetched, the
+/// rows opened inside it are kept for when they come. The tree's roots lie under the path
+/// under (empty for a frame's variables, the opened row's path for fetched insides).
+std::set<NamePath> rowsToReopen(const std::set<NamePath>& open, const ValueTree& tree,
+                                const NamePath& under = {});
+
+/// The key under which a frame's opened rows are kept: its class, method and its distance
+/// from the bottom of the stack, so that a recursive call has its own and a return finds the
+/// caller's rows again. frames innermost first; index is the frame's row.
+std::string openRowsKey(const std::vector<Frame>& frames, std::size_t index);
 
 /// The first maxChars characters (code points) of utf8, never splitting one.
 std::string firstChars(std::string_view utf8, std::size_t maxChars);

@@ -153,7 +153,8 @@ const RunRule kRunRules[] = {
     {"StringIndexOutOfBoundsException", ".*",
      "{Where} uses a position outside the string; positions go from 0 to length() - 1. Check "
      "the index against the string's length."},
-    {"NullPointerException", ".*because \"(\\w+)\" is null",
+    // A name, or a static field as Java names it ("Npe.name"); "<local1>" tells nothing.
+    {"NullPointerException", ".*because \"([A-Za-z_$][\\w$]*(?:\\.[A-Za-z_$][\\w$]*)*)\" is null",
      "{Where} uses '$1', which is null. Give it an object (with new, or a value) before using "
      "it."},
     {"NullPointerException", ".*",

@@ -251,6 +251,9 @@ TEST(RunHints, exceptionsOfTheFixturesGetTheirHintsAfterTheTrace) {
         {"Nul", 4,
          "Line 4 of Nul.java uses a variable that is null. Give it an object (with new, "
          "or a value) before using it."},
+        {"Fld", 4,
+         "Line 4 of Fld.java uses 'Fld.name', which is null. Give it an object (with new, "
+         "or a value) before using it."},
         {"Num", 3,
          "Line 3 of Num.java turns \"abc\" into a number, but it is not one. Check the "
          "text (spaces count too) before converting it."},

@@ -34,6 +34,9 @@ TEST(DebugProtocol, everyMessageIsReadWithItsFields) {
         {"var\t2\ts\tjava.lang.String\tstring\tsay \"hi\"\\n\\tbye\\\\\t9000000000\t0",
          VarLine{2, "s", "java.lang.String", "string", "say \"hi\"\n\tbye\\", 9000000000, 0}},
         {"var\t1\tfield\tint[]\tcut\t\t-4\t1200", VarLine{1, "field", "int[]", "cut", "", -4, 1200}},
+        {"object\t9000000000", ObjectInsides{9000000000}},
+        {"var\t0\tin\tjava.util.Scanner\tvalue\tjava.util.Scanner[position=0]\t12\t0",
+         VarLine{0, "in", "java.util.Scanner", "value", "java.util.Scanner[position=0]", 12, 0}},
         {"end", End{}},
         {"ended", Ended{}},
         {"error\tno-jdi\tThis Java system has no debugger.",
@@ -116,6 +119,7 @@ TEST(DebugProtocol, commandLinesEscapeTheirFieldsAndEndWithALineFeed) {
         {plainCommand("over"), "over\n"},
         {plainCommand("stop"), "stop\n"},
         {frameCommand(3), "frame\t3\n"},
+        {openCommand(9000000000), "open\t9000000000\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, c.expected);

@@ -49,7 +49,7 @@ TEST(StopReader, readsWhatEachRunOfMessagesComesTo) {
         const char* name;
         bool askFrame;  // the student clicked a frame before the messages came
         std::vector<Message> messages;
-        std::vector<std::string> completed;  // "stop", "stop+exception", "frame"
+        std::vector<std::string> completed;  // "stop", "stop+exception", "frame", "object N"
     } cases[] = {
         {"an exception goes with the stop after it, and with that one only",
          false,
@@ -67,6 +67,19 @@ TEST(StopReader, readsWhatEachRunOfMessagesComesTo) {
          false,
          {kMain, End{}, Ended{}, Connected{}},
          {}},
+        {"an object's insides",
+         false,
+         {ObjectInsides{12}, var(0, "value", "4"), End{}},
+         {"object 12"}},
+        {"an object's insides before the frame asked for earlier",
+         true,
+         {ObjectInsides{12}, var(0, "value", "4"), End{}, VarsOf{1}, var(0, "total", "5"),
+          End{}},
+         {"object 12", "frame"}},
+        {"an object that is not there: nothing follows and the stop after reads whole",
+         false,
+         {HelperError{"unknown-object", "no object 12"}, kAtLine7, kMain, VarsOf{0}, End{}},
+         {"stop"}},
         {"a new stop starts afresh",
          false,
          {kAtLine7, kMain, VarsOf{0}, var(0, "i", "1"),
@@ -82,6 +95,9 @@ TEST(StopReader, readsWhatEachRunOfMessagesComesTo) {
         for (const ReadResult& result : readAll(reader, c.messages)) {
             if (const auto* stop = std::get_if<StopRead>(&result))
                 completed.push_back(stop->exception ? "stop+exception" : "stop");
+            else if (const auto* object = std::get_if<ObjectRead>(&result))
+                completed.push_back("object " + std::to_string(object->ref) +
+                                    (object->values.roots.size() == 1 ? "" : " with more"));
             else
                 completed.push_back("frame");
         }

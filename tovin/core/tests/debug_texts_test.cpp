@@ -11,19 +11,31 @@ TEST(DebugTexts, aStopSaysWhereAndAnExceptionSaysWhich) {
     struct Case {
         Stopped stop;
         const char* exceptionClass;
+        const char* message;
         const char* expected;
     };
     const Case cases[] = {
-        {{"breakpoint", "Sum.java", 14, "Sum", "main"}, "", "Stopped at line 14"},
-        {{"step", "Sum.java", 7, "Sum", "twice"}, "", "Stopped at line 7"},
+        {{"breakpoint", "Sum.java", 14, "Sum", "main"}, "", "", "Stopped at line 14"},
+        {{"step", "Sum.java", 7, "Sum", "twice"}, "", "", "Stopped at line 7"},
         // An exception seen earlier does not colour a later ordinary stop.
-        {{"step", "Sum.java", 7, "Sum", "twice"}, "java.lang.Error", "Stopped at line 7"},
+        {{"step", "Sum.java", 7, "Sum", "twice"}, "java.lang.Error", "boom", "Stopped at line 7"},
         {{"exception", "Boom.java", 3, "Boom", "pick"},
-         "java.lang.ArrayIndexOutOfBoundsException",
+         "java.lang.ArrayIndexOutOfBoundsException", "",
          "Stopped: java.lang.ArrayIndexOutOfBoundsException at line 3"},
+        {{"exception", "Npe.java", 5, "Npe", "main"}, "java.lang.NullPointerException",
+         "Cannot invoke \"String.length()\" because \"Npe.name\" is null",
+         "Stopped: java.lang.NullPointerException at line 5\n"
+         "Cannot invoke \"String.length()\" because \"Npe.name\" is null"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(stopStatusText(c.stop, c.exceptionClass), c.expected) << c.expected;
+        EXPECT_EQ(stopStatusText(c.stop, c.exceptionClass, c.message), c.expected) << c.expected;
+}
+
+TEST(DebugTexts, lookingBackTheStatusNamesTheStepShownAndItsLine) {
+    EXPECT_EQ(lookBackStatusText(3, 12, 7), "Step 3 of 12: stopped at line 7");
+    EXPECT_EQ(lookBackStatusText(1, 2, 140), "Step 1 of 2: stopped at line 140");
+    // It starts as the counter under the slider does, so the two never disagree.
+    EXPECT_EQ(lookBackStatusText(4, 9, 1).rfind(stepCounterText(4, 9), 0), 0u);
 }
 
 TEST(DebugTexts, framesShowMethodFileAndLineAndOnlyTheSourcesAreTheStudents) {

@@ -141,6 +141,13 @@ TEST(DebugValues, valuesReadAsAStudentWritesThem) {
         {"cut object", {v(0, "p", "Point", "cut", "", 2)}, "Point {\u2026}"},
         {"cut array", {v(0, "a", "int[]", "cut", "", 5)}, "int[5] {\u2026}"},
         {"an unknown kind shows its value", {v(0, "x", "Thing", "future", "odd")}, "odd"},
+        {"a library object by its toString, without its package",
+         {v(0, "in", "java.util.Scanner", "value", "java.util.Scanner[delimiters=\\s+]")},
+         "Scanner[delimiters=\\s+]"},
+        {"a library object in an object's preview",
+         {v(0, "g", "Game", "object", "", 1),
+          v(1, "dice", "java.util.Random", "value", "java.util.Random@1b6d3586")},
+         "Game {dice=Random}"},
     };
     for (const TextCase& c : cases) {
         const ValueTree tree = buildValueTree(c.lines);
@@ -265,6 +272,126 @@ TEST(DebugValues, theLastStepMarksChangedAndNewValuesInTheSameFrame) {
         EXPECT_EQ(changedByLastStep(frame, buildValueTree(c.before), frame, buildValueTree(c.now)),
                   c.changed)
             << c.what;
+}
+
+TEST(DebugValues, aLibraryObjectShowsItsShortToString) {
+    struct Case {
+        const char* type;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"java.util.Scanner", "java.util.Scanner[delimiters=\\p{javaWhitespace}+][position=0]",
+         "Scanner[delimiters=\\p{javaWhitespace}+][position=0]"},
+        {"java.util.Random", "java.util.Random@1b6d3586", "Random"},
+        {"java.lang.Object", "java.lang.Object@7a81197d", "Object"},
+        {"java.lang.StringBuilder", "abc", "abc"},
+        {"java.time.LocalDate", "2027-01-03", "2027-01-03"},
+        {"java.util.Optional", "Optional[5]", "Optional[5]"},
+        // A toString that could not run in time, or ran out of calls.
+        {"java.util.Scanner", "", "Scanner"},
+        {"java.util.concurrent.ConcurrentHashMap$KeySetView", "", "KeySetView"},
+        // Not Object's hash: the text after the name is kept.
+        {"java.util.Random", "java.util.Random@seed", "Random@seed"},
+        {"java.util.Random", "java.util.Random@", "Random@"},
+        {"java.io.File", "java.io.Filename.txt", "Filename.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(libraryValueText(c.type, c.text), c.shown) << c.type << " " << c.text;
+}
+
+TEST(DebugValues, aLibraryObjectIsChangedOnlyWhenItIsReplacedByAnotherType) {
+    const auto scanner = [](const char* position) {
+        return v(0, "in", "java.util.Scanner", "value",
+                 std::string("java.util.Scanner[position=") + position + "]");
+    };
+    const ChangeCase cases[] = {
+        {"reading moves the Scanner on inside: no change", {scanner("0")}, {scanner("5")}, {}},
+        {"it appears", {}, {scanner("0")}, {{"in"}}},
+        {"it becomes null", {scanner("0")}, {v(0, "in", "java.util.Scanner", "null")}, {{"in"}}},
+        {"null becomes one", {v(0, "in", "java.util.Scanner", "null")}, {scanner("0")}, {{"in"}}},
+        {"another type", {scanner("0")}, {v(0, "in", "java.lang.Object", "value", "")}, {{"in"}}},
+    };
+    const FrameIdentity frame{"Main", "main", 1};
+    for (const ChangeCase& c : cases)
+        EXPECT_EQ(changedByLastStep(frame, buildValueTree(c.before), frame, buildValueTree(c.now)),
+                  c.changed)
+            << c.what;
+}
+
+TEST(DebugValues, rowsThatCanOpen) {
+    struct Case {
+        const char* what;
+        std::vector<VarLine> lines;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"an object with its fields",
+         {v(0, "p", "Point", "object", "", 1), v(1, "x", "int", "prim", "1")}, true},
+        {"an object beyond the depth", {v(0, "n", "Node", "cut", "", 2, 41)}, true},
+        {"an object a look back kept without its fields", {v(0, "n", "Node", "object", "", 2)},
+         true},
+        {"an array whose elements were not sent", {v(0, "a", "int[]", "array", "", 7)}, true},
+        {"an empty array", {v(0, "a", "int[]", "array", "", 0)}, false},
+        {"an object without fields", {v(0, "o", "Empty", "object", "", 0)}, false},
+        {"the row of elements left out", {v(0, "...", "", "cut", "", 50)}, false},
+        {"a primitive", {v(0, "i", "int", "prim", "3")}, false},
+        {"a string", {v(0, "s", "java.lang.String", "string", "abc", 3)}, false},
+        {"a library object by its value", {v(0, "in", "java.util.Scanner", "value", "x")}, false},
+        {"null", {v(0, "p", "Point", "null")}, false},
+        {"a cycle", {v(0, "p", "Node", "cycle", "", 0, 9)}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canOpen(buildValueTree(c.lines).roots.front()), c.opens) << c.what;
+}
+
+TEST(DebugValues, openedRowsStayOpenWhileTheyAreThere) {
+    const ValueTree tree = buildValueTree({
+        v(0, "a", "int[]", "array", "", 2), v(1, "[0]", "int", "prim", "5"),
+        v(1, "[1]", "int", "prim", "6"), v(0, "p", "Line", "object", "", 1),
+        v(1, "from", "Point", "object", "", 1), v(2, "x", "int", "prim", "0"),
+        v(0, "head", "Node", "object", "", 1), v(1, "next", "Node", "cut", "", 2, 41),
+        v(0, "none", "int[]", "null")});
+    struct Case {
+        const char* what;
+        std::set<NamePath> open;
+        std::set<NamePath> kept;
+    };
+    const Case cases[] = {
+        {"an opened array", {{"a"}}, {{"a"}}},
+        {"a variable gone out of scope", {{"a"}, {"gone"}}, {{"a"}}},
+        {"an array that became null", {{"none"}}, {}},
+        {"a closed parent keeps its opened child", {{"p", "from"}}, {{"p", "from"}}},
+        {"a primitive cannot be open", {{"a", "[0]"}}, {}},
+        {"rows opened inside an object still to be fetched wait for it",
+         {{"head"}, {"head", "next"}, {"head", "next", "next"}, {"head", "next", "value"}},
+         {{"head"}, {"head", "next"}, {"head", "next", "next"}, {"head", "next", "value"}}},
+        {"but not when it is closed",
+         {{"head"}, {"head", "next", "next"}},
+         {{"head"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowsToReopen(c.open, tree), c.kept) << c.what;
+
+    // Fetched insides lie under the row that was opened.
+    const ValueTree insides = buildValueTree(
+        {v(0, "value", "int", "prim", "4"), v(0, "next", "Node", "object", "", 1),
+         v(1, "value", "int", "prim", "5")});
+    const std::set<NamePath> open = {{"head", "next"}, {"head", "next", "next"}, {"a"}};
+    EXPECT_EQ(rowsToReopen(open, insides, {"head", "next"}),
+              (std::set<NamePath>{{"head", "next", "next"}}));
+}
+
+TEST(DebugValues, eachFrameKeepsItsOwnOpenedRows) {
+    const std::vector<Frame> frames = {{0, "Main", "fact", "Main.java", 3},
+                                       {1, "Main", "fact", "Main.java", 4},
+                                       {2, "Main", "main", "Main.java", 9}};
+    EXPECT_EQ(openRowsKey(frames, 0), "Main.fact#3");
+    EXPECT_EQ(openRowsKey(frames, 1), "Main.fact#2");
+    EXPECT_EQ(openRowsKey(frames, 2), "Main.main#1");
+    // main keeps its key when a call is made from it, and after the call returns.
+    EXPECT_EQ(openRowsKey({{0, "Main", "main", "Main.java", 10}}, 0), openRowsKey(frames, 2));
+    EXPECT_EQ(openRowsKey(frames, 3), "");
 }
 
 TEST(DebugValues, anotherFrameMarksNothing) {

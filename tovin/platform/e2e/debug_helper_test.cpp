@@ -124,6 +124,30 @@ public class Quiet {
 }
 )";
 
+const QByteArray kLibrary = R"(import java.util.*;
+
+public class Library {
+    static class Node {
+        int value; Node next;
+        Node(int value, Node next) { this.value = value; this.next = next; }
+    }
+    static String name;
+    static int count = 3;
+    public static void main(String[] args) {
+        Scanner in = new Scanner("12 34");
+        StringBuilder built = new StringBuilder("abc");
+        Random random = new Random(1);
+        Object plain = new Object();
+        HashMap<String, Integer> map = new HashMap<>();
+        map.put("a", 1);
+        ArrayList<String> list = new ArrayList<>(List.of("x"));
+        Node head = new Node(1, new Node(2, new Node(3, new Node(4, new Node(5, null)))));
+        int first = in.nextInt(); // @look
+        System.out.println(first + name.length()); // @npe
+    }
+}
+)";
+
 const QByteArray kCaller = R"(public class Caller {
     static int seven() {
         return 7; // @seven
@@ -131,6 +155,21 @@ const QByteArray kCaller = R"(public class Caller {
     public static void main(String[] args) {
         int n = Quiet.plusOne(Caller::seven); // @call
         System.out.println(n); // @next
+    }
+}
+)";
+
+// A toString of the student's that never returns, reached from a library object's.
+const QByteArray kStuck = R"(import java.util.Optional;
+
+public class Stuck {
+    static class Forever {
+        public String toString() { for (;;) { Thread.onSpinWait(); } }
+    }
+    public static void main(String[] args) {
+        Optional<Forever> held = Optional.of(new Forever());
+        StringBuilder after = new StringBuilder("later");
+        System.out.println(held.isPresent()); // @look
     }
 }
 )";
@@ -145,7 +184,9 @@ protected:
                                                             {"Boom.java", kBoom},
                                                             {"Shapes.java", kShapes},
                                                             {"Later.java", kLater},
-                                                            {"Gaps.java", kGaps}});
+                                                            {"Gaps.java", kGaps},
+                                                            {"Library.java", kLibrary},
+                                                            {"Stuck.java", kStuck}});
         if (compiled_.isEmpty())
             compiled_ = testing::compileJava(folder_->path(), {{"Quiet.java", kQuiet}},
                                              {"-g:none"});
@@ -407,6 +448,119 @@ TEST_F(DebugHelperTest, valuesAreBoundedInLengthCountAndDepth) {
     EXPECT_EQ(prim(stop, "boxed"), "prim 42");
     EXPECT_EQ(stop.var("boxed")->type, "java.lang.Integer");
     EXPECT_EQ(prim(stop, "letter"), "prim q");
+}
+
+/// The var lines of stop from the top-level variable name down to the next top-level one.
+std::vector<debug::VarLine> linesOf(const StopSeen& stop, const std::string& name) {
+    std::vector<debug::VarLine> found;
+    bool inside = false;
+    for (const debug::VarLine& v : stop.vars) {
+        if (v.depth == 0)
+            inside = v.name == name;
+        if (inside)
+            found.push_back(v);
+    }
+    return found;
+}
+
+TEST_F(DebugHelperTest, libraryObjectsShowTheirValueAndTheStudentsTheirFields) {
+    ASSERT_TRUE(run_.begin(folder(), "Library", {{"Library.java", lineWith(kLibrary, "@look")}},
+                           false));
+    StopSeen stop = stopOrFail();
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* valueStart;  // of VALUE; kinds other than value send none
+        std::size_t lines;       // the variable's own line and those under it
+    };
+    const Case cases[] = {
+        {"in", "value", "java.util.Scanner[delimiters=", 1},
+        {"built", "value", "abc", 1},
+        {"random", "value", "java.util.Random@", 1},
+        {"plain", "value", "java.lang.Object@", 1},
+        {"map", "object", "", 0},
+        {"list", "list", "", 2},
+        {"head", "object", "", 0},
+        {"Library.count", "prim", "3", 1},
+        {"Library.name", "null", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<debug::VarLine> lines = linesOf(stop, c.name);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].kind, c.kind);
+        EXPECT_EQ(lines[0].value.rfind(c.valueStart, 0), 0u) << lines[0].value;
+        if (c.lines > 0)
+            EXPECT_EQ(lines.size(), c.lines);
+        else
+            EXPECT_GT(lines.size(), 2u) << "a map and the student's object keep their fields";
+    }
+    EXPECT_EQ(stop.var("value", 1)->value, "1");
+}
+
+TEST_F(DebugHelperTest, anObjectBeyondTheDepthIsOpenedFromThePausedProgram) {
+    ASSERT_TRUE(run_.begin(folder(), "Library", {{"Library.java", lineWith(kLibrary, "@look")}},
+                           false));
+    StopSeen stop = stopOrFail();
+    const std::vector<debug::VarLine> head = linesOf(stop, "head");
+    ASSERT_FALSE(head.empty());
+    const debug::VarLine& fourth = head.back();
+    ASSERT_EQ(fourth.depth, 3);
+    ASSERT_EQ(fourth.kind, "cut");
+    ASSERT_NE(fourth.ref, 0);
+
+    run_.helper.send(debug::openCommand(fourth.ref));
+    const auto insides = run_.waitFor<debug::ObjectInsides>();
+    ASSERT_TRUE(insides);
+    EXPECT_EQ(insides->ref, fourth.ref);
+    StopSeen opened;
+    ASSERT_TRUE(run_.readUntilEnd(opened));
+    std::vector<std::string> seen;
+    for (const debug::VarLine& v : opened.vars)
+        seen.push_back(std::to_string(v.depth) + " " + v.name + " " + v.kind + " " + v.value);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 value prim 4", "0 next object ",
+                                              "1 value prim 5", "1 next null "}));
+
+    run_.helper.send(debug::openCommand(fourth.ref + 100000));
+    const auto error = run_.waitFor<debug::HelperError>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, "unknown-object");
+    run_.helper.send(debug::plainCommand("over"));
+    EXPECT_EQ(stopOrFail().stopped.reason, "step");
+}
+
+TEST_F(DebugHelperTest, anExceptionBringsItsOwnHelpfulMessage) {
+    ASSERT_TRUE(run_.begin(folder(), "Library", {{"Library.java", lineWith(kLibrary, "@npe")}},
+                           false));
+    StopSeen before = stopOrFail();
+    EXPECT_EQ(prim(before, "first"), "prim 12");
+    run_.helper.send(debug::plainCommand("continue"));
+    const auto thrown = run_.waitFor<debug::ExceptionThrown>();
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(*thrown, (debug::ExceptionThrown{
+                           "java.lang.NullPointerException",
+                           "Cannot invoke \"String.length()\" because \"Library.name\" is null"}));
+    EXPECT_EQ(stopOrFail().stopped.reason, "exception");
+}
+
+TEST_F(DebugHelperTest, aToStringThatNeverReturnsFallsBackToTheTypeInBoundedTime) {
+    ASSERT_TRUE(run_.begin(folder(), "Stuck", {{"Stuck.java", lineWith(kStuck, "@look")}},
+                           false));
+    QElapsedTimer clock;
+    clock.start();
+    StopSeen stop = stopOrFail();
+    // Far above the bound of one call, far below a hang.
+    EXPECT_LT(clock.elapsed(), 45000);
+    const debug::VarLine* held = stop.var("held");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->kind + "/" + held->value, "value/");
+    // No further call waits on the busy thread: the next value shows its type at once.
+    const debug::VarLine* after = stop.var("after");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->kind + "/" + after->value, "value/");
+    run_.helper.send(debug::plainCommand("stop"));
+    EXPECT_TRUE(run_.waitFor<debug::Ended>());
+    EXPECT_TRUE(programEnds());
 }
 
 TEST_F(DebugHelperTest, aStopOnTheEventThreadShowsItsFramesAndTheProgramGoesOn) {

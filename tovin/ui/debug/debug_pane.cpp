@@ -1,16 +1,22 @@
 #include "debug_pane.h"
 
-#include <QHBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "debug_texts.h"
+#include "user_preferences.h"
 #include "utf8_qstring.h"
 
 using tovin::qs;
@@ -19,11 +25,48 @@ using namespace tovin::debug;
 
 namespace {
 
+/// Item data role of a row's path of names, from the top of the tree down to it.
+constexpr int kPathRole = Qt::UserRole + 3;
+/// Item data role of the one row under an opened row that stands for insides not yet there.
+constexpr int kPlaceholderRole = Qt::UserRole + 4;
+/// The pane's width when it opens: room for a variable's name, value and type.
+constexpr int kPaneWidth = 340;
+/// The most of the window's width the pane takes when the window cannot grow.
+constexpr double kMostPaneShare = 0.3;
+
 QPushButton* button(const char* caption, const char* name, const char* hint, QWidget* parent) {
     auto* made = new QPushButton(caption, parent);
     made->setObjectName(name);
     made->setToolTip(hint);
     return made;
+}
+
+/// A click in the slider's groove goes to the step clicked, not one page towards it.
+class ClickGoesThere : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStringList pathText(const NamePath& path) {
+    QStringList names;
+    for (const std::string& name : path)
+        names << qs(name);
+    return names;
+}
+
+/// Puts under item the one row that stands for its insides, across all columns.
+void addPlaceholderRow(QTreeWidgetItem* item, std::string_view text) {
+    auto* row = new QTreeWidgetItem({qs(text)});
+    row->setData(0, kPlaceholderRole, true);
+    row->setToolTip(0, qs(text));
+    item->addChild(row);
+    // Only a row in a tree can span; the name column alone is too narrow for the text.
+    row->setFirstColumnSpanned(true);
 }
 
 }  // namespace
@@ -48,8 +91,8 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->resizeSection(0, 110);
-    header->resizeSection(2, 90);
+    header->resizeSection(0, 100);
+    header->resizeSection(2, 70);
     callStack = new QListWidget(split);
     callStack->setObjectName("debugCallStack");
     layout->addWidget(split, 1);
@@ -57,15 +100,28 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     stepCounter->setObjectName("debugStepCounter");
     lookBack = new QSlider(Qt::Horizontal, body);
     lookBack->setObjectName("debugLookBack");
+    auto* clickGoesThere = new ClickGoesThere;
+    clickGoesThere->setParent(lookBack);
+    lookBack->setStyle(clickGoesThere);
     lookBack->setToolTip("Move back to see an earlier step as it was");
     lookingBack = new QLabel(body);
     lookingBack->setObjectName("debugLookingBack");
+    keepOpen = new QCheckBox(qs(tovin::debug::kKeepPaneOpen), body);
+    keepOpen->setObjectName("debugKeepOpen");
+    keepOpen->setChecked(tovin::readPreference(kKeepOpenKey, false));
     for (QWidget* widget : {static_cast<QWidget*>(stepCounter), static_cast<QWidget*>(lookBack),
-                            static_cast<QWidget*>(lookingBack)})
+                            static_cast<QWidget*>(lookingBack), static_cast<QWidget*>(keepOpen)})
         layout->addWidget(widget);
     setWidget(body);
-    connect(callStack, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit frameChosen(callStack->row(item)); });
+    connect(keepOpen, &QCheckBox::toggled, this,
+            [](bool keep) { tovin::writePreference(kKeepOpenKey, keep); });
+    // The current row, not the clicked one: the arrow keys choose a frame as the mouse does.
+    connect(callStack, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!settingFrames_ && row >= 0)
+            emit frameChosen(row);
+    });
+    connect(variables, &QTreeWidget::itemExpanded, this, &DebugPane::rowOpened);
+    connect(variables, &QTreeWidget::itemCollapsed, this, &DebugPane::rowClosed);
     connect(lookBack, &QSlider::valueChanged, this, [this](int index) {
         if (!settingSteps_)
             emit stepChosen(index);
@@ -75,7 +131,7 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
 
 QWidget* DebugPane::buildButtons() {
     auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QGridLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     continueButton = button("Continue", "debugContinue", "Run on to the next breakpoint (F5)", row);
     stepOverButton = button("Step Over", "debugStepOver", "Run this line (F10)", row);
@@ -84,15 +140,77 @@ QWidget* DebugPane::buildButtons() {
     stepOutButton =
         button("Step Out", "debugStepOut", "Run to the end of this method (Shift+F11)", row);
     stopButton = button("Stop", "debugStop", "End the program (Shift+F5)", row);
-    for (QPushButton* each :
-         {continueButton, stepOverButton, stepIntoButton, stepOutButton, stopButton})
-        layout->addWidget(each);
+    // Two rows, so that the pane stays narrow and the editor keeps its width: the steps above,
+    // Continue and Stop below.
+    layout->addWidget(stepOverButton, 0, 0);
+    layout->addWidget(stepIntoButton, 0, 1);
+    layout->addWidget(stepOutButton, 0, 2);
+    layout->addWidget(continueButton, 1, 0);
+    layout->addWidget(stopButton, 1, 2);
     return row;
+}
+
+void DebugPane::openBeside(QMainWindow& window) {
+    const QScreen* screen = window.screen();
+    openBeside(window, screen ? screen->availableGeometry() : QRect());
+}
+
+void DebugPane::openBeside(QMainWindow& window, const QRect& room) {
+    int wanted = std::max(minimumSizeHint().width(), kPaneWidth);
+    if (isHidden()) {
+        // The window grows by the pane where the screen has room, so the editor keeps the
+        // width it had; otherwise the pane takes a part of the window and no more.
+        const int grow = growWindow(window, wanted, room);
+        if (grow < wanted)
+            wanted = std::max(minimumSizeHint().width(),
+                              std::min(wanted, static_cast<int>(window.width() * kMostPaneShare)));
+    }
+    show();
+    window.resizeDocks({this}, {wanted}, Qt::Horizontal);
+}
+
+int DebugPane::growWindow(QMainWindow& window, int wanted, const QRect& room) {
+    grownBy_ = 0;
+    if (room.isEmpty() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return 0;
+    const QRect frame = window.frameGeometry();
+    const int grow = std::min(wanted, room.width() - frame.width());
+    if (grow <= 0)
+        return 0;
+    QRect inside = window.geometry();
+    inside.setWidth(inside.width() + grow);
+    // Moved left as far as the screen's right edge needs it.
+    const int over = frame.right() + grow - room.right();
+    if (over > 0)
+        inside.moveLeft(inside.left() - over);
+    window.setGeometry(inside);
+    grownBy_ = grow;
+    grownTo_ = inside.width();
+    return grow;
+}
+
+void DebugPane::closeAfterSession(QMainWindow& window) {
+    if (keepsOpen())
+        return;
+    hide();
+    // Back to the width it had, unless the student has sized the window meanwhile.
+    if (grownBy_ > 0 && window.width() == grownTo_ &&
+        !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        window.resize(window.width() - grownBy_, window.height());
+    grownBy_ = 0;
+}
+
+bool DebugPane::keepsOpen() const {
+    return keepOpen->isChecked();
 }
 
 void DebugPane::showNotDebugging() {
     showStatus(qs(kNotDebugging));
+    openRows_.clear();
+    shownKey_.clear();
+    settingRows_ = true;
     variables->clear();
+    settingRows_ = false;
     callStack->clear();
     showSteps(0, 0, 0, 0);
     setCanStep(false);
@@ -101,7 +219,9 @@ void DebugPane::showNotDebugging() {
 
 void DebugPane::showRunning() {
     showStatus(qs(kProgramRunning));
+    settingRows_ = true;
     variables->clear();
+    settingRows_ = false;
     callStack->clear();
     setCanStep(false);
     stopButton->setEnabled(true);
@@ -111,12 +231,82 @@ void DebugPane::showStatus(const QString& text) {
     status->setText(text);
 }
 
-void DebugPane::showVariables(const ValueTree& values, const std::set<NamePath>& changed) {
+void DebugPane::showVariables(const ValueTree& values, const std::set<NamePath>& changed,
+                              const std::string& key) {
     variables->setUpdatesEnabled(false);
+    settingRows_ = true;
     variables->clear();
     for (const ValueNode& node : values.roots)
         variables->addTopLevelItem(addNode(node, {}, changed));
+    shownKey_ = key;
+    std::set<NamePath>& open = openRows_[key];
+    open = rowsToReopen(open, values);
+    openRows(open, nullptr);
+    settingRows_ = false;
     variables->setUpdatesEnabled(true);
+}
+
+void DebugPane::showInsides(std::int64_t ref, const ValueTree& insides) {
+    std::vector<QTreeWidgetItem*> waiting;
+    for (QTreeWidgetItemIterator it(variables); *it != nullptr; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (item->data(0, kInsidesRole).toLongLong() == ref && item->childCount() == 1 &&
+            item->child(0)->data(0, kPlaceholderRole).toBool())
+            waiting.push_back(item);
+    }
+    settingRows_ = true;
+    for (QTreeWidgetItem* item : waiting) {
+        delete item->takeChild(0);
+        item->setData(0, kInsidesRole, QVariant());
+        const NamePath path = pathOf(item);
+        for (const ValueNode& node : insides.roots)
+            item->addChild(addNode(node, path, {}));
+        // Its preview now shows what came, as a row sent whole does.
+        const std::string type = item->text(2).toStdString();
+        const bool array = type.find("[]") != std::string::npos;
+        const ValueNode whole{VarLine{0, "", type, array ? "array" : "object", "", 0,
+                                      static_cast<std::int64_t>(insides.roots.size())},
+                              insides.roots};
+        item->setText(1, qs(valueText(whole)));
+        item->setToolTip(1, item->text(1));
+        openRows(rowsToReopen(openRows_[shownKey_], insides, path), item);
+    }
+    settingRows_ = false;
+}
+
+void DebugPane::openRows(const std::set<NamePath>& paths, QTreeWidgetItem* parent) {
+    const int count = parent ? parent->childCount() : variables->topLevelItemCount();
+    for (int row = 0; row < count; ++row) {
+        QTreeWidgetItem* item = parent ? parent->child(row) : variables->topLevelItem(row);
+        if (paths.contains(pathOf(item)))
+            item->setExpanded(true);
+        openRows(paths, item);
+    }
+}
+
+void DebugPane::rowOpened(QTreeWidgetItem* item) {
+    if (!settingRows_)
+        openRows_[shownKey_].insert(pathOf(item));
+    const QVariant insides = item->data(0, kInsidesRole);
+    if (!insides.isValid() || item->childCount() > 0)
+        return;
+    const std::int64_t ref = insides.toLongLong();
+    // A step looked back at kept only the levels it recorded; the program has moved on.
+    addPlaceholderRow(item, ref == 0 ? kNotRecorded : kOpening);
+    if (ref != 0)
+        emit insidesWanted(ref);
+}
+
+void DebugPane::rowClosed(QTreeWidgetItem* item) {
+    if (!settingRows_)
+        openRows_[shownKey_].erase(pathOf(item));
+}
+
+NamePath DebugPane::pathOf(const QTreeWidgetItem* item) {
+    NamePath path;
+    for (const QString& name : item->data(0, kPathRole).toStringList())
+        path.push_back(name.toStdString());
+    return path;
 }
 
 QTreeWidgetItem* DebugPane::addNode(const ValueNode& node, NamePath path,
@@ -125,6 +315,11 @@ QTreeWidgetItem* DebugPane::addNode(const ValueNode& node, NamePath path,
     const VariableRow row = variableRow(node);
     auto* item = new QTreeWidgetItem({qs(row.name), qs(row.value), qs(row.type)});
     item->setToolTip(1, qs(row.value));
+    item->setData(0, kPathRole, pathText(path));
+    if (node.children.empty() && canOpen(node)) {
+        item->setData(0, kInsidesRole, QVariant::fromValue<qlonglong>(node.var.ref));
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
     if (changed.contains(path)) {
         // Bold and the link colour, so the change shows on light and dark themes and
         // without colour too.
@@ -143,10 +338,12 @@ QTreeWidgetItem* DebugPane::addNode(const ValueNode& node, NamePath path,
 }
 
 void DebugPane::showFrames(const std::vector<Frame>& frames, int selected) {
+    settingFrames_ = true;
     callStack->clear();
     for (const Frame& frame : frames)
         callStack->addItem(qs(frameText(frame)));
     callStack->setCurrentRow(selected);
+    settingFrames_ = false;
 }
 
 void DebugPane::showSteps(int index, int count, std::int64_t step, std::int64_t latest) {

@@ -4,14 +4,18 @@
 
 #include <QDockWidget>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "debug_protocol.h"
 #include "debug_values.h"
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
+class QMainWindow;
 class QPushButton;
 class QSlider;
 class QTreeWidget;
@@ -22,23 +26,42 @@ class DebugPane : public QDockWidget {
 public:
     /// Item data role of a Variables row that the last step changed.
     static constexpr int kChangedRole = Qt::UserRole + 1;
+    /// Item data role of a row whose insides were not sent: the object's id in the paused
+    /// program, 0 when it is not known (a step looked back at).
+    static constexpr int kInsidesRole = Qt::UserRole + 2;
+    /// The preferences key of "keep this pane open after debugging".
+    static constexpr const char* kKeepOpenKey = "debug/keepPaneOpen";
 
     explicit DebugPane(QWidget* parent);
 
-    /// Empty panes and "Not debugging".
+    /// Shows the pane at the right of window; the window grows by the pane's width where the
+    /// screen has room, so that the editor keeps the width of a program's lines.
+    void openBeside(QMainWindow& window);
+    /// The same within room, the part of the screen a window may take.
+    void openBeside(QMainWindow& window, const QRect& room);
+    /// After a session: hides the pane, unless the student keeps it, and gives the window back
+    /// the width it had before openBeside grew it.
+    void closeAfterSession(QMainWindow& window);
+    /// Empty panes and "Not debugging"; the rows the student opened are forgotten.
     void showNotDebugging();
     /// The program runs: the panes keep nothing that could be taken for now.
     void showRunning();
     void showStatus(const QString& text);
-    /// The variables of one frame, the changed ones marked; collapsed below the top.
+    /// The variables of one frame, the changed ones marked; the rows opened earlier in the
+    /// frame of key (see openRowsKey) are opened again while they are there.
     void showVariables(const tovin::debug::ValueTree& values,
-                       const std::set<tovin::debug::NamePath>& changed);
+                       const std::set<tovin::debug::NamePath>& changed, const std::string& key);
+    /// The insides of object ref, fetched from the paused program, under each row that waits
+    /// for them.
+    void showInsides(std::int64_t ref, const tovin::debug::ValueTree& insides);
     /// The call stack, innermost first, with row selected current.
     void showFrames(const std::vector<tovin::debug::Frame>& frames, int selected);
     /// The look-back slider at index of count kept steps; the step's and the latest's numbers.
     void showSteps(int index, int count, std::int64_t step, std::int64_t latest);
     /// Continue and the steps can be used (the program is stopped at its latest step).
     void setCanStep(bool can);
+    /// Whether the student keeps the pane open after a session.
+    bool keepsOpen() const;
 
     QTreeWidget* variables = nullptr;
     QListWidget* callStack = nullptr;
@@ -51,17 +74,41 @@ public:
     QPushButton* stepIntoButton = nullptr;
     QPushButton* stepOutButton = nullptr;
     QPushButton* stopButton = nullptr;
+    QCheckBox* keepOpen = nullptr;
 
 signals:
-    /// The student chose row index of the call stack.
+    /// The student chose row index of the call stack, with the mouse or the keyboard.
     void frameChosen(int index);
     /// The student moved the look-back slider to kept step index.
     void stepChosen(int index);
+    /// The student opened a row whose insides the paused program holds: object ref.
+    void insidesWanted(std::int64_t ref);
 
 private:
     QWidget* buildButtons();
     QTreeWidgetItem* addNode(const tovin::debug::ValueNode& node, tovin::debug::NamePath path,
                              const std::set<tovin::debug::NamePath>& changed);
+    /// Opens the rows of paths found under parent (nullptr: the whole tree), parents first.
+    void openRows(const std::set<tovin::debug::NamePath>& paths, QTreeWidgetItem* parent);
+    void rowOpened(QTreeWidgetItem* item);
+    void rowClosed(QTreeWidgetItem* item);
+    static tovin::debug::NamePath pathOf(const QTreeWidgetItem* item);
+    /// Makes window up to wanted pixels wider within room; how much it grew.
+    int growWindow(QMainWindow& window, int wanted, const QRect& room);
+
     /// Set while the slider is moved by showSteps, so that it raises no stepChosen.
     bool settingSteps_ = false;
+    /// Set while showFrames fills the call stack, so that it raises no frameChosen.
+    bool settingFrames_ = false;
+    /// Set while rows are put in or opened by the pane, which the student did not open.
+    bool settingRows_ = false;
+    /// The rows the student opened, per frame (openRowsKey); showVariables keeps those still
+    /// there, rowOpened and rowClosed follow the student, showNotDebugging forgets them.
+    std::map<std::string, std::set<tovin::debug::NamePath>> openRows_;
+    /// The frame whose variables are shown: the key into openRows_.
+    std::string shownKey_;
+    /// How much openBeside made the window wider, and the width it made it; 0 when it did
+    /// not grow it. closeAfterSession gives the width back.
+    int grownBy_ = 0;
+    int grownTo_ = 0;
 };

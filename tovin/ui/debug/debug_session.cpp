@@ -59,6 +59,7 @@ DebugSession::DebugSession(Host host, QObject* parent)
     connect(pane_->stepOutButton, &QPushButton::clicked, this, &DebugSession::stepOut);
     connect(pane_->stopButton, &QPushButton::clicked, this, &DebugSession::stop);
     connect(pane_, &DebugPane::frameChosen, this, &DebugSession::chooseFrame);
+    connect(pane_, &DebugPane::insidesWanted, this, &DebugSession::fetchInsides);
     connect(&host_.java, &JavaCommands::compiledCleanly, this, &DebugSession::prepareSpare);
     connect(pane_, &DebugPane::stepChosen, this,
             [this](int index) { showStep(static_cast<std::size_t>(index)); });
@@ -201,7 +202,7 @@ void DebugSession::runProgram(int port) {
     lastValues_ = {};
     lastFrame_ = {};
     editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
-    pane_->show();
+    pane_->openBeside(host_.window);
     pane_->showRunning();
     showStatus(kProgramRunning);
     emit stateChanged();
@@ -234,6 +235,8 @@ void DebugSession::finish() {
     sessionEditor_ = nullptr;
     sessionDocument_ = nullptr;
     pane_->showNotDebugging();
+    // The pane is for the session; the student who wants it beside the editor keeps it.
+    pane_->closeAfterSession(host_.window);
     emit stateChanged();
     prepareSpare();
 }
@@ -384,7 +387,17 @@ void DebugSession::onMessage(const Message& message) {
     if (const auto* stop = std::get_if<StopRead>(&read))
         showStop(*stop);
     else if (const auto* frame = std::get_if<FrameVariablesRead>(&read))
-        pane_->showVariables(frame->values, {});
+        pane_->showVariables(frame->values, {},
+                             openRowsKey(latestFrames_, static_cast<std::size_t>(chosenFrame_)));
+    else if (const auto* insides = std::get_if<ObjectRead>(&read))
+        pane_->showInsides(insides->ref, insides->values);
+}
+
+void DebugSession::fetchInsides(std::int64_t ref) {
+    // Only the latest stop's objects are still there in the paused program.
+    if (!stopped_ || !helper_ || !showingLatest_)
+        return;
+    helper_->send(openCommand(ref));
 }
 
 void DebugSession::showStop(const StopRead& read) {
@@ -397,13 +410,18 @@ void DebugSession::showStop(const StopRead& read) {
     history_.add(stop);
     stopped_ = true;
     editor().showStopLine(stop.line);
-    pane_->showVariables(stop.values, changed);
-    pane_->showFrames(stop.frames, namedFrameRow(stop));
-    const std::string exceptionClass =
-        stop.reason == "exception" && read.exception ? read.exception->className : "";
+    // Set before the rows open again: the rows that open fetch their insides from this stop.
+    showingLatest_ = true;
+    chosenFrame_ = namedFrameRow(stop);
+    pane_->showVariables(stop.values, changed,
+                         openRowsKey(stop.frames, static_cast<std::size_t>(chosenFrame_)));
+    pane_->showFrames(stop.frames, chosenFrame_);
+    const bool thrown = stop.reason == "exception" && read.exception;
+    latestStatus_ = stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
+                                   thrown ? read.exception->className : "",
+                                   thrown ? read.exception->message : "");
     consoleForward_->stop();
-    showStatus(stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
-                              exceptionClass));
+    showStatus(latestStatus_);
     const auto latest = history_.ordinalAt(history_.size() - 1);
     pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
                      latest, latest);
@@ -436,9 +454,17 @@ void DebugSession::showStep(std::size_t index) {
                                     frameIdentityOf(step.stop), step.stop.values);
     }
     editor().showStopLine(step.stop.line);
-    pane_->showVariables(latest ? lastValues_ : step.stop.values, changed);
-    pane_->showFrames(latest ? latestFrames_ : step.stop.frames, namedFrameRow(step.stop));
+    const int named = namedFrameRow(step.stop);
+    showingLatest_ = latest;
+    if (latest)
+        chosenFrame_ = named;
+    pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
+                         openRowsKey(step.stop.frames, static_cast<std::size_t>(named)));
+    pane_->showFrames(latest ? latestFrames_ : step.stop.frames, named);
     const auto newest = history_.ordinalAt(history_.size() - 1);
+    // The header names the step on screen, so that it never contradicts the look-back label.
+    pane_->showStatus(qs(latest ? latestStatus_
+                                : lookBackStatusText(step.ordinal, newest, step.stop.line)));
     pane_->showSteps(static_cast<int>(index), static_cast<int>(history_.size()), step.ordinal,
                      newest);
     // An earlier step is only to be read; Continue and the steps go on from the latest.
@@ -448,12 +474,13 @@ void DebugSession::showStep(std::size_t index) {
 void DebugSession::chooseFrame(int index) {
     if (!stopped_ || !helper_ || index < 0 || index >= static_cast<int>(latestFrames_.size()))
         return;
-    if (pane_->lookBack->value() != pane_->lookBack->maximum())
+    if (!showingLatest_)
         return;
     const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
     if (!isStudentsFrame(frame, sourceName()))
         return;
     editor().showStopLine(frame.line);
+    chosenFrame_ = index;
     reader_.expectFrameVariables();
     helper_->send(frameCommand(frame.index));
 }

@@ -115,6 +115,8 @@ private:
     void showStop(const tovin::debug::StopRead& read);
     void showStep(std::size_t index);
     void chooseFrame(int index);
+    /// Asks the paused program for the insides of object ref, opened by the student.
+    void fetchInsides(std::int64_t ref);
     void showException(const tovin::debug::StopSnapshot& stop,
                        const tovin::debug::ExceptionThrown& exception);
     std::string sourceName() const;
@@ -161,4 +163,11 @@ private:
     tovin::debug::FrameIdentity lastFrame_;
     tovin::debug::ValueTree lastValues_;
     std::vector<tovin::debug::Frame> latestFrames_;
+    /// The latest stop's status line, shown again when the student returns from looking back.
+    std::string latestStatus_;
+    /// The row of latestFrames_ whose variables the pane shows.
+    int chosenFrame_ = 0;
+    /// The pane shows the latest stop (not an earlier step looked back at), whose objects the
+    /// paused program still holds.
+    bool showingLatest_ = false;
 };

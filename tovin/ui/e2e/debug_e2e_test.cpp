@@ -1,11 +1,13 @@
 // Debugging through the real window with JDK 17: a breakpoint's stop with its values, the
 // steps, looking back, an uncaught exception, Stop, and the refusals, as a student meets them.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QProcess>
 #include <QSlider>
@@ -25,6 +27,7 @@
 #include "message_hints.h"
 #include "messages.h"
 #include "toolchain_fixture.h"
+#include "user_preferences.h"
 
 using tovin::ConsoleWindow;
 using tovin::console_test::whenConsoleShows;
@@ -105,6 +108,28 @@ bool becomes(const std::function<bool()>& done) {
     return done();
 }
 
+// A student's program with a Scanner, a linked list of five nodes and a null name.
+const std::string kNodes =
+    "import java.util.Scanner;\n"
+    "public class Nodes {\n"
+    "    static class Node {\n"
+    "        int value; Node next;\n"
+    "        Node(int value, Node next) { this.value = value; this.next = next; }\n"
+    "    }\n"
+    "    static String name;\n"
+    "    public static void main(String[] args) {\n"
+    "        Scanner in = new Scanner(\"3 4\");\n"  // 9
+    "        int[] counts = {1, 2, 3};\n"
+    "        Node head = new Node(1, new Node(2, new Node(3,\n"
+    "                new Node(4, new Node(5, null)))));\n"
+    "        int first = in.nextInt();\n"  // 13
+    "        counts[0] = first;\n"        // 14
+    "        System.out.println(first + name.length());\n"  // 15
+    "    }\n"
+    "}\n";
+constexpr int kReadLine = 13;
+constexpr int kNpeLine = 15;
+
 /// What the window showed at one stop.
 struct Seen {
     int stopLine = 0;
@@ -117,6 +142,48 @@ struct Seen {
 
 class DebugEndToEnd : public ToolchainEndToEnd {
 protected:
+    void SetUp() override {
+        ToolchainEndToEnd::SetUp();
+        // The user's preferences (keeping the pane open) live in a folder of the test.
+        ASSERT_TRUE(configFolder.isValid());
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
+    }
+    void TearDown() override {
+        ToolchainEndToEnd::TearDown();
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+    /// The Variables row with the given names from the top down, or nullptr.
+    QTreeWidgetItem* row(const std::vector<QString>& names) {
+        QTreeWidgetItem* found = nullptr;
+        for (const QString& name : names) {
+            const int count = found ? found->childCount() : pane().variables->topLevelItemCount();
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; i < count && !next; ++i) {
+                QTreeWidgetItem* item = found ? found->child(i) : pane().variables->topLevelItem(i);
+                if (item->text(0) == name)
+                    next = item;
+            }
+            if (!next)
+                return nullptr;
+            found = next;
+        }
+        return found;
+    }
+
+    /// Waits, with a generous limit, until ready says yes.
+    static bool eventually(const std::function<bool()>& ready) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready() && clock.elapsed() < 30000)
+            QTest::qWait(20);
+        return ready();
+    }
+
+    QTemporaryDir configFolder;
+    QByteArray previousConfig;
+
     DebugPane& pane() { return form->debugger().pane(); }
 
     Seen look() {
@@ -177,6 +244,7 @@ protected:
 
     void expectSessionOver() {
         EXPECT_FALSE(form->debugger().isActive());
+        EXPECT_TRUE(pane().isHidden()) << "the pane closes after the session";
         EXPECT_EQ(form->EditWin->stopLine(), 0);
         EXPECT_FALSE(form->EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging));
         EXPECT_EQ(pane().status->text(), "Not debugging");
@@ -280,6 +348,7 @@ TEST_F(DebugEndToEnd, lookingBackShowsAnEarlierStepAndAStepReturnsToTheLatest) {
     EXPECT_EQ(back.values.at("sum"), "0");
     EXPECT_EQ(counter, "Step 1 of 3");
     EXPECT_EQ(lookingBack, "Looking back: the program is at step 3");
+    EXPECT_EQ(back.status, "Step 1 of 3: stopped at line 10");
     EXPECT_TRUE(stepsEnabledWhileBack);
     // The step went on from the latest stop (line 10, i 1), not from the one looked at.
     EXPECT_EQ(seen[3].stopLine, kForLine);
@@ -298,7 +367,9 @@ TEST_F(DebugEndToEnd, anUncaughtExceptionStopsAtItsLineWithItsHint) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].stopLine, 6) << "no breakpoint: the stop at main's first line";
     EXPECT_EQ(seen[1].stopLine, 3);
-    EXPECT_EQ(seen[1].status, "Stopped: java.lang.ArrayIndexOutOfBoundsException at line 3");
+    EXPECT_EQ(seen[1].status,
+              "Stopped: java.lang.ArrayIndexOutOfBoundsException at line 3\n"
+              "Index 3 out of bounds for length 3");
     bool hint = false;
     for (int row = 0; row < form->errorListBox->count(); ++row)
         hint = hint || form->errorListBox->item(row)->data(MessageHints::kHintLineRole).isValid();
@@ -335,6 +406,88 @@ TEST_F(DebugEndToEnd, stopEndsTheProgramAndLeavesNoJavaRunning) {
     expectSessionOver();
 }
 
+TEST_F(DebugEndToEnd, aStudentsProgramShowsTheScannerByValueOpensDeepNodesAndKeepsRowsOpen) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Nodes", kNodes));
+    form->EditWin->toggleBreakpoint(kReadLine);
+    std::string scanner, scannerType, fifth, notRecorded, backStatus;
+    bool scannerChanged = true, countsOpen = false, backHeaderAgrees = false;
+    const auto seen = debugWith({
+        [&] {
+            row({"counts"})->setExpanded(true);
+            // head, next, next, next: the fourth node lies beyond the recorded depth.
+            for (const auto& path : std::vector<std::vector<QString>>{
+                     {"head"}, {"head", "next"}, {"head", "next", "next"},
+                     {"head", "next", "next", "next"}})
+                row(path)->setExpanded(true);
+            EXPECT_TRUE(eventually([&] {
+                return row({"head", "next", "next", "next", "next", "value"}) != nullptr;
+            }));
+            if (QTreeWidgetItem* value = row({"head", "next", "next", "next", "next", "value"}))
+                fifth = value->text(1).toStdString();
+            form->debugControls.StepOverItem->trigger();
+        },
+        [&] {
+            scanner = row({"in"})->text(1).toStdString();
+            scannerType = row({"in"})->text(2).toStdString();
+            scannerChanged = row({"in"})->data(0, DebugPane::kChangedRole).toBool();
+            countsOpen = row({"counts"})->isExpanded();
+            // Back at the first step: the step kept three levels, the third node's insides
+            // were not recorded.
+            pane().lookBack->setValue(0);
+            backStatus = pane().status->text().toStdString();
+            backHeaderAgrees = backStatus.rfind(pane().stepCounter->text().toStdString(), 0) == 0;
+            if (QTreeWidgetItem* deep = row({"head", "next", "next"}))
+                if (deep->childCount() == 1)
+                    notRecorded = deep->child(0)->text(0).toStdString();
+            form->debugControls.ContinueItem->trigger();
+        },
+        [&] {
+            // Continued while looking back: the latest stop opens the deep rows again and
+            // fetches them from the paused program.
+            EXPECT_TRUE(eventually([&] {
+                return row({"head", "next", "next", "next", "next", "value"}) != nullptr;
+            })) << "the fourth node was not fetched again";
+            form->debugControls.ContinueItem->trigger();
+        },
+    });
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(fifth, "5");
+    EXPECT_EQ(scannerType, "Scanner");
+    EXPECT_EQ(scanner.rfind("Scanner[delimiters=", 0), 0u) << scanner;
+    EXPECT_FALSE(scannerChanged) << "reading moved the Scanner on inside, nothing the student set";
+    EXPECT_TRUE(countsOpen);
+    EXPECT_EQ(backStatus, "Step 1 of 2: stopped at line 13");
+    EXPECT_TRUE(backHeaderAgrees);
+    EXPECT_EQ(notRecorded, std::string(tovin::debug::kNotRecorded));
+    const char* const npe =
+        "Cannot invoke \"String.length()\" because \"Nodes.name\" is null";
+    EXPECT_EQ(seen[2].stopLine, kNpeLine);
+    EXPECT_EQ(seen[2].status,
+              "Stopped: java.lang.NullPointerException at line 15\n" + std::string(npe));
+    EXPECT_EQ(seen[2].values.at("Nodes.name"), "null");
+    bool hintNamesIt = false;
+    for (int i = 0; i < form->errorListBox->count(); ++i)
+        hintNamesIt = hintNamesIt || form->errorListBox->item(i)->text().contains("'Nodes.name'");
+    EXPECT_TRUE(hintNamesIt) << "the hint names what was null";
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, aPaneTheStudentKeepsStaysAfterTheSession) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    const auto seen = debugWith({[&] {
+        pane().keepOpen->click();
+        form->debugControls.ContinueItem->trigger();
+    }});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(pane().isHidden());
+    EXPECT_EQ(pane().status->text(), "Not debugging");
+    EXPECT_TRUE(tovin::readPreference(DebugPane::kKeepOpenKey, false));
+    pane().keepOpen->click();
+    EXPECT_FALSE(tovin::readPreference(DebugPane::kKeepOpenKey, true));
+}
+
 TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
     startConfigured();
     write("Loop.java", kLoop);
@@ -356,7 +509,7 @@ TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
     EXPECT_FALSE(consoleOpened);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
     EXPECT_FALSE(form->debugger().isActive());
-    EXPECT_FALSE(pane().isVisible());
+    EXPECT_TRUE(pane().isHidden());
     compile();
     ASSERT_TRUE(listItems().empty());
     form->document().isApplet = true;

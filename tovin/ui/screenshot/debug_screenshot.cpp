@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     QuietDialogs dialogs(argv[1]);
     TMainForm form(dialogs);
     dialogs.setParentWindow(&form);
-    form.resize(1180, 700);
+    // At its default size, as a student meets it: the pane makes the window wider.
     form.show();
     form.OpenMenuItem->trigger();
 

@@ -4,12 +4,15 @@ import java.util.List;
 
 /** One command from Tovin, its fields checked; see Command.parse for the forms. */
 final class Command {
-    enum Kind { EXPECT, BREAK, CLEAR, START, OVER, INTO, OUT, CONTINUE, FRAME, STOP }
+    enum Kind { EXPECT, BREAK, CLEAR, START, OVER, INTO, OUT, CONTINUE, FRAME, OPEN, STOP }
 
     final Kind kind;
     /** The file of break and clear, the main class of start; empty otherwise. */
     final String text;
-    /** The pid of expect, the line of break and clear, 1 or 0 for start, the frame's index. */
+    /**
+     * The pid of expect, the line of break and clear, 1 or 0 for start, the frame's index,
+     * the object id of open.
+     */
     final long number;
 
     private Command(Kind kind, String text, long number) {
@@ -45,6 +48,7 @@ final class Command {
                 return new Command(Kind.START, fields.get(1), stopInMain);
             }
             case "frame": return new Command(Kind.FRAME, "", number(fields, 1, 1, 0));
+            case "open": return new Command(Kind.OPEN, "", number(fields, 1, 1, 1, Long.MAX_VALUE));
             case "over": return plain(Kind.OVER, fields);
             case "into": return plain(Kind.INTO, fields);
             case "out": return plain(Kind.OUT, fields);
@@ -71,6 +75,12 @@ final class Command {
     /** Field INDEX of a command of exactly COUNT fields as a number of at least MIN. */
     private static long number(List<String> fields, int index, int count, long min)
             throws BadCommand {
+        return number(fields, index, count, min, Integer.MAX_VALUE);
+    }
+
+    /** The same with a largest value of max. */
+    private static long number(List<String> fields, int index, int count, long min, long max)
+            throws BadCommand {
         if (fields.size() != count + 1) {
             throw new BadCommand(fields.get(0) + " takes " + count + " field(s), not "
                                  + (fields.size() - 1));
@@ -78,7 +88,7 @@ final class Command {
         String field = fields.get(index);
         try {
             long value = Long.parseLong(field);
-            if (value >= min && value <= Integer.MAX_VALUE) {
+            if (value >= min && value <= max) {
                 return value;
             }
         } catch (NumberFormatException e) {

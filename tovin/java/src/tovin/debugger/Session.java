@@ -116,6 +116,11 @@ final class Session {
                     stops.sendFrame(stopThread, (int) command.number);
                 }
                 break;
+            case OPEN:
+                if (isStopped()) {
+                    stops.sendInsides(command.number);
+                }
+                break;
             case STOP: finish(); break;
             default: break;
         }

@@ -18,6 +18,7 @@ import com.sun.jdi.event.Event;
 import com.sun.jdi.event.EventSet;
 import com.sun.jdi.event.ExceptionEvent;
 import com.sun.jdi.event.StepEvent;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
 
@@ -42,11 +43,12 @@ final class Stops {
     }
 
     private final Lines out;
+    private final Calls calls = new Calls();
     private final Values values;
 
     Stops(Lines out) {
         this.out = out;
-        this.values = new Values(out);
+        this.values = new Values(out, calls);
     }
 
     static Candidate better(Candidate a, Candidate b) {
@@ -83,9 +85,10 @@ final class Stops {
      * exception thrown inside the Java system), end; an exception's line comes first.
      */
     void report(Candidate stop) throws IncompatibleThreadStateException {
+        values.newStop(stop.thread);
         if (stop.exception != null) {
             out.send("exception", stop.exception.referenceType().name(),
-                     messageOf(stop.exception));
+                     messageOf(stop.exception, stop.thread));
         }
         List<StackFrame> frames = stop.thread.frames();
         Location at = frames.get(stop.frame).location();
@@ -108,29 +111,68 @@ final class Stops {
         sendVariables(thread.frame(index), index);
     }
 
+    /** The insides of an object left out of this stop's values ("open REF"). */
+    void sendInsides(long ref) {
+        values.sendInsides(ref);
+    }
+
+    /**
+     * The frame's locals, this, and the static fields of the student's class it runs in, named
+     * "Class.field" as Java's own messages name them. Everything is read before the first
+     * value is sent: a toString call resumes the thread for a moment, and the frame read
+     * before it is then no longer valid.
+     */
     private void sendVariables(StackFrame frame, int index) {
         out.send("vars", index);
+        List<LocalVariable> locals = List.of();
+        Map<LocalVariable, Value> known = Map.of();
         try {
-            List<LocalVariable> locals = frame.visibleVariables();
-            Map<LocalVariable, Value> known = frame.getValues(locals);
-            for (LocalVariable local : locals) {
-                values.send(0, local.name(), local.typeName(), known.get(local));
-            }
+            locals = frame.visibleVariables();
+            known = frame.getValues(locals);
         } catch (AbsentInformationException e) {
             // Compiled without -g, or the Java system's own code: no names to show.
         }
         Method method = frame.location().method();
-        if (!method.isStatic() && !method.isNative()) {
-            ObjectReference self = frame.thisObject();
-            if (self != null) {
-                values.send(0, "this", self.referenceType().name(), self);
+        ObjectReference self = method.isStatic() || method.isNative() ? null : frame.thisObject();
+        ReferenceType declaring = frame.location().declaringType();
+        List<Field> statics = new ArrayList<>();
+        if (StudentCode.isStudentClass(declaring.name())) {
+            for (Field field : declaring.fields()) {
+                if (field.isStatic() && !field.isSynthetic()) {
+                    statics.add(field);
+                }
             }
+        }
+        Map<Field, Value> staticValues = statics.isEmpty() ? Map.of() : declaring.getValues(statics);
+        for (LocalVariable local : locals) {
+            values.send(0, local.name(), local.typeName(), known.get(local));
+        }
+        if (self != null) {
+            values.send(0, "this", self.referenceType().name(), self);
+        }
+        String owner = simpleName(declaring.name());
+        for (Field field : statics) {
+            values.send(0, owner + "." + field.name(), field.typeName(), staticValues.get(field));
         }
         out.send("end");
     }
 
-    /** The exception's own message, read from its field so that no program code runs. */
-    private static String messageOf(ObjectReference exception) {
+    /** "Outer$Inner" and "pkg.Outer" as Java's messages name a class: "Inner", "Outer". */
+    private static String simpleName(String className) {
+        String name = className.substring(className.lastIndexOf('.') + 1);
+        return name.substring(name.lastIndexOf('$') + 1);
+    }
+
+    /**
+     * The exception's own message: its getMessage, run in the stopped thread with a time
+     * bound, so that a NullPointerException tells what was null; the message field when the
+     * call cannot run.
+     */
+    private String messageOf(ObjectReference exception, ThreadReference thread) {
+        Value asked = calls.call(thread, exception, "getMessage", "()Ljava/lang/String;");
+        if (asked instanceof StringReference) {
+            return ((StringReference) asked).value();
+        }
         ReferenceType type = exception.referenceType();
         while (type instanceof ClassType && !type.name().equals("java.lang.Throwable")) {
             type = ((ClassType) type).superclass();

@@ -14,9 +14,12 @@ import com.sun.jdi.ObjectReference;
 import com.sun.jdi.PrimitiveValue;
 import com.sun.jdi.ReferenceType;
 import com.sun.jdi.ShortValue;
+import com.sun.jdi.InterfaceType;
 import com.sun.jdi.StringReference;
+import com.sun.jdi.ThreadReference;
 import com.sun.jdi.Value;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Map;
@@ -25,8 +28,11 @@ import java.util.Set;
 /**
  * Sends a value as "var" lines, parents before children: primitives and boxed numbers as
  * prim, strings cut to a readable length, arrays and the lists we can read element by
- * element, other objects field by field. Bounds keep a stop's message small: a depth below
+ * element, the student's objects and the Java system's collections and maps field by field,
+ * and any other object of the Java system by its toString (kind value), since its fields are
+ * the library's business, not the student's. Bounds keep a stop's message small: a depth below
  * which composites are sent as cut, a number of children per node, and the length of a string.
+ * A cut object is kept until the program moves on, so that Tovin can ask for its insides.
  */
 final class Values {
     static final int DEPTH_BOUND = 3;
@@ -37,12 +43,44 @@ final class Values {
             "java.lang.Integer", "java.lang.Long", "java.lang.Short", "java.lang.Byte",
             "java.lang.Double", "java.lang.Float", "java.lang.Character", "java.lang.Boolean");
 
+    /** toString calls of one stop; the rest show their type alone, so a stop stays quick. */
+    static final int MAX_CALLS_PER_STOP = 100;
+
     private final Lines out;
+    private final Calls calls;
     /** The objects from the top value down to the one being sent, to tell a cycle. */
     private final Set<Long> onPath = new HashSet<>();
+    /** The objects sent as cut at this stop, by id; "open" sends their insides. */
+    private final Map<Long, ObjectReference> leftOut = new HashMap<>();
+    /** The stopped thread, which runs the toString calls; null: none are made. */
+    private ThreadReference thread;
+    private int callsLeft;
 
-    Values(Lines out) {
+    Values(Lines out, Calls calls) {
         this.out = out;
+        this.calls = calls;
+    }
+
+    /** A new stop of thread: the cut objects of the last one mean nothing any more. */
+    void newStop(ThreadReference stopped) {
+        thread = stopped;
+        callsLeft = MAX_CALLS_PER_STOP;
+        leftOut.clear();
+    }
+
+    /**
+     * The insides of an object sent as cut at this stop: "object REF", its children from
+     * depth 0, "end"; an error when no such object was sent.
+     */
+    void sendInsides(long ref) {
+        ObjectReference object = leftOut.get(ref);
+        if (object == null) {
+            out.send("error", "unknown-object", "No object " + ref + " was left out at this stop.");
+            return;
+        }
+        out.send("object", ref);
+        sendChildren(-1, object, composite(object));
+        out.send("end");
     }
 
     /** One named child of a composite, with the type it was declared with. */
@@ -98,12 +136,22 @@ final class Values {
             line(depth, name, type, "prim", text(boxed), ref, 0);
             return;
         }
+        if (shownByValue(object)) {
+            line(depth, name, type, "value", cut(toStringOf(object)), ref, 0);
+            return;
+        }
         Composite composite = composite(object);
         if (depth >= DEPTH_BOUND && composite.count > 0) {
+            leftOut.put(ref, object);
             line(depth, name, type, "cut", "", ref, composite.count);
             return;
         }
         line(depth, name, type, composite.kind, "", ref, composite.count);
+        sendChildren(depth, object, composite);
+    }
+
+    private void sendChildren(int depth, ObjectReference object, Composite composite) {
+        long ref = object.uniqueID();
         onPath.add(ref);
         for (Child child : composite.first) {
             send(depth + 1, child.name, child.declared, child.value);
@@ -112,6 +160,36 @@ final class Values {
             line(depth + 1, "...", "", "cut", "", 0, composite.count - composite.first.size());
         }
         onPath.remove(ref);
+    }
+
+    /**
+     * An object of the Java system that is no array, collection or map: what a student knows
+     * of a Scanner or a Random is the object, not the buffers inside it.
+     */
+    private static boolean shownByValue(ObjectReference object) {
+        if (object instanceof ArrayReference || !(object.referenceType() instanceof ClassType)) {
+            return false;
+        }
+        ClassType type = (ClassType) object.referenceType();
+        if (StudentCode.isStudentClass(type.name())) {
+            return false;
+        }
+        for (InterfaceType each : type.allInterfaces()) {
+            if (each.name().equals("java.util.Collection") || each.name().equals("java.util.Map")) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /** The object's toString, run in the stopped thread alone; empty when it cannot run. */
+    private String toStringOf(ObjectReference object) {
+        if (thread == null || callsLeft <= 0) {
+            return "";
+        }
+        callsLeft--;
+        Value text = calls.call(thread, object, "toString", "()Ljava/lang/String;");
+        return text instanceof StringReference ? ((StringReference) text).value() : "";
     }
 
     private Composite composite(ObjectReference object) {
