@@ -67,7 +67,30 @@ void JavaCommands::compile() {
     }
     if (isUntitledDocument(host_.document().javaFileName))
         host_.document().saveCurrentFile();
+    saveChangedSiblings();
     compileApplic();
+}
+
+std::vector<DocumentController*> JavaCommands::siblingsOf(const DocumentController& document) const {
+    std::vector<DocumentController*> siblings;
+    const std::string& file = document.javaFileName;
+    if (file.empty() || isUntitledDocument(file))
+        return siblings;
+    const std::string folder = folderPart(file, kFlavour);
+    for (DocumentController* open : host_.documents())
+        if (open != &document && !open->javaFileName.empty() &&
+            !isUntitledDocument(open->javaFileName) &&
+            folderPart(open->javaFileName, kFlavour) == folder)
+            siblings.push_back(open);
+    return siblings;
+}
+
+void JavaCommands::saveChangedSiblings() {
+    // javac reads the program's other files from disk, so their changes go there first; a file
+    // that cannot be written stops the compile with its error.
+    for (DocumentController* sibling : siblingsOf(host_.document()))
+        if (sibling->hasUnsavedEdits())
+            sibling->saveCurrentFile();
 }
 
 void JavaCommands::compileApplic() {
@@ -87,6 +110,9 @@ void JavaCommands::compileApplic() {
             open->editor().clearErrorMarks();
     document.editor().clearErrorMarks();
     std::pair<std::string, std::string> compiling{document.javaFileName, document.editorText()};
+    compiledSiblings_.clear();
+    for (const DocumentController* sibling : siblingsOf(document))
+        compiledSiblings_[sibling->javaFileName] = std::hash<std::string>{}(sibling->editorText());
     document.writeEditorToFile(document.javaFileName);
     document.setModified(false);
     makeFolderCurrent(plan->workingDir);
@@ -183,8 +209,18 @@ int JavaCommands::lineOfMessage(const QListWidgetItem& item) const {
 }
 
 bool JavaCommands::compiledSinceChange() const {
-    return compiledSource_ && compiledSource_->first == host_.document().javaFileName &&
-           compiledSource_->second == host_.document().editorText();
+    if (!compiledSource_ || compiledSource_->first != host_.document().javaFileName ||
+        compiledSource_->second != host_.document().editorText())
+        return false;
+    // The program's other open files count too: javac compiled what they held then.
+    for (const DocumentController* sibling : siblingsOf(host_.document())) {
+        const auto compiled = compiledSiblings_.find(sibling->javaFileName);
+        if (compiled == compiledSiblings_.end() ? sibling->hasUnsavedEdits()
+                                                : compiled->second != std::hash<std::string>{}(
+                                                                          sibling->editorText()))
+            return false;
+    }
+    return true;
 }
 
 std::string JavaCommands::currentRunRefusal() const {

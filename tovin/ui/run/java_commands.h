@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -106,8 +107,12 @@ private:
     void compileAll();
     void compileOneFromBatch(const std::string& path);
     /// True while the editor holds, under the same file name, the text of the last compile
-    /// that ran to its end.
+    /// that ran to its end, and the program's other open files what they held then.
     bool compiledSinceChange() const;
+    /// The other open files of document's folder: the program's other classes.
+    std::vector<DocumentController*> siblingsOf(const DocumentController& document) const;
+    /// Writes the changes of the program's other open files, which javac reads from disk.
+    void saveChangedSiblings();
 
     tovin::Dialogs& dialogs_;
     Host host_;
@@ -119,4 +124,6 @@ private:
     /// The folder of the file whose compile or run filled the message list: another file a
     /// message names is looked for there.
     std::string messagesFolder_;
+    /// Fingerprints of the texts the program's other open files held at the last compile.
+    std::map<std::string, std::size_t> compiledSiblings_;
 };

@@ -3,6 +3,7 @@
 // console that should never have opened is closed the moment it shows.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,44 @@ TEST_F(RunRules, aSavedOrReloadedTextStillNeedsACompileBeforeRun) {
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"You  must compile your program. "});
         dialogs.clearShown();
     }
+}
+
+TEST_F(RunRules, compileWritesTheProgramsOtherChangedFilesAndRunWaitsForTheirCompile) {
+    installStandInJdk();
+    start();
+    write("Main.java", "public class Main {}\r\n");
+    write("Dog.java", "class Dog {}\r\n");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("other"))));
+    write("other/Dog.java", "class Dog {}\r\n");
+    open("other/Dog.java");
+    QTest::keyClicks(form->EditWin, "// not this program's ");
+    open("Dog.java");
+    form->EditWin->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditWin, " // legs");
+    open("Main.java");
+    dialogs.clearShown();
+
+    form->CompileButton->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"compilation finished"});
+    EXPECT_EQ(read("Dog.java"), "class Dog {} // legs\r\n");
+    EXPECT_EQ(read("other/Dog.java"), "class Dog {}\r\n") << "another folder's file stays";
+    dialogs.clearShown();
+    EXPECT_TRUE(runOpenedAConsole());
+    dialogs.clearShown();
+
+    // A change in Dog.java after the compile: Main's Run waits for a compile again.
+    form->documents().makeCurrent(form->documents().indexOfFile(path("Dog.java")));
+    QTest::keyClicks(form->EditWin, "x");
+    form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
+    EXPECT_FALSE(runOpenedAConsole());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"You  must compile your program. "});
+    dialogs.clearShown();
+
+    // A file of the program that cannot be written stops the compile with its error.
+    QFile::setPermissions(QString::fromStdString(path("Dog.java")),
+                          QFile::ReadOwner | QFile::ReadGroup);
+    form->CompileButton->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Cannot create file " + path("Dog.java")});
 }
 
 }  // namespace
