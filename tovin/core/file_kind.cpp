@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text_files.h"
@@ -79,6 +80,14 @@ std::string unreadableCheckFile(const std::vector<CheckCase>& cases) {
 }
 
 std::string readPlainFileBytes(const std::string& path, std::string_view role) {
+    std::string bytes;
+    readPlainFilePieces(path, role, std::size_t(1) << 16,
+                        [&](std::string_view piece) { bytes.append(piece); });
+    return bytes;
+}
+
+void readPlainFilePieces(const std::string& path, std::string_view role, std::size_t pieceBytes,
+                         const std::function<void(std::string_view)>& take) {
     // Without O_NONBLOCK the open itself would wait for a writer when path is a named pipe.
     Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {
@@ -92,11 +101,9 @@ std::string readPlainFileBytes(const std::string& path, std::string_view role) {
         throw FileError("Cannot read file " + path);
     if (const FileKind kind = kindOfMode(info.st_mode); kind != FileKind::PlainFile)
         throw FileError(fileKindProblem(role, path, kind));
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[1 << 16];
+    std::string piece(std::max<std::size_t>(pieceBytes, 1), '\0');
     for (;;) {
-        const ssize_t got = ::read(in.fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(in.fd, piece.data(), piece.size());
         if (got == 0)
             break;
         if (got < 0) {
@@ -104,9 +111,8 @@ std::string readPlainFileBytes(const std::string& path, std::string_view role) {
                 continue;
             throw FileError("Cannot read file " + path);
         }
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        take(std::string_view(piece.data(), static_cast<std::size_t>(got)));
     }
-    return bytes;
 }
 
 }  // namespace tovin

@@ -2,6 +2,8 @@
 // What a path the student typed names, found without opening it (opening a named pipe waits
 // until something writes to it), and why a check cannot read it when it is not a plain file.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +30,10 @@ std::string unreadableCheckFile(const std::vector<CheckCase>& cases);
 /// there after it was looked at. Throws FileError saying what path is when it is not a plain
 /// file, or "Cannot open file ..." / "Cannot read file ...".
 std::string readPlainFileBytes(const std::string& path, std::string_view role);
+
+/// readPlainFileBytes a piece at a time: take gets each piece as it is read, none longer than
+/// pieceBytes, and nothing of the file is kept. Throws as readPlainFileBytes does.
+void readPlainFilePieces(const std::string& path, std::string_view role, std::size_t pieceBytes,
+                         const std::function<void(std::string_view)>& take);
 
 }  // namespace tovin
