@@ -80,6 +80,17 @@ std::string cannotOpenText(std::string_view path, PathFlavour flavour) {
     return fillPercentS(msg::kCannotOpenNotFound, fileNamePart(path, flavour));
 }
 
+std::string openRefusalText(std::string_view path, FileKind kind, PathFlavour flavour) {
+    switch (kind) {
+        case FileKind::PlainFile:
+            return {};
+        case FileKind::Missing:
+            return cannotOpenText(path, flavour);
+        default:
+            return "Cannot open! " + std::string(path) + " " + fileKindWords(kind) + ".";
+    }
+}
+
 EditorText editorTextFromFile(std::string_view bytes) {
     // CR and LF are the same bytes in UTF-8 and Latin-1, so lines can be split after decoding.
     // The editor takes the lines splitLinesLoaded gives, joined by "\n": every CR LF, CR or LF

@@ -18,6 +18,9 @@ enum class FileKind { Missing, PlainFile, Folder, NamedPipe, Device, Socket, Oth
 /// The kind of what path names, symbolic links followed; never opens it, so never blocks.
 FileKind fileKindOf(const std::string& path);
 
+/// What a path of kind is, in words that follow the path: "is a named pipe, not a file".
+std::string fileKindWords(FileKind kind);
+
 /// Why the file of role ("input file", "expected output file") at path cannot be read: "The
 /// input file /w/x is a folder, not a file."; empty for a plain file.
 std::string fileKindProblem(std::string_view role, std::string_view path, FileKind kind);

@@ -129,8 +129,10 @@ Answer DocumentController::saveDocument() {
 }
 
 bool DocumentController::openFile(const std::string& path) {
-    if (!fileExists(path)) {
-        dialogs_.information(cannotOpenText(path, kFlavour));
+    // Looked at without opening it: opening a named pipe would wait for a writer.
+    if (const std::string refused = openRefusalText(path, fileKindOf(path), kFlavour);
+        !refused.empty()) {
+        dialogs_.information(refused);
         return false;
     }
     loadAsCurrent(path);
@@ -233,7 +235,8 @@ bool DocumentController::keyNeedsTheRest(const QKeyEvent& key) const {
 }
 
 void DocumentController::loadEditorFromFile(const std::string& path) {
-    std::string bytes = readFileBytes(path);
+    // Never waits on a named pipe, even one put at path since it was looked at.
+    std::string bytes = readPlainFileBytes(path, "file");
     EditorText loaded = editorTextFromFile(bytes);
     setEditorText(std::move(loaded.utf8));
     editorEncoding = loaded.encoding;
