@@ -103,13 +103,18 @@ double openAndShow(TMainForm& form, tovin::ScriptedDialogs& dialogs, const std::
     return msSince(start);
 }
 
-/// The process's peak resident memory in MB since the last resetPeakMemory (VmHWM).
-double peakMemoryMb() {
+/// A field of /proc/self/status in MB: VmHWM, the peak resident memory since the last
+/// resetPeakMemory, or VmRSS, the resident memory now.
+double statusMb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / 1024;
     return -1;
+}
+
+double peakMemoryMb() {
+    return statusMb("VmHWM:");
 }
 
 /// Starts the peak memory afresh at what the process holds now (Linux 4.0 on).
@@ -124,6 +129,8 @@ struct LoadFigures {
     /// The longest a timer that wants to run every 5 ms waited while the file went in.
     double longestGap = 0;
     double peakMb = 0;
+    /// The resident memory just before File > Open: the window and Qt, without the file.
+    double beforeMb = 0;
 };
 
 /// Opens path with File > Open, shows the first screen, then lets the event loop run until
@@ -133,6 +140,7 @@ LoadFigures openAndLoad(TMainForm& form, tovin::ScriptedDialogs& dialogs, const 
     form.show();
     QApplication::processEvents();
     resetPeakMemory();
+    figures.beforeMb = statusMb("VmRSS:");
     dialogs.files = {path};
     const auto opened = Clock::now();
     form.OpenMenuItem->trigger();
@@ -160,7 +168,8 @@ void printLoad(const char* what, const LoadFigures& figures, double firstGoal, d
                 wholeGoal);
     std::printf("%s: longest event-loop gap while going in %8.1f ms (goal < 100)\n", what,
                 figures.longestGap);
-    std::printf("%s: peak memory (VmHWM)    %8.1f MB\n", what, figures.peakMb);
+    std::printf("%s: peak memory (VmHWM)    %8.1f MB (%.1f MB before the open)\n", what,
+                figures.peakMb, figures.beforeMb);
 }
 
 /// Milliseconds from Ctrl+End to the end of the file shown.
