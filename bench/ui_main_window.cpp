@@ -2,10 +2,11 @@
 // to window shown, opening and showing a 5 MB file of 100,000 lines, Ctrl+End to its end shown,
 // one keystroke and one caret move at its end, and keystrokes at the top that re-colour: one
 // inside the open block comment there, and one that opens a comment over the whole file; then
-// a 50 MB file of a million lines, a 50 MB file on one line and a million empty lines: first
-// screen shown, whole file in, the longest the window did not answer meanwhile, and the peak
-// memory (VmHWM) of each.
-// Usage: bench_ui_main_window [runs [start|small|fifty|oneline|empty|tools]]
+// a 50 MB file of a million lines, files of 50 MB and 200 MB on one line, a million and five
+// million empty lines: first screen shown, whole file in, the longest the window did not answer
+// meanwhile, and the peak memory (VmHWM) of each, for the large ones beside the goal of three
+// times the file's size and 100 MB.
+// Usage: bench_ui_main_window [runs [start|small|fifty|oneline|oneline200|empty|empty5m|tools]]
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -102,13 +103,18 @@ double openAndShow(TMainForm& form, tovin::ScriptedDialogs& dialogs, const std::
     return msSince(start);
 }
 
-/// The process's peak resident memory in MB since the last resetPeakMemory (VmHWM).
-double peakMemoryMb() {
+/// A field of /proc/self/status in MB: VmHWM, the peak resident memory since the last
+/// resetPeakMemory, or VmRSS, the resident memory now.
+double statusMb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / 1024;
     return -1;
+}
+
+double peakMemoryMb() {
+    return statusMb("VmHWM:");
 }
 
 /// Starts the peak memory afresh at what the process holds now (Linux 4.0 on).
@@ -123,6 +129,8 @@ struct LoadFigures {
     /// The longest a timer that wants to run every 5 ms waited while the file went in.
     double longestGap = 0;
     double peakMb = 0;
+    /// The resident memory just before File > Open: the window and Qt, without the file.
+    double beforeMb = 0;
 };
 
 /// Opens path with File > Open, shows the first screen, then lets the event loop run until
@@ -132,6 +140,7 @@ LoadFigures openAndLoad(TMainForm& form, tovin::ScriptedDialogs& dialogs, const 
     form.show();
     QApplication::processEvents();
     resetPeakMemory();
+    figures.beforeMb = statusMb("VmRSS:");
     dialogs.files = {path};
     const auto opened = Clock::now();
     form.OpenMenuItem->trigger();
@@ -159,7 +168,8 @@ void printLoad(const char* what, const LoadFigures& figures, double firstGoal, d
                 wholeGoal);
     std::printf("%s: longest event-loop gap while going in %8.1f ms (goal < 100)\n", what,
                 figures.longestGap);
-    std::printf("%s: peak memory (VmHWM)    %8.1f MB\n", what, figures.peakMb);
+    std::printf("%s: peak memory (VmHWM)    %8.1f MB (%.1f MB before the open)\n", what,
+                figures.peakMb, figures.beforeMb);
 }
 
 /// Milliseconds from Ctrl+End to the end of the file shown.
@@ -263,33 +273,55 @@ void runOnFiftyMegabytes() {
     form.document().setModified(false);
 }
 
-/// A 50 MB file whose second line holds all but a few bytes: shown in pieces, read-only.
-void runOnOneLongLine() {
+/// The goal for a large file's peak memory: three times its size and 100 MB, in MB.
+double memoryGoalMb(std::size_t fileBytes) {
+    return 3.0 * double(fileBytes) / (1024 * 1024) + 100;
+}
+
+void printPeakGoal(const char* what, const LoadFigures& figures, std::size_t fileBytes) {
+    const double goal = memoryGoalMb(fileBytes);
+    std::printf("%s: peak memory against goal %8.1f MB (goal < %.0f MB = 3 x file + 100%s)\n",
+                what, figures.peakMb, goal, figures.peakMb >= goal ? ", MISSED" : "");
+}
+
+/// A file of about megabytes MB whose second line holds all but a few bytes: shown in pieces,
+/// read-only.
+void runOnOneLongLine(std::size_t megabytes) {
     QTemporaryDir folder;
     const std::string path = QDir(folder.path()).filePath("Long.java").toStdString();
-    std::string bytes = "class Long {\r\n    String s = \"";
-    while (bytes.size() < 50'000'000)
-        bytes += "abcdefghij";
-    bytes += "\";\r\n}\r\n";
-    tovin::writeFileBytes(path, bytes);
-    std::printf("file: %.2f MB, one line of %.2f MB\n", bytes.size() / 1e6,
-                (bytes.size() - 20) / 1e6);
+    std::size_t fileBytes = 0;
+    {
+        std::string bytes = "class Long {\r\n    String s = \"";
+        bytes.reserve(megabytes * 1'000'000 + 64);
+        while (bytes.size() < megabytes * 1'000'000)
+            bytes += "abcdefghij";
+        bytes += "\";\r\n}\r\n";
+        tovin::writeFileBytes(path, bytes);
+        fileBytes = bytes.size();
+    }  // The benchmark's own copy goes before the peak is measured.
+    std::printf("file: %.2f MB, one line of %.2f MB\n", fileBytes / 1e6, (fileBytes - 20) / 1e6);
+    const std::string what = std::to_string(megabytes) + " MB on one line";
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
-    printLoad("50 MB on one line", openAndLoad(form, dialogs, path), 2000, 3000);
-    std::printf("50 MB on one line: Ctrl+End, end shown %8.1f ms\n", goToEnd(form));
+    const LoadFigures figures = openAndLoad(form, dialogs, path);
+    printLoad(what.c_str(), figures, 2000, 3000 * double(megabytes) / 50);
+    printPeakGoal(what.c_str(), figures, fileBytes);
+    std::printf("%s: Ctrl+End, end shown %8.1f ms\n", what.c_str(), goToEnd(form));
     form.document().setModified(false);
 }
 
-/// A file of nothing but line breaks: every line costs the editor, however short.
-void runOnEmptyLines() {
+/// A file of nothing but count line breaks: every line costs the editor, however short.
+void runOnEmptyLines(std::size_t count) {
     QTemporaryDir folder;
     const std::string path = QDir(folder.path()).filePath("Empty.java").toStdString();
-    tovin::writeFileBytes(path, std::string(1'000'000, '\n'));
-    std::printf("file: 1,000,000 empty lines\n");
+    tovin::writeFileBytes(path, std::string(count, '\n'));
+    const std::string what = std::to_string(count) + " empty lines";
+    std::printf("file: %s\n", what.c_str());
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
-    printLoad("1,000,000 empty lines", openAndLoad(form, dialogs, path), 1000, 10000);
+    const LoadFigures figures = openAndLoad(form, dialogs, path);
+    printLoad(what.c_str(), figures, 1000, 10000 * double(count) / 1'000'000);
+    printPeakGoal(what.c_str(), figures, count);
     form.document().setModified(false);
 }
 
@@ -332,7 +364,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--child")
         return runChild(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    // One part alone (for a profiler): start, small, fifty, oneline, empty or tools.
+    // One part alone (for a profiler): start, small, fifty, oneline, oneline200, empty, empty5m
+    // or tools.
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     const auto wanted = [&](const char* part) { return only.isEmpty() || only == part; };
     QApplication app(argc, argv);
@@ -348,9 +381,13 @@ int main(int argc, char** argv) {
     if (wanted("fifty"))
         runOnFiftyMegabytes();
     if (wanted("oneline"))
-        runOnOneLongLine();
+        runOnOneLongLine(50);
+    if (wanted("oneline200"))
+        runOnOneLongLine(200);
     if (wanted("empty"))
-        runOnEmptyLines();
+        runOnEmptyLines(1'000'000);
+    if (wanted("empty5m"))
+        runOnEmptyLines(5'000'000);
     if (wanted("tools"))
         runTextToolsOnBigFile();
     return 0;

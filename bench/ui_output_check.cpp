@@ -1,6 +1,7 @@
 // What checking a program that prints about 4 MB costs, against an expected file of 4 MB of
-// binary noise (every line differs), twice, with the Output Check window closed in between
-// as a student would. Each check has two phases, timed and measured apart:
+// binary noise (every line differs) and against one of 500 MB (the program's lines and then
+// 496 MB of lines more), each twice, with the Output Check window closed in between as a
+// student would. Each check has two phases, timed and measured apart:
 //   check run     the Java program runs with its input (JDK 17), the expected file is read and
 //                 the two are compared; the program's own run time is not the window's doing.
 //   window shown  the window takes the result and shows it, until it has been painted.
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "checked_run.h"
+#include "expected_output.h"
 #include "file_kind.h"
 #include "output_check.h"
 #include "output_check_window.h"
@@ -35,6 +37,8 @@ namespace {
 
 constexpr double kGoalSeconds = 1.0;
 constexpr double kGoalMegabytes = 60.0;
+// What reading and comparing may add, whatever the expected file's size.
+constexpr double kCheckGoalMegabytes = 100.0;
 
 // A field of /proc/self/status in MB, or -1.
 double statusMegabytes(const char* field) {
@@ -73,12 +77,40 @@ Phase measure(Work work) {
     return phase;
 }
 
-void report(const char* check, const char* phase, const Phase& figures, bool held) {
-    std::printf("%-8s %-13s %9.3f s (goal < %.0f s%s) %9.1f MB added (goal < %.0f MB%s)\n", check,
-                phase, figures.seconds, kGoalSeconds,
-                held && figures.seconds >= kGoalSeconds ? ", MISSED" : "", figures.addedMegabytes,
-                kGoalMegabytes, held && figures.addedMegabytes >= kGoalMegabytes ? ", MISSED" : "");
+void report(const char* check, const char* phase, const Phase& figures, bool timeHeld,
+            double goalMegabytes) {
+    std::printf("%-14s %-13s %9.3f s (goal < %.0f s%s) %9.1f MB added (goal < %.0f MB%s)\n",
+                check, phase, figures.seconds, kGoalSeconds,
+                timeHeld && figures.seconds >= kGoalSeconds ? ", MISSED" : "",
+                figures.addedMegabytes, goalMegabytes,
+                figures.addedMegabytes >= goalMegabytes ? ", MISSED" : "");
     std::fflush(stdout);
+}
+
+// The expected output of Flood (330,000 lines) and then lines more up to about megabytes MB,
+// written a megabyte at a time so that the benchmark holds none of it.
+void writeLongExpected(const std::string& path, std::size_t megabytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::string block;
+    std::size_t written = 0;
+    for (int i = 1; written < megabytes * 1'000'000; ++i) {
+        block += "line " + std::to_string(i) + '\n';
+        if (block.size() >= 1'000'000) {
+            written += std::fwrite(block.data(), 1, block.size(), out);
+            block.clear();
+        }
+    }
+    std::fclose(out);
+}
+
+// Reads the expected file and compares, as the checker does.
+void judge(CaseResult& result, std::size_t outputCap) {
+    tovin::ExpectedOutput expected = tovin::compareWithExpectedFile(
+        result.run.output, result.files.expected, "expected output file");
+    result.expectedNote = tovin::expectedShownNote(expected);
+    result.expectedText = std::move(expected.shown);
+    result.comparison = std::move(expected.comparison);
+    result.verdict = tovin::checkVerdict(result.run, result.comparison, 10, outputCap);
 }
 
 bool compileFlood(TMainForm& form, const std::string& folder) {
@@ -117,6 +149,7 @@ int main(int argc, char** argv) {
     tovin::writeFileBytes(folder + "/expected.bin", binary);
     binary = {};
     tovin::writeFileBytes(folder + "/empty.in", "");
+    writeLongExpected(folder + "/expected-500MB.out", 500);
 
     tovin::CheckedRunRequest run;
     run.program = bench::kJdk + "bin/java";
@@ -126,40 +159,40 @@ int main(int argc, char** argv) {
     std::printf("peak reset before each phase: %s\n\n",
                 resetPeak() ? "yes" : "no (figures may read low)");
     OutputCheckWindow window(nullptr);
-    for (const char* check : {"first", "repeat"}) {
-        CaseResult result;
-        const Phase ran = measure([&] {
-            result.files = {run.inputFile, folder + "/expected.bin"};
-            result.run = tovin::runChecked(run);
-            result.expectedText =
-                tovin::readPlainFileBytes(result.files.expected, "expected output file");
-            result.comparison = tovin::compareOutput(result.run.output, result.expectedText);
-            result.verdict =
-                tovin::checkVerdict(result.run, result.comparison, 10, run.outputCapBytes);
-        });
-        report(check, "check run", ran, false);
-        const std::size_t printed = result.run.output.size();
-        const std::size_t differing = result.comparison->differingLines.size();
-        const Phase shown = measure([&] {
-            std::vector<CaseResult> results;
-            results.push_back(std::move(result));
-            window.showResults(std::move(results));
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window))
-                std::printf("the window was not shown\n");
-            window.repaint();
+    for (const char* expectedName : {"expected.bin", "expected-500MB.out"}) {
+        std::printf("against %s:\n", expectedName);
+        for (const char* check : {"first", "repeat"}) {
+            CaseResult result;
+            const Phase ran = measure([&] {
+                result.files = {run.inputFile, folder + "/" + expectedName};
+                result.run = tovin::runChecked(run);
+                judge(result, run.outputCapBytes);
+            });
+            report(check, "check run", ran, false, kCheckGoalMegabytes);
+            const std::size_t printed = result.run.output.size();
+            const std::size_t differing = result.comparison->differingLines.size();
+            const Phase shown = measure([&] {
+                std::vector<CaseResult> results;
+                results.push_back(std::move(result));
+                window.showResults(std::move(results));
+                window.show();
+                if (!QTest::qWaitForWindowExposed(&window))
+                    std::printf("the window was not shown\n");
+                window.repaint();
+                QApplication::processEvents();
+            });
+            report(check, "window shown", shown, true, kGoalMegabytes);
+            std::printf("               (%zu bytes printed, %zu differing lines listed, verdict "
+                        "\"%s\")\n",
+                        printed, differing,
+                        window.findChild<QWidget*>("checkVerdict")
+                            ->property("text")
+                            .toString()
+                            .toUtf8()
+                            .constData());
+            window.close();
             QApplication::processEvents();
-        });
-        report(check, "window shown", shown, true);
-        std::printf("         (%zu bytes printed, %zu differing lines, verdict \"%s\")\n", printed,
-                    differing,
-                    window.findChild<QWidget*>("checkVerdict")
-                        ->property("text")
-                        .toString()
-                        .toUtf8()
-                        .constData());
-        window.close();
-        QApplication::processEvents();
+        }
     }
     form.document().setModified(false);
     return 0;

@@ -1,5 +1,6 @@
 #include "document_rules.h"
 
+#include <cstring>
 #include <vector>
 
 #include "messages.h"
@@ -80,29 +81,46 @@ std::string cannotOpenText(std::string_view path, PathFlavour flavour) {
     return fillPercentS(msg::kCannotOpenNotFound, fileNamePart(path, flavour));
 }
 
+std::string openRefusalText(std::string_view path, FileKind kind, PathFlavour flavour) {
+    switch (kind) {
+        case FileKind::PlainFile:
+            return {};
+        case FileKind::Missing:
+            return cannotOpenText(path, flavour);
+        default:
+            return "Cannot open! " + std::string(path) + " " + fileKindWords(kind) + ".";
+    }
+}
+
 EditorText editorTextFromFile(std::string_view bytes) {
     // CR and LF are the same bytes in UTF-8 and Latin-1, so lines can be split after decoding.
     // The editor takes the lines splitLinesLoaded gives, joined by "\n": every CR LF, CR or LF
-    // becomes "\n", and a break at the very end starts no line. Whole runs between CRs are
-    // copied at once (a file with LF ends is not copied at all), as a large file makes a vector
-    // of its lines, or a byte at a time, costly.
+    // becomes "\n", and a break at the very end starts no line. The breaks are made in the
+    // decoded text itself, which only gets shorter, whole runs between CRs moved at once: a
+    // large file then costs one copy, where a vector of its lines, a second copy or a byte at
+    // a time would be costly.
     EditorText decoded = decodeForEditor(bytes);
-    const std::string_view text = decoded.utf8;
-    if (text.find('\r') != std::string_view::npos) {
-        std::string joined;
-        joined.reserve(text.size());
+    std::string& text = decoded.utf8;
+    if (text.find('\r') != std::string::npos) {
+        // kept: the end of what is done, never past start, where the text still to do begins.
+        std::size_t kept = 0;
         std::size_t start = 0;
-        for (std::size_t cr; (cr = text.find('\r', start)) != std::string_view::npos;) {
-            joined.append(text.substr(start, cr - start)).push_back('\n');
+        const auto keep = [&](std::size_t end) {
+            std::memmove(text.data() + kept, text.data() + start, end - start);
+            kept += end - start;
+        };
+        for (std::size_t cr; (cr = text.find('\r', start)) != std::string::npos;) {
+            keep(cr);
+            text[kept++] = '\n';
             start = cr + 1;
             if (start < text.size() && text[start] == '\n')
                 ++start;
         }
-        joined.append(text.substr(start));
-        decoded.utf8 = std::move(joined);
+        keep(text.size());
+        text.resize(kept);
     }
-    if (!decoded.utf8.empty() && decoded.utf8.back() == '\n')
-        decoded.utf8.pop_back();
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
     return decoded;
 }
 

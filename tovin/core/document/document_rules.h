@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "file_kind.h"
 #include "paths.h"
 #include "text_files.h"
 
@@ -79,6 +80,11 @@ std::string saveAsWarningText(std::string_view javaFileName, PathFlavour flavour
 
 /// "Cannot open! Hello.java not found." for a chosen path that does not exist.
 std::string cannotOpenText(std::string_view path, PathFlavour flavour);
+
+/// Why Open cannot read path, a path of kind (found without opening it): cannotOpenText when
+/// nothing is there, "Cannot open! /dev/zero is a device, not a file." when something other
+/// than a file is; empty for a plain file.
+std::string openRefusalText(std::string_view path, FileKind kind, PathFlavour flavour);
 
 /// A file's bytes as the editor's text: lines (ended by CR LF, CR or LF) joined by "\n" with
 /// no line break after the last, and the encoding to save them back with.

@@ -2,6 +2,8 @@
 // What a path the student typed names, found without opening it (opening a named pipe waits
 // until something writes to it), and why a check cannot read it when it is not a plain file.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@ enum class FileKind { Missing, PlainFile, Folder, NamedPipe, Device, Socket, Oth
 /// The kind of what path names, symbolic links followed; never opens it, so never blocks.
 FileKind fileKindOf(const std::string& path);
 
+/// What a path of kind is, in words that follow the path: "is a named pipe, not a file".
+std::string fileKindWords(FileKind kind);
+
 /// Why the file of role ("input file", "expected output file") at path cannot be read: "The
 /// input file /w/x is a folder, not a file."; empty for a plain file.
 std::string fileKindProblem(std::string_view role, std::string_view path, FileKind kind);
@@ -28,5 +33,10 @@ std::string unreadableCheckFile(const std::vector<CheckCase>& cases);
 /// there after it was looked at. Throws FileError saying what path is when it is not a plain
 /// file, or "Cannot open file ..." / "Cannot read file ...".
 std::string readPlainFileBytes(const std::string& path, std::string_view role);
+
+/// readPlainFileBytes a piece at a time: take gets each piece as it is read, none longer than
+/// pieceBytes, and nothing of the file is kept. Throws as readPlainFileBytes does.
+void readPlainFilePieces(const std::string& path, std::string_view role, std::size_t pieceBytes,
+                         const std::function<void(std::string_view)>& take);
 
 }  // namespace tovin

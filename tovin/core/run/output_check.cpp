@@ -12,41 +12,39 @@ bool isBlankChar(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view withoutTrailingBlanks(std::string_view line) {
-    while (!line.empty() && isBlankChar(line.back()))
-        line.remove_suffix(1);
-    return line;
+bool isBlankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), isBlankChar);
 }
 
-std::string withoutBlanks(std::string_view line) {
-    std::string kept;
-    for (const char c : line) {
-        if (!isBlankChar(c))
-            kept += c;
+std::size_t trimmedLength(std::string_view line) {
+    std::size_t length = line.size();
+    while (length > 0 && isBlankChar(line[length - 1]))
+        --length;
+    return length;
+}
+
+// How line number differs when it differs in white space alone.
+std::string lineNoteText(LineNote note, int number) {
+    const std::string line = "line " + std::to_string(number);
+    switch (note) {
+        case LineNote::BlankAtEnd:
+            return line + " has a blank at its end";
+        case LineNote::MissingBlankAtEnd:
+            return line + " is missing a blank at its end";
+        case LineNote::Spacing:
+            return line + " has different spacing between words";
+        case LineNote::ExtraEmptyLine:
+            return line + " is an extra empty line";
+        case LineNote::MissingEmptyLine:
+            return line + " (an empty line) is missing";
+        case LineNote::RealDifference:
+            break;
     }
-    return kept;
+    return {};
 }
 
 bool endsWithLineBreak(std::string_view output) {
     return !output.empty() && (output.back() == '\n' || output.back() == '\r');
-}
-
-// What a line that differs only in white space differs in, or empty when it differs in more.
-std::string whiteSpaceDifference(int lineNumber, std::optional<std::string_view> actual,
-                                 std::optional<std::string_view> expected) {
-    const std::string line = "line " + std::to_string(lineNumber);
-    if (!actual || !expected) {
-        const std::string_view present = actual ? *actual : *expected;
-        if (!withoutBlanks(present).empty())
-            return {};
-        return actual ? line + " is an extra empty line" : line + " (an empty line) is missing";
-    }
-    if (withoutBlanks(*actual) != withoutBlanks(*expected))
-        return {};
-    if (withoutTrailingBlanks(*actual) == withoutTrailingBlanks(*expected))
-        return actual->size() > expected->size() ? line + " has a blank at its end"
-                                                 : line + " is missing a blank at its end";
-    return line + " has different spacing between words";
 }
 
 std::string fileNameOf(std::string_view path, PathFlavour flavour) {
@@ -90,42 +88,156 @@ std::vector<std::string> outputLines(std::string_view output) {
 }
 
 OutputComparison compareOutput(std::string_view actual, std::string_view expected) {
-    // Spans into the two outputs, not copies: a check of megabytes of short lines would
-    // otherwise hold every line twice over.
-    const std::vector<LineSpan> mine = lineSpans(actual);
-    const std::vector<LineSpan> wanted = lineSpans(expected);
-    OutputComparison result;
-    const std::size_t lines = std::max(mine.size(), wanted.size());
-    bool onlyWhiteSpace = true;
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::optional<std::string_view> a =
-            i < mine.size() ? std::optional(lineAt(actual, mine[i])) : std::nullopt;
-        const std::optional<std::string_view> e =
-            i < wanted.size() ? std::optional(lineAt(expected, wanted[i])) : std::nullopt;
-        if (a && e && *a == *e)
-            continue;
-        const int number = static_cast<int>(i) + 1;
-        result.differingLines.push_back(number);
-        if (!onlyWhiteSpace)
-            continue;
-        const std::string note = whiteSpaceDifference(number, a, e);
-        if (note.empty())
-            onlyWhiteSpace = false;
-        else if (result.whiteSpaceNote.empty())
-            result.whiteSpaceNote = note;
+    ExpectedOutputComparer comparer(actual);
+    comparer.feed(expected);
+    return comparer.finish();
+}
+
+ExpectedOutputComparer::ExpectedOutputComparer(std::string_view actual, std::size_t listUpTo)
+    : actual_(actual), actualLines_(lineSpans(actual)), listUpTo_(listUpTo) {}
+
+std::optional<std::string_view> ExpectedOutputComparer::actualLine(std::size_t index) const {
+    if (index >= actualLines_.size())
+        return std::nullopt;
+    return lineAt(actual_, actualLines_[index]);
+}
+
+void ExpectedOutputComparer::feed(std::string_view piece) {
+    std::size_t i = 0;
+    if (afterCr_ && !piece.empty() && piece.front() == '\n')
+        i = 1;  // the LF of a CR LF cut between two pieces
+    // The next LF and the next CR, each found with one fast search and kept until passed.
+    const auto nextOf = [&](char c, std::size_t from) {
+        const std::size_t at = piece.find(c, from);
+        return at == std::string_view::npos ? piece.size() : at;
+    };
+    std::size_t nextLf = nextOf('\n', i);
+    std::size_t nextCr = nextOf('\r', i);
+    while (i < piece.size()) {
+        if (nextLf < i)
+            nextLf = nextOf('\n', i);
+        if (nextCr < i)
+            nextCr = nextOf('\r', i);
+        const std::size_t lineBreak = std::min(nextLf, nextCr);
+        takeLinePart(piece.substr(i, lineBreak - i));
+        if (lineBreak == piece.size())
+            break;
+        endExpectedLine();
+        const bool crLf = piece[lineBreak] == '\r' && lineBreak + 1 < piece.size() &&
+                          piece[lineBreak + 1] == '\n';
+        i = lineBreak + (crLf ? 2 : 1);
     }
-    if (result.differingLines.empty()) {
-        // Same lines; only the last line's break may differ.
-        if (!mine.empty() && endsWithLineBreak(actual) != endsWithLineBreak(expected)) {
-            result.differingLines.push_back(static_cast<int>(mine.size()));
-            result.whiteSpaceNote = endsWithLineBreak(expected) ? "missing line break at the end"
-                                                                : "extra line break at the end";
+    if (!piece.empty()) {
+        afterCr_ = piece.back() == '\r';
+        endsWithBreak_ = afterCr_ || piece.back() == '\n';
+    }
+}
+
+void ExpectedOutputComparer::takeLinePart(std::string_view part) {
+    if (part.empty())
+        return;
+    open_ = true;
+    const std::optional<std::string_view> mine = actualLine(line_);
+    const std::string_view a = mine.value_or(std::string_view());
+    std::size_t agreed = 0;
+    if (mismatch_ == npos) {
+        // The usual case: the line agrees so far, and this part is compared at once.
+        const std::size_t both = std::min(part.size(), a.size() - std::min(a.size(), length_));
+        agreed = std::size_t(
+            std::mismatch(part.begin(), part.begin() + std::ptrdiff_t(both), a.begin() + std::ptrdiff_t(std::min(a.size(), length_)))
+                .first -
+            part.begin());
+        if (agreed < part.size())
+            mismatch_ = length_ + agreed;
+        // The non-blanks of an agreeing start are the actual's own, up to here.
+        nonBlankInActual_ = length_ + agreed;
+    }
+    // Only a line that may differ in white space alone needs its non-blanks followed.
+    if (onlyWhiteSpace_ && nonBlanksAgree_) {
+        for (const char c : part.substr(agreed)) {
+            if (isBlankChar(c))
+                continue;
+            while (nonBlankInActual_ < a.size() && isBlankChar(a[nonBlankInActual_]))
+                ++nonBlankInActual_;
+            if (nonBlankInActual_ >= a.size() || a[nonBlankInActual_] != c) {
+                nonBlanksAgree_ = false;
+                break;
+            }
+            ++nonBlankInActual_;
         }
-    } else if (!onlyWhiteSpace) {
+    }
+    if (const std::size_t kept = trimmedLength(part); kept > 0)
+        trimmedLength_ = length_ + kept;
+    length_ += part.size();
+}
+
+void ExpectedOutputComparer::endExpectedLine() {
+    const std::optional<std::string_view> mine = actualLine(line_);
+    const std::string_view a = mine.value_or(std::string_view());
+    const bool equal = mine && mismatch_ == npos && length_ == a.size();
+    LineNote note = LineNote::RealDifference;
+    if (!equal && onlyWhiteSpace_) {
+        const bool sameNonBlanks =
+            nonBlanksAgree_ && isBlankLine(a.substr(std::min(a.size(), nonBlankInActual_)));
+        if (!mine) {
+            if (trimmedLength_ == 0 && sameNonBlanks)
+                note = LineNote::MissingEmptyLine;
+        } else if (sameNonBlanks) {
+            const std::size_t firstDiffering =
+                mismatch_ == npos ? std::min(length_, a.size()) : mismatch_;
+            if (trimmedLength_ == trimmedLength(a) && firstDiffering >= trimmedLength_)
+                note = a.size() > length_ ? LineNote::BlankAtEnd : LineNote::MissingBlankAtEnd;
+            else
+                note = LineNote::Spacing;
+        }
+    }
+    judgeLine(line_, equal, note);
+    ++line_;
+    length_ = 0;
+    mismatch_ = npos;
+    nonBlankInActual_ = 0;
+    nonBlanksAgree_ = true;
+    trimmedLength_ = 0;
+    open_ = false;
+}
+
+void ExpectedOutputComparer::judgeLine(std::size_t index, bool equal, LineNote note) {
+    if (equal)
+        return;
+    const int number = static_cast<int>(index) + 1;
+    if (result_.firstDifference == 0)
+        result_.firstDifference = number;
+    if (index < listUpTo_)
+        result_.differingLines.push_back(number);
+    if (!onlyWhiteSpace_)
+        return;
+    if (note == LineNote::RealDifference)
+        onlyWhiteSpace_ = false;
+    else if (result_.whiteSpaceNote.empty())
+        result_.whiteSpaceNote = lineNoteText(note, number);
+}
+
+OutputComparison ExpectedOutputComparer::finish() {
+    if (open_)
+        endExpectedLine();
+    // Lines the program printed beyond the expected ones.
+    for (std::size_t i = line_; i < actualLines_.size(); ++i) {
+        const std::string_view extra = lineAt(actual_, actualLines_[i]);
+        judgeLine(i, false, isBlankLine(extra) ? LineNote::ExtraEmptyLine : LineNote::RealDifference);
+    }
+    OutputComparison result = std::move(result_);
+    if (result.firstDifference == 0) {
+        // Same lines; only the last line's break may differ.
+        if (!actualLines_.empty() && endsWithLineBreak(actual_) != endsWithBreak_) {
+            result.firstDifference = static_cast<int>(actualLines_.size());
+            result.differingLines.push_back(result.firstDifference);
+            result.whiteSpaceNote = endsWithBreak_ ? "missing line break at the end"
+                                                   : "extra line break at the end";
+        }
+    } else if (!onlyWhiteSpace_) {
         result.whiteSpaceNote.clear();
     }
-    result.matches = result.differingLines.empty();
-    result.firstDifference = result.matches ? 0 : result.differingLines.front();
+    result.matches = result.firstDifference == 0;
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch_script.h"
+#include "output_lines.h"
 #include "toolchain.h"
 
 namespace tovin {
@@ -28,6 +29,48 @@ struct OutputComparison {
 
 /// Compares a program's output with the expected output.
 OutputComparison compareOutput(std::string_view actual, std::string_view expected);
+
+/// How one line differs: in more than white space, or in white space alone and how.
+enum class LineNote {
+    RealDifference, BlankAtEnd, MissingBlankAtEnd, Spacing, ExtraEmptyLine, MissingEmptyLine
+};
+
+/// Compares a program's output (held whole) with expected output that comes in pieces of any
+/// size, cut anywhere, even between the CR and LF of a line break: it keeps nothing of a piece,
+/// so an expected file of gigabytes costs what one piece costs. Lines that differ are listed up
+/// to line listUpTo; firstDifference and the white space note count every line.
+class ExpectedOutputComparer {
+public:
+    explicit ExpectedOutputComparer(std::string_view actual,
+                                    std::size_t listUpTo = std::size_t(-1));
+    /// The next bytes of the expected output.
+    void feed(std::string_view piece);
+    /// The comparison, once every piece has been fed.
+    OutputComparison finish();
+
+private:
+    void takeLinePart(std::string_view part);
+    void endExpectedLine();
+    void judgeLine(std::size_t index, bool equal, LineNote note);
+    std::optional<std::string_view> actualLine(std::size_t index) const;
+
+    std::string_view actual_;             // the program's output, owned by the caller
+    std::vector<LineSpan> actualLines_;   // where its lines lie
+    std::size_t listUpTo_;                // lines past this number differ unlisted
+    OutputComparison result_;             // what is known so far
+    bool onlyWhiteSpace_ = true;          // no line so far differs in more than white space
+    std::size_t line_ = 0;                // the expected line (from 0) now coming in
+    // What is known of the expected line coming in, compared with actual line line_:
+    std::size_t length_ = 0;              // its bytes so far
+    std::size_t mismatch_ = npos;         // first byte that differs; npos while all agree
+    std::size_t nonBlankInActual_ = 0;    // where its next non-blank should be in the actual
+    bool nonBlanksAgree_ = true;          // its non-blanks so far are the actual's, in order
+    std::size_t trimmedLength_ = 0;       // its length without the blanks at its end
+    bool open_ = false;                   // bytes of it came in after the last line break
+    bool afterCr_ = false;                // the last byte was a CR, which an LF may complete
+    bool endsWithBreak_ = false;          // the last byte was a line break
+    static constexpr std::size_t npos = std::size_t(-1);
+};
 
 /// The lines of an output as compared: CR LF and lone CR end lines like LF, and a final line
 /// break ends the last line instead of starting an empty one.

@@ -113,6 +113,19 @@ std::vector<LineSpan> lineSpans(std::string_view output) {
     return spans;
 }
 
+std::size_t lineCount(std::string_view output) {
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\n' || output[i] == '\r') {
+            ++lines;
+            if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n')
+                ++i;
+        }
+    }
+    const bool openLast = !output.empty() && output.back() != '\n' && output.back() != '\r';
+    return lines + (openLast ? 1 : 0);
+}
+
 std::string readableLine(std::string_view line, std::size_t maxChars) {
     std::string shown;
     std::size_t width = 0;

@@ -20,6 +20,9 @@ struct LineSpan {
 /// line instead of starting an empty one.
 std::vector<LineSpan> lineSpans(std::string_view output);
 
+/// lineSpans(output).size(), without making the spans.
+std::size_t lineCount(std::string_view output);
+
 /// The bytes of span in output.
 inline std::string_view lineAt(std::string_view output, LineSpan span) {
     return output.substr(span.start, span.length);

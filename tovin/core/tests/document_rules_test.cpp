@@ -240,6 +240,24 @@ TEST(DocumentTexts, saveAsWarningAndCannotOpenNameTheFilePart) {
     EXPECT_EQ(cannotOpenText("/home/s/Gone.java", kPosix), "Cannot open! Gone.java not found.");
 }
 
+TEST(DocumentTexts, openSaysWhatAPathIsWhenItIsNoFileAndKeepsNotFoundForNothing) {
+    struct Case {
+        FileKind kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {FileKind::PlainFile, ""},
+        {FileKind::Missing, "Cannot open! Gone.java not found."},
+        {FileKind::NamedPipe, "Cannot open! /home/s/Gone.java is a named pipe, not a file."},
+        {FileKind::Device, "Cannot open! /home/s/Gone.java is a device, not a file."},
+        {FileKind::Folder, "Cannot open! /home/s/Gone.java is a folder, not a file."},
+        {FileKind::Socket, "Cannot open! /home/s/Gone.java is a socket, not a file."},
+        {FileKind::Other, "Cannot open! /home/s/Gone.java is not a plain file."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openRefusalText("/home/s/Gone.java", c.kind, kPosix), c.text);
+}
+
 TEST(DocumentText, loadingAndSavingChangesNoByteButLineEnds) {
     struct Case {
         std::string fileBytes;

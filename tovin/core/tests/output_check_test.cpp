@@ -32,14 +32,87 @@ TEST(OutputCheck, comparesLineByLineAndNamesWhiteSpaceAlone) {
         {"white space and a real difference: no note", "a \nc\n", "a\nb\n", {1, 2}, ""},
         {"empty output", "", "Sum: 5\n", {1}, ""},
         {"both empty", "", "", {}, ""},
+        {"a lone CR ends a line", "a\nb\n", "a\rb\r", {}, ""},
+        {"CR LF after an empty line", "\n\nx\n", "\r\n\r\nx\r\n", {}, ""},
+        {"an empty line missing", "a\n", "a\n  \n", {2}, "line 2 (an empty line) is missing"},
+        {"a tab for a blank", "a\tb\n", "a b\n", {1}, "line 1 has different spacing between words"},
+        {"blanks at the start", "  a\n", "a\n", {1}, "line 1 has different spacing between words"},
+        {"a blank inside and at the end", "a b \n", "ab\n", {1},
+         "line 1 has different spacing between words"},
+        {"longer by more than blanks", "Sum: 5\n", "Sum: 55\n", {1}, ""},
+        {"a prefix of the expected line", "Sum\n", "Sum: 5\n", {1}, ""},
+        {"white space first, then a real difference", "a \nb\nc\n", "a\nb\nd\n", {1, 3}, ""},
+        {"the first white space note is kept", "a \nb  c\n", "a\nb c\n", {1, 2},
+         "line 1 has a blank at its end"},
+    };
+    const auto expectCase = [](const Case& c, const OutputComparison& result, const std::string& how) {
+        EXPECT_EQ(result.matches, c.differing.empty()) << c.name << how;
+        EXPECT_EQ(result.differingLines, c.differing) << c.name << how;
+        EXPECT_EQ(result.firstDifference, c.differing.empty() ? 0 : c.differing.front())
+            << c.name << how;
+        EXPECT_EQ(result.whiteSpaceNote, c.note) << c.name << how;
     };
     for (const auto& c : cases) {
-        const OutputComparison result = compareOutput(c.actual, c.expected);
-        EXPECT_EQ(result.matches, c.differing.empty()) << c.name;
-        EXPECT_EQ(result.differingLines, c.differing) << c.name;
-        EXPECT_EQ(result.firstDifference, c.differing.empty() ? 0 : c.differing.front()) << c.name;
+        expectCase(c, compareOutput(c.actual, c.expected), "");
+        // The expected output read from a file comes in pieces cut anywhere: between the CR
+        // and LF of a break, inside a blank run, just before or after a break.
+        for (std::size_t cut = 0; cut <= c.expected.size(); ++cut) {
+            ExpectedOutputComparer inTwo(c.actual);
+            inTwo.feed(std::string_view(c.expected).substr(0, cut));
+            inTwo.feed(std::string_view(c.expected).substr(cut));
+            expectCase(c, inTwo.finish(), ", cut after byte " + std::to_string(cut));
+        }
+        ExpectedOutputComparer byteAtATime(c.actual);
+        for (const char byte : c.expected)
+            byteAtATime.feed(std::string_view(&byte, 1));
+        expectCase(c, byteAtATime.finish(), ", a byte at a time");
+    }
+}
+
+TEST(OutputCheck, differingLinesPastTheListedOnesAreCountedInTheVerdictButNotListed) {
+    struct Case {
+        const char* name;
+        std::string actual;
+        std::string expected;
+        std::size_t listUpTo;
+        Lines listed;
+        int first;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"expected lines past the list", "a\n", "a\nb\nc\nd\n", 2, {2}, 2, ""},
+        {"the first difference past the list", "a\nb\nc\n", "a\nb\nx\n", 2, {}, 3, ""},
+        {"empty lines missing past the list", "a\n", "a\n\n\n\n", 1, {}, 2,
+         "line 2 (an empty line) is missing"},
+        {"printed lines past the list", "a\nb\nc\n", "a\n", 2, {2}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        ExpectedOutputComparer comparer(c.actual, c.listUpTo);
+        comparer.feed(c.expected);
+        const OutputComparison result = comparer.finish();
+        EXPECT_FALSE(result.matches) << c.name;
+        EXPECT_EQ(result.differingLines, c.listed) << c.name;
+        EXPECT_EQ(result.firstDifference, c.first) << c.name;
         EXPECT_EQ(result.whiteSpaceNote, c.note) << c.name;
     }
+}
+
+TEST(OutputCheck, aLongExpectedLineFedInPiecesIsComparedWithoutBeingKept) {
+    // 64 MB of one line, in pieces of 64 KB, ending in the blanks and line the program printed.
+    const std::string piece(64 * 1024, 'x');
+    const std::string printed = std::string(64 * 1024 * 1024, 'x') + "\nend\n";
+    ExpectedOutputComparer same(printed);
+    ExpectedOutputComparer blankAtEnd(printed);
+    for (int i = 0; i < 1024; ++i) {
+        same.feed(piece);
+        blankAtEnd.feed(piece);
+    }
+    same.feed("\nend\n");
+    blankAtEnd.feed("   \nend\n");
+    EXPECT_TRUE(same.finish().matches);
+    const OutputComparison blank = blankAtEnd.finish();
+    EXPECT_EQ(blank.differingLines, Lines{1});
+    EXPECT_EQ(blank.whiteSpaceNote, "line 1 is missing a blank at its end");
 }
 
 TEST(OutputCheck, theVerdictPutsHowTheRunEndedBeforeTheComparison) {

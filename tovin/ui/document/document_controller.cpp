@@ -129,8 +129,10 @@ Answer DocumentController::saveDocument() {
 }
 
 bool DocumentController::openFile(const std::string& path) {
-    if (!fileExists(path)) {
-        dialogs_.information(cannotOpenText(path, kFlavour));
+    // Looked at without opening it: opening a named pipe would wait for a writer.
+    if (const std::string refused = openRefusalText(path, fileKindOf(path), kFlavour);
+        !refused.empty()) {
+        dialogs_.information(refused);
         return false;
     }
     loadAsCurrent(path);
@@ -168,20 +170,36 @@ void DocumentController::checkTypeOfFile() {
 }
 
 std::string DocumentController::editorText() const {
-    // Pieces of long lines are for the screen only; the file's own text is kept beside them.
+    // Pieces of long lines are for the screen only; the file's own text is kept beside them,
+    // or, for a file, made again from its bytes, which are kept anyway.
     if (textShownInPieces_)
-        return *textShownInPieces_;
+        return bytesShownInPieces_.empty() ? *textShownInPieces_
+                                           : editorTextFromFile(bytesShownInPieces_).utf8;
     // While a large file goes in, the read-only editor will hold exactly the text loading.
+    std::string text = editorRawText(editor_).toStdString();
     if (loader_->loading())
-        return loader_->text();
-    return editorRawText(editor_).toStdString();
+        text += loader_->restOfText();
+    return text;
 }
 
 void DocumentController::setEditorText(std::string utf8) {
+    showText(std::move(utf8), {});
+}
+
+void DocumentController::showText(std::string utf8, std::string fileBytes) {
     loader_->cancel();
     keepEditorBreakpoints();
     std::optional<LinePieces> pieces = cutLongLines(utf8);
     std::string& shown = pieces ? pieces->shown : utf8;
+    const std::size_t lines = 1 + std::count(utf8.begin(), utf8.end(), '\n');
+    // Of a file in pieces only its bytes are kept, and the text is made from them when asked
+    // for: one copy of a file of hundreds of megabytes is all the editor's own copy can bear.
+    // They go as soon as they are not wanted, before the loader takes its steps.
+    // (Assigning an empty string keeps the room; a swap hands it to one that lets go of it.)
+    if (!pieces)
+        std::string().swap(fileBytes);
+    else if (!fileBytes.empty())
+        std::string().swap(utf8);
     // A large text shows its top at once; the rest follows a step at a time.
     const std::size_t shownNow =
         loadsInSteps(shown) ? endOfLoadStep(shown, 0, kFirstLoadStepLines, kFirstLoadStepBytes)
@@ -191,27 +209,27 @@ void DocumentController::setEditorText(std::string utf8) {
         const QSignalBlocker blocker(editor_);
         // The new text would otherwise take the size and bold set at the old caret.
         editor_.setCurrentCharFormat(QTextCharFormat());
-        editor_.prepareGutterForLines(1 + std::count(utf8.begin(), utf8.end(), '\n'));
+        editor_.prepareGutterForLines(lines);
         editor_.setPlainText(qs(std::string_view(shown).substr(0, shownNow)));
     }
     // The loader takes the text shown over, and the pieces' true text is kept: a large file is
     // not copied again.
     loader_->loadRest(std::move(shown), shownNow);
     if (pieces)
-        showInPieces(std::move(utf8), std::move(pieces->continuations));
+        showInPieces(std::move(utf8), std::move(fileBytes), std::move(pieces->continuations));
     else
-        showInPieces(std::nullopt, {});
+        showInPieces(std::nullopt, {}, {});
     editor_.clearErrorMarks();
     editor_.document()->setModified(false);
     // No selection event came, so the toolbar is brought up to the new text here.
     host_.showNewText();
 }
 
-void DocumentController::showInPieces(std::optional<std::string> trueText,
+void DocumentController::showInPieces(std::optional<std::string> trueText, std::string fileBytes,
                                       std::vector<int> continuations) {
     const bool inPieces = trueText.has_value();
     textShownInPieces_ = std::move(trueText);
-    bytesShownInPieces_.clear();
+    bytesShownInPieces_ = std::move(fileBytes);
     editor_.setLinePieces(std::move(continuations));
     editor_.setReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines, inPieces);
     editor_.setNote(inPieces ? qs(msg::kShownInPieces) : QString());
@@ -231,6 +249,11 @@ bool DocumentController::refusesChangeWhileDebugging() {
     return true;
 }
 
+std::size_t DocumentController::keptTextBytes() const {
+    return (textShownInPieces_ ? textShownInPieces_->capacity() : 0) +
+           bytesShownInPieces_.capacity() + loader_->heldBytes();
+}
+
 void DocumentController::finishLoading() {
     loader_->finish();
 }
@@ -240,13 +263,12 @@ bool DocumentController::keyNeedsTheRest(const QKeyEvent& key) const {
 }
 
 void DocumentController::loadEditorFromFile(const std::string& path) {
-    std::string bytes = readFileBytes(path);
+    // Never waits on a named pipe, even one put at path since it was looked at.
+    std::string bytes = readPlainFileBytes(path, "file");
     EditorText loaded = editorTextFromFile(bytes);
-    setEditorText(std::move(loaded.utf8));
-    editorEncoding = loaded.encoding;
     // Nothing can change a file shown in pieces: Save writes back exactly what was read.
-    if (textShownInPieces_)
-        bytesShownInPieces_ = std::move(bytes);
+    showText(std::move(loaded.utf8), std::move(bytes));
+    editorEncoding = loaded.encoding;
     knownDiskCopy_.remember(path);
     savedTextHash_ = std::hash<std::string>{}(editorText());
 }

@@ -109,13 +109,21 @@ public:
     /// True, after saying why by the caret, while a debugged program runs: its stop line and
     /// breakpoints must keep matching the text the program was compiled from.
     bool refusesChangeWhileDebugging();
+    /// The memory the document holds for its text beside the editor's own: the bytes of a file
+    /// shown in pieces (no second copy of its text), and the rest of a large file going in.
+    std::size_t keptTextBytes() const;
 
 private:
     class Rules;
 
+    /// Puts utf8 into the editor (setEditorText); fileBytes are the bytes of the file it was
+    /// read from, kept only when the text is shown in pieces, empty for a text of no file.
+    void showText(std::string utf8, std::string fileBytes);
     /// After a new text went into the editor: with trueText, the editor shows that text with its
-    /// long lines in pieces and stays read-only, with its note; without, as it is.
-    void showInPieces(std::optional<std::string> trueText, std::vector<int> continuations);
+    /// long lines in pieces and stays read-only, with its note; without, as it is. fileBytes,
+    /// when not empty, are the bytes trueText was read from, and trueText is then left empty.
+    void showInPieces(std::optional<std::string> trueText, std::string fileBytes,
+                      std::vector<int> continuations);
     /// Files the editor's breakpoints to the file they belong to, before a new text drops them.
     void keepEditorBreakpoints();
     /// The editor's breakpoints now belong to path: carried over from the file they belonged
@@ -133,8 +141,9 @@ private:
     tovin::KnownDiskCopy knownDiskCopy_;
     /// A fingerprint of the text last loaded from or written to the file; none before either.
     std::optional<std::size_t> savedTextHash_;
-    /// The true text of a file whose long lines the editor shows in pieces, which editorText()
-    /// gives instead of the pieces; nothing while the editor shows its text as it is.
+    /// The true text of a text whose long lines the editor shows in pieces, which editorText()
+    /// gives instead of the pieces; empty when the text came from a file, as it is then made
+    /// from bytesShownInPieces_; nothing while the editor shows its text as it is.
     std::optional<std::string> textShownInPieces_;
     /// The bytes the file shown in pieces was read from, which Save writes back unchanged;
     /// empty when its text did not come from a file.

@@ -26,6 +26,7 @@
 #include "debug_texts.h"
 #include "message_hints.h"
 #include "messages.h"
+#include "../tests/tree_rows.h"
 #include "toolchain_fixture.h"
 #include "user_preferences.h"
 
@@ -156,20 +157,7 @@ protected:
 
     /// The Variables row with the given names from the top down, or nullptr.
     QTreeWidgetItem* row(const std::vector<QString>& names) {
-        QTreeWidgetItem* found = nullptr;
-        for (const QString& name : names) {
-            const int count = found ? found->childCount() : pane().variables->topLevelItemCount();
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; i < count && !next; ++i) {
-                QTreeWidgetItem* item = found ? found->child(i) : pane().variables->topLevelItem(i);
-                if (item->text(0) == name)
-                    next = item;
-            }
-            if (!next)
-                return nullptr;
-            found = next;
-        }
-        return found;
+        return rowAt(pane().variables, names);
     }
 
     /// Waits, with a generous limit, until ready says yes.

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -124,6 +125,22 @@ TEST_F(OutputCheck, theRightOutputMatchesAndAWrongLineIsNamedAndMarked) {
     EXPECT_EQ(markedLines("checkExpected"), std::vector<int>{2});
     EXPECT_EQ(window()->findChild<QListView*>("checkActual")->currentIndex().row(), 1)
         << "the first difference is scrolled to";
+}
+
+TEST_F(OutputCheck, aHugeExpectedFileIsComparedButOnlyItsStartIsShown) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Sum", kSum));
+    write("sum.txt", "2 3\r\n");
+    // The right two lines, then 256 MB of NULs (a hole the disk does not hold) on a third.
+    write("huge.txt", "Numbers: 2 3\nSum: 5\n");
+    ASSERT_EQ(::truncate(path("huge.txt").c_str(), off_t(1) << 28), 0);
+
+    ASSERT_TRUE(form->Checker->check(request("sum.txt", "huge.txt")));
+    EXPECT_EQ(shown("checkVerdict"), "Output differs at line 3");
+    EXPECT_EQ(markedLines("checkExpected"), std::vector<int>{3});
+    EXPECT_EQ(shown("checkNote"),
+              "The expected output is shown up to line 3 (8,388,608 of its 268,435,456 bytes).");
+    EXPECT_TRUE(shown("checkExpected").endsWith(" more bytes)"));
 }
 
 TEST_F(OutputCheck, readingPastTheEndOfTheInputEndsWithTheExceptionShown) {

@@ -19,11 +19,14 @@ void EditorLoader::loadRest(std::string text, std::size_t from) {
     cancel();
     if (from >= text.size())
         return;
-    text_ = std::move(text);
-    next_ = from;
+    rest_ = std::make_unique<PageReleasingText>(std::string_view(text).substr(from));
     editor_.setReadOnlyFor(CodeEditor::ReadOnlyReason::Loading, true);
     editor_.document()->setUndoRedoEnabled(false);
     timer_.start();
+}
+
+std::string EditorLoader::restOfText() const {
+    return rest_ ? std::string(rest_->rest()) : std::string();
 }
 
 void EditorLoader::finish() {
@@ -31,7 +34,7 @@ void EditorLoader::finish() {
         return;
     // The rest of a large file takes a moment to go in.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    appendUpTo(text_.size());
+    appendUpTo(rest_->rest().size());
     done();
     QApplication::restoreOverrideCursor();
 }
@@ -55,7 +58,7 @@ void EditorLoader::cancel() {
 }
 
 void EditorLoader::step() {
-    appendUpTo(tovin::endOfLoadStep(text_, next_, tovin::kLoadStepLines, tovin::kLoadStepBytes));
+    appendUpTo(tovin::endOfLoadStep(rest_->rest(), 0, tovin::kLoadStepLines, tovin::kLoadStepBytes));
     if (!loading())
         done();
 }
@@ -66,16 +69,15 @@ void EditorLoader::appendUpTo(std::size_t end) {
     const bool modified = document->isModified();
     QTextCursor atEnd(document);
     atEnd.movePosition(QTextCursor::End);
-    atEnd.insertText(QString::fromUtf8(text_.data() + next_, static_cast<qsizetype>(end - next_)));
+    const std::string_view part = rest_->rest().substr(0, end);
+    atEnd.insertText(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
     document->setModified(modified);
-    next_ = end;
+    rest_->useUp(part.size());
 }
 
 void EditorLoader::done() {
     timer_.stop();
     editor_.document()->setUndoRedoEnabled(true);
     editor_.setReadOnlyFor(CodeEditor::ReadOnlyReason::Loading, false);
-    text_.clear();
-    text_.shrink_to_fit();
-    next_ = 0;
+    rest_.reset();
 }

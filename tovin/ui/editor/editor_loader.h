@@ -6,7 +6,10 @@
 
 #include <QObject>
 #include <QTimer>
+#include <memory>
 #include <string>
+
+#include "page_releasing_text.h"
 
 class CodeEditor;
 class QKeyEvent;
@@ -17,11 +20,15 @@ public:
     explicit EditorLoader(CodeEditor& editor, QObject* parent = nullptr);
 
     /// Goes on after the editor was given text up to from: the rest of text follows in steps
-    /// from the event loop. Nothing is kept when nothing is left.
+    /// from the event loop. The rest is kept where each step's memory goes back once the step
+    /// is in, so a large file is not held twice over by the time the editor holds it.
+    /// Nothing is kept when nothing is left.
     void loadRest(std::string text, std::size_t from);
-    bool loading() const { return next_ < text_.size(); }
-    /// The whole text being loaded; only while loading.
-    const std::string& text() const { return text_; }
+    bool loading() const { return rest_ && !rest_->rest().empty(); }
+    /// The text still to go in, after what the editor holds; only while loading.
+    std::string restOfText() const;
+    /// The memory the text still to go in holds.
+    std::size_t heldBytes() const { return rest_ ? rest_->heldBytes() : 0; }
     /// Puts every step left into the editor now.
     void finish();
     /// Drops the steps left: the editor is about to get another text.
@@ -33,12 +40,13 @@ public:
 
 private:
     void step();
+    /// Puts the text up to end of the rest into the editor and lets go of it.
     void appendUpTo(std::size_t end);
     void done();
 
     CodeEditor& editor_;
-    std::string text_;
-    /// Where the text still to go in starts.
-    std::size_t next_ = 0;
+    /// The text still to go in; set by loadRest, used up a step at a time by the timer or at
+    /// once by finish, dropped by done.
+    std::unique_ptr<PageReleasingText> rest_;
     QTimer timer_;
 };

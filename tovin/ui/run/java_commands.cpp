@@ -333,12 +333,15 @@ void JavaCommands::compileAll() {
     if (!dialogs_.executeOpen(listDialog))
         return;
     const std::string listPath = listDialog.fileName;
-    if (!fileExists(listPath)) {
-        dialogs_.information(batchListMissingText(listPath, kFlavour));
+    // A list that is a named pipe or a device is named for what it is, and never waited on.
+    if (const FileKind kind = fileKindOf(listPath); kind != FileKind::PlainFile) {
+        dialogs_.information(kind == FileKind::Missing ? batchListMissingText(listPath, kFlavour)
+                                                       : openRefusalText(listPath, kind, kFlavour));
         return;
     }
     bool first = true;
-    for (const std::string& path : batchListEntries(readFileBytes(listPath), kFlavour)) {
+    for (const std::string& path :
+         batchListEntries(readPlainFileBytes(listPath, "list file"), kFlavour)) {
         if (dialogs_.confirmYesNo(batchQuestionText(path)) != Answer::Yes)
             break;
         // The first file replaces the document in the editor: its changes are offered for

@@ -184,6 +184,8 @@ void OutputCheckWindow::showCase(int index) {
     if (result.comparison && !result.comparison->whiteSpaceNote.empty())
         note << tr("Only white space differs: %1.")
                     .arg(QString::fromStdString(result.comparison->whiteSpaceNote));
+    if (!result.expectedNote.empty())
+        note << QString::fromStdString(result.expectedNote);
     note_->setText(note.join("  "));
     note_->setVisible(!note.isEmpty());
     const std::vector<int> none;

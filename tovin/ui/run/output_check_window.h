@@ -24,7 +24,8 @@ struct CaseResult {
     tovin::CheckCase files;
     tovin::CheckedRunResult run;
     std::optional<tovin::OutputComparison> comparison;  // none without an expected file
-    std::string expectedText;
+    std::string expectedText;   // the start of the expected file, as much as is shown
+    std::string expectedNote;   // says so when expectedText is not the whole file
     std::string verdict;
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "expected_output.h"
 #include "file_kind.h"
 #include "messages.h"
 
@@ -175,8 +176,12 @@ CaseResult ProgramChecker::runCase(const BatchCommand& command, const CheckCase&
     result.files = files;
     result.run = runChecked(run);
     if (!files.expected.empty() && !result.run.cancelled) {
-        result.expectedText = readPlainFileBytes(files.expected, "expected output file");
-        result.comparison = compareOutput(result.run.output, result.expectedText);
+        // Read a piece at a time: an expected file of any size costs only the start it shows.
+        ExpectedOutput expected =
+            compareWithExpectedFile(result.run.output, files.expected, "expected output file");
+        result.expectedNote = expectedShownNote(expected);
+        result.expectedText = std::move(expected.shown);
+        result.comparison = std::move(expected.comparison);
     }
     result.verdict = checkVerdict(result.run, result.comparison, timeLimitSeconds, kOutputCapBytes);
     return result;

@@ -17,6 +17,7 @@
 
 #include "code_editor.h"
 #include "debug_pane.h"
+#include "tree_rows.h"
 #include "debug_session.h"
 #include "debug_texts.h"
 #include "main_window_fixture.h"
@@ -30,24 +31,6 @@ VarLine v(int depth, std::string name, std::string type, std::string kind, std::
           std::int64_t children = 0, std::int64_t ref = 0) {
     return VarLine{depth, std::move(name), std::move(type), std::move(kind), std::move(value),
                    ref,   children};
-}
-
-/// The row of tree with the given names from the top down, or nullptr.
-QTreeWidgetItem* rowAt(QTreeWidget* tree, const std::vector<QString>& names) {
-    QTreeWidgetItem* found = nullptr;
-    for (const QString& name : names) {
-        const int count = found ? found->childCount() : tree->topLevelItemCount();
-        QTreeWidgetItem* next = nullptr;
-        for (int row = 0; row < count && !next; ++row) {
-            QTreeWidgetItem* item = found ? found->child(row) : tree->topLevelItem(row);
-            if (item->text(0) == name)
-                next = item;
-        }
-        if (!next)
-            return nullptr;
-        found = next;
-    }
-    return found;
 }
 
 /// A pane in a window of its own, with the user's preferences in a folder of the test.

@@ -1,5 +1,8 @@
 // Open, Save, Save As, Exit and the close question.
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -45,6 +48,35 @@ TEST_F(MainFormTest, openingAMissingFileSaysSoAndChangesNothing) {
     EXPECT_EQ(dialogs.shown[1].text, "Cannot open! Nope.java not found.");
     EXPECT_EQ(form.windowTitle(), "Tovin : []");
     EXPECT_EQ(form.errorListBox->count(), 1);
+}
+
+TEST_F(MainFormTest, openingSomethingThatIsNoFileSaysWhatItIsAndNeverWaitsOnAPipe) {
+    // A named pipe nobody writes to would hold the window for ever if it were opened.
+    ASSERT_EQ(::mkfifo(path("Pipe.java").c_str(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Folder.java"))));
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const Case cases[] = {
+        {path("Pipe.java"), "Cannot open! " + path("Pipe.java") + " is a named pipe, not a file."},
+        {"/dev/zero", "Cannot open! /dev/zero is a device, not a file."},
+        {path("Folder.java"), "Cannot open! " + path("Folder.java") + " is a folder, not a file."},
+        {path("Gone.java"), "Cannot open! Gone.java not found."},
+    };
+    TMainForm& form = start();
+    for (const auto& c : cases) {
+        form.errorListBox->clear();
+        form.errorListBox->addItem("kept");
+        dialogs.clearShown();
+        dialogs.files = {c.path};
+        form.OpenMenuItem->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 2u) << c.path;
+        EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Information) << c.path;
+        EXPECT_EQ(dialogs.shown[1].text, c.text);
+        EXPECT_EQ(form.windowTitle(), "Tovin : []") << c.path;
+        EXPECT_EQ(form.errorListBox->count(), 1) << c.path;
+    }
 }
 
 TEST_F(MainFormTest, closingRightAfterOpenAsksToSave) {

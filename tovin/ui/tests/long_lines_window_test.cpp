@@ -54,7 +54,23 @@ TEST_F(MainFormTest, aFileWithAVeryLongLineOpensAtOnceInPiecesReadOnlyAndSavesIt
     form.EditWin->viewport()->repaint();
     // Seconds, not the minutes a line of this length takes the editor as it stands.
     EXPECT_LT(secondsSince(opening), 15.0);
-    ASSERT_TRUE(waitUntilLoaded(form));
+    // Beside the editor's text the document keeps the file's bytes and the pieces still to go
+    // in, and the memory of those goes back as they go in: no copy of the file is kept twice.
+    const std::size_t keptAtFirst = form.document().keptTextBytes();
+    EXPECT_GT(keptAtFirst, bytes.size() + bytes.size() / 2);
+    EXPECT_LT(keptAtFirst, 2 * bytes.size() + bytes.size() / 10);
+    std::size_t keptMidway = keptAtFirst;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!stillLoading(form))
+                return true;
+            keptMidway = std::min(keptMidway, form.document().keptTextBytes());
+            return false;
+        },
+        60000));
+    EXPECT_LT(keptMidway, keptAtFirst) << "what went in was let go while the rest went in";
+    EXPECT_GE(form.document().keptTextBytes(), bytes.size());
+    EXPECT_LT(form.document().keptTextBytes(), bytes.size() + 4096);
 
     // Shown in pieces of the limit, read-only, with the reason above the text.
     QTextDocument& document = *form.EditWin->document();
