@@ -22,4 +22,16 @@ bool writePreference(const QString& key, bool value) {
     return settings.status() == QSettings::NoError;
 }
 
+QString readPreferenceText(const QString& key, const QString& fallback) {
+    const QSettings settings(userPreferencesPath(), QSettings::IniFormat);
+    return settings.value(key, fallback).toString();
+}
+
+bool writePreferenceText(const QString& key, const QString& value) {
+    QSettings settings(userPreferencesPath(), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 }  // namespace tovin

@@ -15,4 +15,10 @@ bool readPreference(const QString& key, bool fallback);
 /// Stores the switch key; false when the file could not be written.
 bool writePreference(const QString& key, bool value);
 
+/// The stored text of key, or fallback.
+QString readPreferenceText(const QString& key, const QString& fallback = {});
+
+/// Stores the text of key; false when the file could not be written.
+bool writePreferenceText(const QString& key, const QString& value);
+
 }  // namespace tovin

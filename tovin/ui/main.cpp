@@ -22,9 +22,12 @@ int main(int argc, char** argv) {
     mainForm.TemplateForm = new TTemplateForm(&mainForm);
 
     mainForm.show();
-    // "tovin FILE": the file opens as if chosen in the Open dialog (a file manager's "Open with").
+    // "tovin FILE...": each file opens in a tab, as if chosen in the Open dialog (a file manager's
+    // "Open with"); without one, the tabs of the last run come back.
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        mainForm.openStartupFile(QFileInfo(arguments.at(1)).absoluteFilePath().toStdString());
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        mainForm.openStartupFile(QFileInfo(arguments.at(i)).absoluteFilePath().toStdString());
+    if (arguments.size() <= 1)
+        mainForm.reopenKeptTabs();
     return QApplication::exec();
 }

@@ -220,6 +220,7 @@ bool DocumentSet::closeTab(int index) {
 }
 
 bool DocumentSet::okToCloseAll() {
+    const int shown = currentIndex();
     for (int i = 0; i < count(); ++i) {
         if (!open_[static_cast<std::size_t>(i)]->document->isModified())
             continue;
@@ -227,6 +228,8 @@ bool DocumentSet::okToCloseAll() {
         if (!current().okToDiscard())
             return false;
     }
+    // The tab the student was in stays the current one, to come back as such.
+    makeCurrent(shown);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 
 #include "main_form_fixture.h"
 
@@ -342,3 +343,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"tabsAndBlankLines", "\tx\r\n\r\n\r\n", "\tx\r\n\r\n\r\n"},
                       RoundTrip{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+TEST_F(MainFormTest, theTabsOfTheLastRunComeBackWithTheirCaretLines) {
+    write("Hello.java", "class Hello {\r\n    int a;\r\n    int b;\r\n}\r\n");
+    write("Other.java", "class Other {}\r\n");
+    write("Gone.java", "class Gone {}\r\n");
+    TMainForm& first = start();
+    open("Gone.java");
+    open("Hello.java");
+    first.EditWin->setTextCursor(QTextCursor(first.EditWin->document()->findBlockByNumber(2)));
+    open("Other.java");
+    first.documents().makeCurrent(first.documents().indexOfFile(path("Hello.java")));
+    dialogs.answers = {Answer::No, Answer::No, Answer::No};
+    ASSERT_TRUE(first.close());
+    QFile::remove(QString::fromStdString(path("Gone.java")));
+
+    TMainForm& next = start();
+    dialogs.clearShown();
+    next.reopenKeptTabs();
+    EXPECT_EQ(kindsShown(), std::vector<BoxKind>{}) << "a file gone since is skipped silently";
+    ASSERT_EQ(next.documents().count(), 2);
+    EXPECT_EQ(next.documents().at(0).javaFileName, path("Hello.java"));
+    EXPECT_EQ(next.documents().at(1).javaFileName, path("Other.java"));
+    EXPECT_EQ(next.document().javaFileName, path("Hello.java"));
+    EXPECT_EQ(next.EditWin->textCursor().blockNumber(), 2);
+    EXPECT_EQ(next.windowTitle(), "Tovin : [Hello.java]");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QToolBar>
 
 #include "Aboutrtf.h"
@@ -30,6 +32,8 @@
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
+#include "open_tabs.h"
+#include "user_preferences.h"
 #include "printing.h"
 #include "search_dialog.h"
 #include "settings.h"
@@ -42,6 +46,8 @@ using namespace tovin;
 namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
+/// The user's preference that keeps the open tabs from one run to the next.
+const QString kKeptTabsKey = QStringLiteral("tabs/open");
 
 }  // namespace
 
@@ -258,6 +264,45 @@ void TMainForm::openStartupFile(const std::string& path) {
     guarded(dialogs, [&] { documents_->open(path); });
 }
 
+void TMainForm::keepOpenTabs() {
+    KeptTabs kept;
+    for (int i = 0; i < documents_->count(); ++i) {
+        DocumentController& open = documents_->at(i);
+        if (open.javaFileName.empty() || isUntitledDocument(open.javaFileName))
+            continue;
+        if (i == documents_->currentIndex())
+            kept.current = static_cast<int>(kept.tabs.size());
+        const int caret = open.editor().textCursor().position();
+        kept.tabs.push_back({open.javaFileName, open.editor().fileLineAndColumnAt(caret).first});
+    }
+    writePreferenceText(kKeptTabsKey, qs(keptTabsText(kept)));
+}
+
+void TMainForm::reopenKeptTabs() {
+    const KeptTabs kept = keptTabsFromText(readPreferenceText(kKeptTabsKey).toStdString());
+    const KeptTabs reopened = tabsToReopen(kept, [](const std::string& path) {
+        const QFileInfo file(qs(path));
+        return file.isFile() && file.isReadable()
+                   ? std::optional<std::string>(file.canonicalFilePath().toStdString())
+                   : std::nullopt;
+    });
+    for (const KeptTab& tab : reopened.tabs) {
+        fileDialogs_->rememberFolder(tab.path);
+        bool opened = false;
+        guarded(dialogs, [&] { opened = documents_->open(tab.path); });
+        if (!opened)
+            continue;
+        // The caret goes back to its line when that line is in already.
+        const QTextBlock line = EditWin->document()->findBlockByNumber(tab.caretLine);
+        if (line.isValid() && !EditWin->showsLinePieces()) {
+            EditWin->setTextCursor(QTextCursor(line));
+            EditWin->centerCursor();
+        }
+    }
+    if (reopened.current >= 0)
+        documents_->makeCurrent(documents_->indexOfFile(reopened.tabs[reopened.current].path));
+}
+
 void TMainForm::SaveMenuItemClick() {
     document().saveDocument();
 }
@@ -280,10 +325,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // A failed save inside the question keeps the window open.
     bool canClose = false;
     guarded(dialogs, [&] { FormCloseQuery(canClose); });
-    if (canClose)
+    if (canClose) {
+        keepOpenTabs();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

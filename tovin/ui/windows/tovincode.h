@@ -187,6 +187,11 @@ public:
     void OpenMenuItemClick();
     /// Opens the file named on the command line; a failure shows in an error box.
     void openStartupFile(const std::string& path);
+    /// At a start without a file named: opens again the tabs open when Tovin last closed (a file
+    /// gone since is skipped without a word), the current one current, each caret on its line.
+    void reopenKeptTabs();
+    /// Notes the open tabs in the user's preferences, for the next start.
+    void keepOpenTabs();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
     void Print1Click();
