@@ -270,6 +270,14 @@ inline constexpr std::string_view kShownInPieces =
 inline constexpr std::string_view kPausedForDebugging =
     "Debugging: the program is paused. Press Shift+F5 or Stop to end debugging and edit.";
 
+/// "New Class in This Folder" without a folder: an untitled program, or none open.
+inline constexpr std::string_view kNewClassNeedsFolder =
+    "Save your program first: a new class goes into the folder of the program you have open.";
+/// "New Class in This Folder" with a name already taken; the file name follows, then the end.
+inline constexpr std::string_view kNewClassExistsLead = "There is already a file ";
+inline constexpr std::string_view kNewClassExistsEnd =
+    " in this folder. Choose another class name, or open that file.";
+
 /// Closing a tab while a compile, a run or a debug session still works on the open files.
 inline constexpr std::string_view kTabWaitsForProgram =
     "Tovin is waiting for a program to end. Close the tab after it has ended.";

@@ -143,4 +143,19 @@ void makeApplet(NewProgramWindow& window, std::string_view templateFileName,
         window.message(std::string(msg::kAppletPageCreated));
 }
 
+NewClassFile newClassFileIn(std::string_view folder, std::string_view className,
+                            PathFlavour flavour, const std::function<bool(const std::string&)>& exists) {
+    if (folder.empty())
+        return {{}, std::string(msg::kNewClassNeedsFolder)};
+    std::string path(folder);
+    if (!isFolderSeparator(path.back(), flavour))
+        path += folderSeparator(flavour);
+    const std::string name = proposedSourceName(className);
+    path += name;
+    // Never over a file of the student's: the class must have a name of its own.
+    if (exists(path))
+        return {{}, std::string(msg::kNewClassExistsLead) + name + std::string(msg::kNewClassExistsEnd)};
+    return {std::move(path), {}};
+}
+
 }  // namespace tovin

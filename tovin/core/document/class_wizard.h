@@ -55,6 +55,15 @@ struct ClassNameDialogs {
 /// nullopt as soon as the user cancels.
 std::optional<std::string> askClassName(const ClassNameDialogs& dialogs);
 
+/// Where "New Class in This Folder" puts class className: the file the class lives in, or why
+/// it cannot be made there (no folder known yet, or a file of that name already there).
+struct NewClassFile {
+    std::string path;
+    std::string refusal;
+};
+NewClassFile newClassFileIn(std::string_view folder, std::string_view className,
+                            PathFlavour flavour, const std::function<bool(const std::string&)>& exists);
+
 /// The new applet's page path: savedSourcePath (the file the save dialog has just written, or
 /// empty when nothing was saved) with every ".java" replaced by ".html". nullopt when nothing
 /// may be written: no new source, or a path without ".java", which would name the source itself.

@@ -5,6 +5,7 @@
 #include "document_rules.h"
 #include "document_set.h"
 #include "messages.h"
+#include "paths.h"
 #include "text_files.h"
 
 using namespace tovin;
@@ -107,6 +108,46 @@ void startNewProgram(DocumentSet& documents, NewProgramKind kind, const std::str
     const EditorFocusOnExit focusEditor(documents);
     NewProgramInDocument window(documents);
     getClassname(window, command.templateFileName, startDir, nativeFlavour());
+}
+
+void newClassInFolder(DocumentSet& documents, const std::string& startDir) {
+    constexpr PathFlavour flavour = nativeFlavour();
+    const EditorFocusOnExit focusEditor(documents);
+    Dialogs& dialogs = documents.current().dialogs();
+    const std::string& current = documents.current().javaFileName;
+    const std::string folder =
+        isUntitledDocument(current) ? std::string() : folderPart(current, flavour);
+    if (folder.empty()) {
+        dialogs.message(std::string(msg::kNewClassNeedsFolder));
+        return;
+    }
+    // The template is read first, so a missing one changes nothing.
+    const std::string templateText = readFileBytes(templatePath(
+        startDir, newProgramCommand(NewProgramKind::ClassOnly).templateFileName, flavour));
+    const ClassNameDialogs ask{
+        [&](const std::string& initial) -> std::optional<std::string> {
+            const InputAnswer answer = dialogs.input(std::string(msg::kClassNameCaption),
+                                                     std::string(msg::kClassNamePrompt), initial);
+            if (!answer.accepted)
+                return std::nullopt;
+            return answer.text;
+        },
+        [&](const std::string& refused) {
+            dialogs.beep();
+            dialogs.message(classNameErrorText(refused));
+        }};
+    const auto name = askClassName(ask);
+    if (!name)
+        return;
+    const NewClassFile file = newClassFileIn(folder, *name, flavour, [](const std::string& path) {
+        return tovin::fileExists(path);
+    });
+    if (!file.refusal.empty()) {
+        dialogs.message(file.refusal);
+        return;
+    }
+    writeFileBytes(file.path, fillTemplate(templateText, *name));
+    documents.open(file.path);
 }
 
 void startNewApplet(DocumentSet& documents, const std::string& startDir) {

@@ -41,6 +41,11 @@ private:
 void startNewProgram(DocumentSet& documents, tovin::NewProgramKind kind,
                      const std::string& startDir);
 
+/// "New Class in This Folder...": asks for a class name by the wizard's rule, writes the plain
+/// class template for it into the current program's folder (never over a file there) and opens
+/// it in a tab of its own.
+void newClassInFolder(DocumentSet& documents, const std::string& startDir);
+
 /// "New AWT Applet...": runs the applet wizard, into a tab as startNewProgram does; the page is
 /// written beside a saved ".java" source only.
 void startNewApplet(DocumentSet& documents, const std::string& startDir);

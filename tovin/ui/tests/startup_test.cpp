@@ -144,7 +144,7 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
     QStringList titles;
     for (QAction* menu : form.MainMenu1->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug", "&View"}));
     // While no session runs, F5 is Debug's alone: Continue and the steps wait for a stop.
     EXPECT_EQ(
         rows(form.debugControls.DebugMenu),
@@ -158,8 +158,10 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                            "NewSwingText|New Swing TextField Applic...",
                            "NewGUIApplication1|New AWT Applic...", "NewApplet1|New AWT Applet...",
                            "NewConsoleApplication1|New Console Application...",
-                           "NewClass|New Class...", "OpenMenuItem|&Open...|Ctrl+O", "N1||-",
-                           "SaveMenuItem|&Save|Ctrl+S", "SaveAsMenuItem|Save &As...", "N2||-",
+                           "NewClass|New Class...",
+                           "NewClassInFolder|New Class in This Folder...",
+                           "OpenMenuItem|&Open...|Ctrl+O", "N1||-", "SaveMenuItem|&Save|Ctrl+S",
+                           "SaveAsMenuItem|Save &As...", "CloseTabItem|Close Tab|Ctrl+W", "N2||-",
                            "Print1|Print...", "N4||-", "ExitMenuItem|E&xit"}));
     EXPECT_EQ(rows(form.EditMenu),
               QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",

@@ -25,6 +25,7 @@
 #include "editor_area.h"
 #include "editor_text.h"
 #include "file_dialogs.h"
+#include "folder_classes.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
 #include "key_routing.h"
@@ -102,7 +103,12 @@ void TMainForm::createRooms() {
                                this);
     DocumentSet::Host documentHost;
     documentHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
-    documentHost.showCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    documentHost.showCaption = [this](const QString& caption) {
+        setWindowTitle(caption);
+        // Save As and Open may take the current tab to another folder.
+        if (ClassesPane != nullptr)
+            ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
+    };
     documentHost.clearMessages = [this] { errorListBox->clear(); };
     documentHost.showNewText = [this] { showNewText(); };
     fileDialogs_ = std::make_unique<DocumentFileDialogs>(dialogs, OpenDialog, SaveDialog, settings);
@@ -141,6 +147,37 @@ void TMainForm::createRooms() {
     for (DocumentController* open : documents_->documents())
         debug_->watchEditor(open->editor());
     addTabKeys();
+    createClassesPane();
+}
+
+void TMainForm::createClassesPane() {
+    ClassesPane = new FolderClassesPane(this);
+    addDockWidget(Qt::LeftDockWidgetArea, ClassesPane);
+    resizeDocks({ClassesPane}, {150}, Qt::Horizontal);
+    // Until the student chooses in the View menu, the list shows itself for a program of
+    // several classes only, so a one-class program keeps the whole width for its code.
+    const QString shownKey = QStringLiteral("view/classList");
+    ClassesPane->setVisible(readPreferenceText(shownKey) == QLatin1String("true"));
+    connect(ClassesPane, &FolderClassesPane::listed, this, [this, shownKey](std::size_t count) {
+        if (readPreferenceText(shownKey).isEmpty())
+            ClassesPane->setVisible(count > 1);
+    });
+    connect(ClassesPane, &FolderClassesPane::openRequested, this, [this](const QString& path) {
+        guarded(dialogs, [&] { documents_->open(path.toStdString()); });
+    });
+    ViewMenu = MainMenu1->addMenu("&View");
+    ViewMenu->setObjectName("ViewMenu");
+    QAction* showClasses = ClassesPane->toggleViewAction();
+    showClasses->setObjectName("ShowClassesItem");
+    showClasses->setText("Classes of This Folder");
+    ViewMenu->addAction(showClasses);
+    connect(ClassesPane, &FolderClassesPane::closedByStudent, this,
+            [shownKey] { writePreference(shownKey, false); });
+    // Only the student's own choice is kept, not the list showing itself.
+    connect(showClasses, &QAction::triggered, this, [shownKey](bool shown) {
+        writePreference(shownKey, shown);
+    });
+    ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
 }
 
 void TMainForm::wireEditor(CodeEditor* editor) {
@@ -165,6 +202,8 @@ void TMainForm::wireEditor(CodeEditor* editor) {
 
 void TMainForm::currentTabChanged() {
     EditWin = &documents_->currentEditor();
+    if (ClassesPane != nullptr)
+        ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
     const QTextCursor cursor = EditWin->textCursor();
     reportedAnchor_ = cursor.anchor();
     reportedPosition_ = cursor.position();
@@ -177,7 +216,6 @@ void TMainForm::addTabKeys() {
         const char* keys;
         void (TMainForm::*handler)();
     } rows[] = {
-        {"Ctrl+W", &TMainForm::closeCurrentTab},
         {"Ctrl+Tab", &TMainForm::showNextTab},
         {"Ctrl+PgDown", &TMainForm::showNextTab},
         {"Ctrl+Shift+Tab", &TMainForm::showPreviousTab},
@@ -503,6 +541,10 @@ void TMainForm::NewConsoleApplication1Click() {
 
 void TMainForm::NewClassClick() {
     startNewProgram(*documents_, NewProgramKind::ClassOnly, settings.startDir);
+}
+
+void TMainForm::NewClassInFolderClick() {
+    newClassInFolder(*documents_, settings.startDir);
 }
 
 void TMainForm::NewApplet1Click() {

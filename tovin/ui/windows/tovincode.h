@@ -49,6 +49,7 @@ class DocumentFileDialogs;
 class TextCommands;
 class DebugSession;
 class MainWindowKeys;
+class FolderClassesPane;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -82,10 +83,13 @@ public:
     QAction* NewApplet1 = nullptr;
     QAction* NewConsoleApplication1 = nullptr;
     QAction* NewClass = nullptr;
+    /// Makes a class of the plain template in the current program's folder, in a new tab.
+    QAction* NewClassInFolder = nullptr;
     QAction* OpenMenuItem = nullptr;
     QAction* N1 = nullptr;
     QAction* SaveMenuItem = nullptr;
     QAction* SaveAsMenuItem = nullptr;
+    QAction* CloseTabItem = nullptr;
     QAction* N2 = nullptr;
     QAction* Print1 = nullptr;
     QAction* N4 = nullptr;
@@ -123,6 +127,11 @@ public:
     QMenu* HelpMenu = nullptr;
     QAction* HelpTovinDisplay = nullptr;
     QAction* AboutDisplay = nullptr;
+
+    /// View: the side list of the program's folder, shown or hidden.
+    QMenu* ViewMenu = nullptr;
+    /// The ".java" files of the current program's folder; a click opens one.
+    FolderClassesPane* ClassesPane = nullptr;
 
     /// File dialogs: each keeps its filter, initial folder and last name between uses.
     tovin::FileDialogState OpenDialog;
@@ -224,6 +233,7 @@ public:
     void NewApplet1Click();
     void NewConsoleApplication1Click();
     void NewClassClick();
+    void NewClassInFolderClick();
     void PrettyPrint1Click();
     void LinesContaining1Click();
     void CodeTemplatesClick();
@@ -269,6 +279,8 @@ private:
     void wireEditor(CodeEditor* editor);
     /// Another tab is current: EditWin names its editor, the toolbar shows its caret and size.
     void currentTabChanged();
+    /// The side list, the View menu and what the list opens.
+    void createClassesPane();
     /// The tab keys and Ctrl+W, as window-wide shortcuts.
     void addTabKeys();
     void editorCursorMoved();

@@ -1,0 +1,108 @@
+#include "folder_classes.h"
+
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "program_classes.h"
+
+FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"), parent) {
+    setObjectName("ClassesPane");
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+    list_ = new QListWidget(body);
+    list_->setObjectName("classList");
+    list_->setToolTip(tr("The Java files of this program's folder. Click one to open it."));
+    note_ = new QLabel(body);
+    note_->setObjectName("classListNote");
+    note_->setWordWrap(true);
+    note_->hide();
+    layout->addWidget(list_);
+    layout->addWidget(note_);
+    setWidget(body);
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { listInBackground(); });
+    const auto choose = [this](QListWidgetItem* item) {
+        if (item != nullptr && !folder_.isEmpty())
+            emit openRequested(QDir(folder_).filePath(item->text()));
+    };
+    connect(list_, &QListWidget::itemClicked, this, choose);
+    connect(list_, &QListWidget::itemActivated, this, choose);
+}
+
+FolderClassesPane::~FolderClassesPane() {
+    // A listing still reading the folder hands its answer to this pane: it ends first.
+    for (QThread* worker : workers_)
+        worker->wait();
+}
+
+void FolderClassesPane::closeEvent(QCloseEvent* event) {
+    QDockWidget::closeEvent(event);
+    emit closedByStudent();
+}
+
+void FolderClassesPane::showFolder(const QString& folder) {
+    if (folder == folder_)
+        return;
+    if (!watcher_->directories().isEmpty())
+        watcher_->removePaths(watcher_->directories());
+    folder_ = folder;
+    if (!folder_.isEmpty())
+        watcher_->addPath(folder_);
+    listInBackground();
+}
+
+void FolderClassesPane::listInBackground() {
+    const unsigned generation = ++generation_;
+    if (folder_.isEmpty()) {
+        showListed(generation, {}, 0);
+        return;
+    }
+    ++running_;
+    const QString folder = folder_;
+    QPointer<FolderClassesPane> pane(this);
+    QThread* worker = QThread::create([pane, folder, generation] {
+        std::vector<std::string> names;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            names.push_back(name.toStdString());
+        tovin::FolderClassList listed = tovin::folderClassList(std::move(names), kMostListed);
+        // The pane waits for this thread before it goes, so it is still there to be told.
+        QMetaObject::invokeMethod(
+            pane.data(),
+            [pane, generation, listed = std::move(listed)] {
+                if (pane)
+                    pane->showListed(generation, listed.fileNames, listed.leftOut);
+            },
+            Qt::QueuedConnection);
+    });
+    workers_.push_back(worker);
+    connect(worker, &QThread::finished, this, [this, worker] {
+        --running_;
+        std::erase(workers_, worker);
+        worker->deleteLater();
+    });
+    worker->start(QThread::LowPriority);
+}
+
+void FolderClassesPane::showListed(unsigned generation, const std::vector<std::string>& names,
+                                   std::size_t leftOut) {
+    if (generation != generation_)
+        return;
+    const QString selected = list_->currentItem() ? list_->currentItem()->text() : QString();
+    list_->clear();
+    for (const std::string& name : names)
+        list_->addItem(QString::fromStdString(name));
+    if (const auto found = list_->findItems(selected, Qt::MatchExactly); !found.isEmpty())
+        list_->setCurrentItem(found.front());
+    note_->setVisible(leftOut > 0);
+    note_->setText(leftOut == 1 ? tr("1 more file is not listed.")
+                                : tr("%1 more files are not listed.").arg(leftOut));
+    emit listed(names.size() + leftOut);
+}
