@@ -278,6 +278,11 @@ inline constexpr std::string_view kNewClassExistsLead = "There is already a file
 inline constexpr std::string_view kNewClassExistsEnd =
     " in this folder. Choose another class name, or open that file.";
 
+/// Tools > Main Class... and the box after a run of a class without main.
+inline constexpr std::string_view kMainClassCaption = "Main Class";
+inline constexpr std::string_view kNoClassHasMain =
+    "No class of this folder has a main method yet, so there is nothing for Run to start.";
+
 /// Closing a tab while a compile, a run or a debug session still works on the open files.
 inline constexpr std::string_view kTabWaitsForProgram =
     "Tovin is waiting for a program to end. Close the tab after it has ended.";

@@ -33,6 +33,14 @@ struct ClassToRun {
 ClassToRun classToRun(const std::string& currentClass, bool currentHasMain,
                       const std::vector<std::string>& classesWithMain, const std::string& chosen);
 
+/// The box after Run of className, which has no main method: which classes of its folder have
+/// one (withMain), and how to choose among several.
+std::string noMainHereText(const std::string& className, const std::vector<std::string>& withMain);
+/// The prompt of Tools > Main Class...
+std::string mainClassPromptText(const std::vector<std::string>& withMain);
+/// The answer to a Main Class name that has no main method in the folder.
+std::string mainClassRefusedText(const std::string& name);
+
 /// The folder's Java sources as the side list shows them.
 struct FolderClassList {
     std::vector<std::string> fileNames;  // at most the cap, in the order a student reads them

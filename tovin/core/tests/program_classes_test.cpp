@@ -72,5 +72,16 @@ TEST(FolderClassList, javaSourcesInReadingOrderUpToTheCap) {
     EXPECT_EQ(folderClassList({}, 2), (FolderClassList{}));
 }
 
+TEST(MainClassTexts, nameTheClassesWithMainInReadingOrder) {
+    EXPECT_EQ(noMainHereText("Dog", {}),
+              "Dog has no main method, so Java cannot start it. No class of this folder has one yet.");
+    EXPECT_EQ(noMainHereText("Dog", {"Game", "Main", "Test"}),
+              "Dog has no main method, so Java cannot start it. These classes of this folder "
+              "have one: Game, Main and Test. Choose the one Run starts with Tools > Main Class...");
+    EXPECT_EQ(mainClassPromptText({"Game", "Main"}),
+              "Which class should Run start when the open class has no main method? Classes with "
+              "one: Game and Main.");
+}
+
 }  // namespace
 }  // namespace tovin

@@ -1,6 +1,9 @@
 #include "java_commands.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QUrl>
 #include <QWidget>
 
 #include "batch_compile.h"
@@ -18,12 +21,14 @@
 #include "messages.h"
 #include "paths.h"
 #include "program_checker.h"
+#include "program_classes.h"
 #include "program_kind.h"
 #include "run_and_wait.h"
 #include "run_transcript_window.h"
 #include "settings.h"
 #include "text_files.h"
 #include "unicode_forms.h"
+#include "user_preferences.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -234,10 +239,159 @@ void JavaCommands::run() {
         dialogs_.message(refusal);
         return;
     }
-    if (host_.document().isApplet)
+    if (host_.document().isApplet) {
         runApplet();
-    else
-        runApplic(host_.document().isGUIApplic);
+        return;
+    }
+    const auto program = programToRun();
+    if (!program)
+        return;
+    runPlanned(planRun(program->state, false, program->windowed));
+    if (program->mainIsMissing)
+        tellWhichClassesHaveMain(program->classesWithMain);
+}
+
+namespace {
+
+std::u16string utf16(const std::string& utf8) {
+    return QString::fromStdString(utf8).toStdU16String();
+}
+
+/// The key of a folder's chosen main class in the user's preferences.
+QString mainClassKey(const std::string& folder) {
+    return QStringLiteral("mainClass/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder)));
+}
+
+/// Whether the class file of the source at path is missing or older than the source.
+bool classFileIsStale(const std::string& path) {
+    const QFileInfo source(QString::fromStdString(path));
+    const QFileInfo classFile(QString::fromStdString(classFileName(path)));
+    return !classFile.exists() || classFile.lastModified() < source.lastModified();
+}
+
+}  // namespace
+
+std::vector<std::string> JavaCommands::classesWithMain(const std::string& folder) const {
+    std::vector<std::string> names;
+    const QStringList sources = QDir(QString::fromStdString(folder))
+                                    .entryList({QStringLiteral("*.java")}, QDir::Files, QDir::Name);
+    // Reading every file of a huge folder would stall Run: such a folder gets today's rule.
+    constexpr qsizetype kMostRead = 200;
+    if (sources.size() > kMostRead)
+        return names;
+    for (const QString& name : sources) {
+        std::string path = folder;
+        path += folderSeparator(kFlavour);
+        path += name.toStdString();
+        std::string text;
+        bool open = false;
+        for (const DocumentController* document : host_.documents())
+            if (document->javaFileName == path) {
+                text = document->editorText();
+                open = true;
+            }
+        if (!open) {
+            try {
+                text = editorTextFromFile(readFileBytes(path)).utf8;
+            } catch (const FileError&) {
+                continue;
+            }
+        }
+        if (declaresMainMethod(utf16(text)))
+            names.push_back(javaClassName(path, kFlavour));
+    }
+    return names;
+}
+
+std::optional<JavaCommands::ProgramToRun> JavaCommands::programToRun() {
+    const DocumentController& document = host_.document();
+    ProgramToRun program{toolchainState(), document.isGUIApplic};
+    const std::string& file = document.javaFileName;
+    if (file.empty() || isUntitledDocument(file) || declaresMainMethod(utf16(document.editorText())))
+        return program;
+    const std::string folder = folderPart(file, kFlavour);
+    program.classesWithMain = classesWithMain(folder);
+    const std::string chosen = readPreferenceText(mainClassKey(folder)).toStdString();
+    const ClassToRun choice =
+        classToRun(javaClassName(file, kFlavour), false, program.classesWithMain, chosen);
+    if (choice.reason == ClassToRun::Reason::CurrentClass) {
+        program.mainIsMissing = true;
+        return program;
+    }
+    std::string path = folder;
+    path += folderSeparator(kFlavour);
+    path += choice.className + ".java";
+    // Editing Dog.java, compiling it and pressing Run runs Main with the new Dog; a Main that
+    // was never compiled is compiled first, as Compile would.
+    if (classFileIsStale(path) && !compileSourceOnDisk(path))
+        return std::nullopt;
+    program.state.javaFileName = path;
+    std::string text;
+    try {
+        text = editorTextFromFile(readFileBytes(path)).utf8;
+    } catch (const FileError&) {
+    }
+    program.windowed = classifyProgram(text, false).isGUIApplic;
+    program.otherClass = true;
+    return program;
+}
+
+bool JavaCommands::compileSourceOnDisk(const std::string& path) {
+    ToolchainState state = toolchainState();
+    state.javaFileName = path;
+    const auto plan = planCompile(state);
+    if (!plan.ok()) {
+        dialogs_.message(plan.refusal());
+        return false;
+    }
+    makeFolderCurrent(plan->workingDir);
+    writeCompileWorkFiles(plan.value(), kFlavour);
+    makeFolderCurrent(plan->workingDir);
+    runAndWait(plan->batchPath, {}, dialogs_, &host_.window, plan->consoleTitle);
+    makeFolderCurrent(plan->workingDir);
+    const std::vector<std::string> items =
+        tovin::LoadCompileErrors(std::string(kCompileErrorsName), path, kFlavour);
+    showListItems(items);
+    messagesFolder_ = folderPart(path, kFlavour);
+    for (DocumentController* open : host_.documents())
+        markMessagesIn(*open);
+    host_.hints.addCompileHints(path);
+    dialogs_.message(std::string(msg::kCompilationFinished));
+    if (host_.messages.count() == 0)
+        return true;
+    dialogs_.message(std::string(msg::kNotCompiledCorrectly));
+    return false;
+}
+
+void JavaCommands::tellWhichClassesHaveMain(const std::vector<std::string>& withMain) {
+    dialogs_.message(noMainHereText(javaClassName(host_.document().javaFileName, kFlavour),
+                                    withMain));
+}
+
+void JavaCommands::chooseMainClass() {
+    const std::string& file = host_.document().javaFileName;
+    if (file.empty() || isUntitledDocument(file)) {
+        dialogs_.message(std::string(msg::kNewClassNeedsFolder));
+        return;
+    }
+    const std::string folder = folderPart(file, kFlavour);
+    const std::vector<std::string> withMain = classesWithMain(folder);
+    if (withMain.empty()) {
+        dialogs_.message(std::string(msg::kNoClassHasMain));
+        return;
+    }
+    const QString key = mainClassKey(folder);
+    const InputAnswer answer =
+        dialogs_.input(std::string(msg::kMainClassCaption), mainClassPromptText(withMain),
+                       readPreferenceText(key, QString::fromStdString(withMain.front())).toStdString());
+    if (!answer.accepted)
+        return;
+    if (std::find(withMain.begin(), withMain.end(), answer.text) == withMain.end()) {
+        dialogs_.message(mainClassRefusedText(answer.text));
+        return;
+    }
+    writePreferenceText(key, QString::fromStdString(answer.text));
 }
 
 void JavaCommands::runApplic(bool windowed) {

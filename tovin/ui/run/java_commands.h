@@ -29,6 +29,18 @@ class QWidget;
 class JavaCommands : public QObject {
     Q_OBJECT
 public:
+    /// What Run and Debug start: the toolchain state naming the class's source, its kind.
+    struct ProgramToRun {
+        tovin::ToolchainState state;
+        bool windowed = false;
+        /// The class runs from a file other than the current tab's.
+        bool otherClass = false;
+        /// The current tab's class has no main and no other class was found to run instead.
+        bool mainIsMissing = false;
+        /// The folder's classes that have a main method (when the tab's has none).
+        std::vector<std::string> classesWithMain;
+    };
+
     /// What the commands need of the window.
     struct Host {
         /// The current file, its text, its kind and its saving.
@@ -69,6 +81,14 @@ public:
     /// Loads the compiler's message file, relative to the current folder, into the list.
     void loadCompileErrors(const std::string& fileName);
     void run();
+    /// The program Run and Debug start: the current tab's class, or, when it has no main, the
+    /// class of its folder that has one (the one only, or the student's choice), compiled first
+    /// when its class file is missing or older than its source; nothing when that compile did
+    /// not compile cleanly (its messages are in the list and the box has said so).
+    std::optional<ProgramToRun> programToRun();
+    /// Tools > Main Class...: which class of the folder Run starts when the current tab's class
+    /// has no main method, kept per folder in the user's preferences.
+    void chooseMainClass();
     void runApplic(bool windowed);
     void runApplet();
     /// Loads a run's error file, relative to the working folder, when it exists.
@@ -98,6 +118,13 @@ signals:
 private:
     /// Loads the compiler's message file into the list for document's file, marking its lines.
     void loadCompileErrorsOf(const std::string& fileName, DocumentController& document);
+    /// The folder's classes with a main method, from the open tabs' texts or the files.
+    std::vector<std::string> classesWithMain(const std::string& folder) const;
+    /// After a run of a class without main: which classes of the folder have one.
+    void tellWhichClassesHaveMain(const std::vector<std::string>& withMain);
+    /// Compiles the source at path (not open, or open and saved) as Compile would; false after
+    /// messages.
+    bool compileSourceOnDisk(const std::string& path);
     /// Writes and runs doapplic.bat as planned, then loads and reports what the plan says.
     void runPlanned(const tovin::Checked<tovin::RunPlan>& plan);
     /// A click on a console line: a stack-trace line of the source selects its line here, one

@@ -177,7 +177,8 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                      "HideDeprecatnormal1|Hide XLint warnings (normal)",
                      "ShowDeprecations1|Show XLint warnings", "|",
                      "CompileAbatch1|Compile A Batch of Files...", "N5||-",
-                     "RunWithInput|Run With Input...", "LastRunOutput|Last Run Output",
+                     "RunWithInput|Run With Input...", "MainClass|Main Class...",
+                     "LastRunOutput|Last Run Output",
                      "ShowHints|Show Hints"}));
     EXPECT_EQ(rows(form.HelpMenu),
               QStringList({"HelpTovinDisplay|Help on Tovin...", "AboutDisplay|About..."}));

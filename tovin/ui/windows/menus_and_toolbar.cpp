@@ -85,6 +85,7 @@ constexpr MenuItemRow kToolsItems[] = {
      &F::CompileAbatch1Click},
     {Kind::Separator, &F::N5, "N5", "", "", nullptr},
     {Kind::Item, &F::RunWithInput, "RunWithInput", "Run With Input...", "", &F::RunWithInputClick},
+    {Kind::Item, &F::MainClass, "MainClass", "Main Class...", "", &F::MainClassClick},
     {Kind::Item, &F::LastRunOutput, "LastRunOutput", "Last Run Output", "", &F::LastRunOutputClick},
 };
 

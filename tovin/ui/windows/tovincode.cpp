@@ -674,6 +674,10 @@ void TMainForm::CompileAbatch1Click() {
         java_->compileBatch();
 }
 
+void TMainForm::MainClassClick() {
+    java_->chooseMainClass();
+}
+
 void TMainForm::RunWithInputClick() {
     if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
         java_->runWithInput();

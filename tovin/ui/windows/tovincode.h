@@ -119,6 +119,8 @@ public:
     QAction* CompileAbatch1 = nullptr;
     QAction* N5 = nullptr;
     QAction* RunWithInput = nullptr;
+    /// Which class Run starts when the open class has no main method.
+    QAction* MainClass = nullptr;
     QAction* LastRunOutput = nullptr;
 
     /// The debugger's button beside Run and its menu after Help, made by the debug room.
@@ -245,6 +247,7 @@ public:
     void ShowDeprecations1Click();
     void CompileAbatch1Click();
     void RunWithInputClick();
+    void MainClassClick();
     void LastRunOutputClick();
     void HelpTovinDisplayClick();
     void AboutDisplayClick();
