@@ -117,4 +117,42 @@ TEST_F(RunRules, compileWritesTheProgramsOtherChangedFilesAndRunWaitsForTheirCom
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Cannot create file " + path("Dog.java")});
 }
 
+TEST_F(RunRules, runFromAClassWithoutMainStartsTheFoldersMainClass) {
+    installStandInJdk();
+    start();
+    const std::string withMain = "public class %s {\r\n    public static void main(String[] a) {}\r\n}\r\n";
+    const auto source = [&](const char* name) {
+        std::string text = withMain;
+        text.replace(text.find("%s"), 2, name);
+        return text;
+    };
+    write("Main.java", source("Main"));
+    write("Dog.java", "class Dog {\r\n    void bark() {}\r\n}\r\n");
+    open("Dog.java");
+    form->CompileButton->click();
+    dialogs.clearShown();
+    EXPECT_TRUE(runOpenedAConsole());
+    // The stand-in javac leaves no Main.class, so Main is compiled first, then run.
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"compilation finished", "run done"}));
+    EXPECT_NE(read("doapplic.bat").find("\"Main\""), std::string::npos) << read("doapplic.bat");
+
+    // Two classes with main: Run starts the open class, as ever, and says which have one.
+    write("Game.java", source("Game"));
+    dialogs.clearShown();
+    EXPECT_TRUE(runOpenedAConsole());
+    EXPECT_NE(read("doapplic.bat").find("\"Dog\""), std::string::npos);
+    EXPECT_EQ(dialogs.texts().back(),
+              "Dog has no main method, so Java cannot start it. These classes of this folder "
+              "have one: Game and Main. Choose the one Run starts with Tools > Main Class...");
+
+    // The student's choice holds from then on.
+    dialogs.clearShown();
+    dialogs.inputs = {{true, "Dog"}, {true, "Game"}};
+    form->MainClass->trigger();
+    EXPECT_EQ(dialogs.texts().back(), "Dog has no main method in this folder, so Run keeps the class it had.");
+    form->MainClass->trigger();
+    EXPECT_TRUE(runOpenedAConsole());
+    EXPECT_NE(read("doapplic.bat").find("\"Game\""), std::string::npos);
+}
+
 }  // namespace
