@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -69,10 +70,6 @@ DebugSession::~DebugSession() = default;
 
 qint64 DebugSession::helperProcessId() const {
     return helper_ ? helper_->processId() : 0;
-}
-
-std::string DebugSession::sourceName() const {
-    return fileNamePart(document().javaFileName, kFlavour);
 }
 
 void DebugSession::debug() {
@@ -160,48 +157,107 @@ bool DebugSession::startHelper() {
 }
 
 void DebugSession::watchEditor(CodeEditor& editor) {
-    connect(&editor, &CodeEditor::breakpointsChanged, this, [this, &editor] {
-        if (&editor == sessionEditor_)
+    connect(&editor, &CodeEditor::breakpointsChanged, this, [this] {
+        if (active_)
             syncBreakpoints();
     });
 }
 
-CodeEditor& DebugSession::editor() {
-    return sessionEditor_ != nullptr ? *sessionEditor_ : host_.editor();
+std::vector<DocumentController*> DebugSession::sessionDocuments() const {
+    std::vector<DocumentController*> inFolder;
+    if (sessionFolder_.empty())
+        return inFolder;
+    for (DocumentController* open : host_.documents())
+        if (!open->javaFileName.empty() && folderPart(open->javaFileName, kFlavour) == sessionFolder_)
+            inFolder.push_back(open);
+    return inFolder;
+}
+
+DocumentController* DebugSession::documentOf(const std::string& fileName) const {
+    for (DocumentController* open : sessionDocuments())
+        if (fileNamePart(open->javaFileName, kFlavour) == fileName)
+            return open;
+    return nullptr;
+}
+
+std::string DebugSession::pathInSession(const std::string& fileName) const {
+    std::string path = sessionFolder_;
+    path += folderSeparator(kFlavour);
+    path += fileName;
+    return path;
+}
+
+void DebugSession::freeze(CodeEditor& editor) {
+    if (editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging))
+        return;
+    editor.setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
+    frozen_.emplace_back(&editor);
+}
+
+void DebugSession::clearStopLine() {
+    if (stopEditor_)
+        stopEditor_->clearStopLine();
+    stopEditor_ = nullptr;
+}
+
+bool DebugSession::showLineOf(const std::string& fileName, int line) {
+    if (fileName.empty() || line <= 0 || sessionFolder_.empty())
+        return false;
+    const std::string path = pathInSession(fileName);
+    DocumentController* document = documentOf(fileName);
+    // A stop in a file of the program that is not open yet opens it, read-only like the rest.
+    if (document == nullptr && !(QFileInfo::exists(qs(path)) && host_.showFile(path)))
+        return false;
+    if (document != nullptr && &host_.document() != document && !host_.showFile(path))
+        return false;
+    document = documentOf(fileName);
+    if (document == nullptr)
+        return false;
+    freeze(document->editor());
+    if (stopEditor_ && stopEditor_ != &document->editor())
+        stopEditor_->clearStopLine();
+    stopEditor_ = &document->editor();
+    stopEditor_->showStopLine(line);
+    return true;
 }
 
 DocumentController& DebugSession::document() const {
-    return sessionDocument_ != nullptr ? *sessionDocument_ : host_.document();
+    return host_.document();
 }
 
 void DebugSession::runProgram(int port) {
-    // The session stays with the tab it started in, whichever tab the student looks at.
-    sessionDocument_ = &host_.document();
-    sessionEditor_ = &host_.editor();
-    const ToolchainState state = host_.java.toolchainState();
-    const auto plan = planDebugRun(state, document().isGUIApplic, port);
+    // The class Run would start: the tab's, or the folder's class with main.
+    const auto program = host_.java.programToRun();
+    if (!program)
+        return;
+    const ToolchainState& state = program->state;
+    const auto plan = planDebugRun(state, program->windowed, port);
     if (!plan.ok()) {
         host_.dialogs.message(plan.refusal());
         return;
     }
+    sessionFolder_ = folderPart(state.javaFileName, kFlavour);
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
     toldBreakpoints_.clear();
     syncBreakpoints();
+    const bool noBreakpoints = std::ranges::all_of(
+        toldBreakpoints_, [](const auto& file) { return file.second.empty(); });
     // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
-    helper_->send(
-        startCommand(javaClassName(state.javaFileName, kFlavour), toldBreakpoints_.empty()));
+    helper_->send(startCommand(javaClassName(state.javaFileName, kFlavour), noBreakpoints));
     makeFolderCurrent(plan->workingDir);
     writeDebugBatch(plan.value(), kFlavour);
     active_ = true;
     programEnded_ = false;
     strangerTurnedAway_ = false;
     breakpointNotes_.clear();
-    noteBefore_ = editor().note();
+    noteBefore_.clear();
     history_ = StepHistory();
     lastValues_ = {};
     lastFrame_ = {};
-    editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, true);
+    // Nothing changes the program's text while it runs: every tab is read-only.
+    for (DocumentController* open : host_.documents())
+        freeze(open->editor());
     pane_->openBeside(host_.window);
     pane_->showRunning();
     showStatus(kProgramRunning);
@@ -226,14 +282,18 @@ void DebugSession::finish() {
     active_ = false;
     stopped_ = false;
     toldBreakpoints_.clear();
-    if (!breakpointNotes_.isEmpty())
-        editor().setNote(noteBefore_);
+    // No tab closes while a session runs, so each editor noted is still there.
+    for (const auto& [editor, note] : noteBefore_)
+        editor->setNote(note);
     breakpointNotes_.clear();
+    noteBefore_.clear();
     reader_ = StopReader();
-    editor().clearStopLine();
-    editor().setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
-    sessionEditor_ = nullptr;
-    sessionDocument_ = nullptr;
+    clearStopLine();
+    for (const QPointer<CodeEditor>& editor : frozen_)
+        if (editor)
+            editor->setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
+    frozen_.clear();
+    sessionFolder_.clear();
     pane_->showNotDebugging();
     // The pane is for the session; the student who wants it beside the editor keeps it.
     pane_->closeAfterSession(host_.window);
@@ -245,7 +305,7 @@ void DebugSession::send(std::string_view word) {
     if (!stopped_ || !helper_)
         return;
     stopped_ = false;
-    editor().clearStopLine();
+    clearStopLine();
     pane_->showRunning();
     showStatus(kProgramRunning);
     emit stateChanged();
@@ -256,45 +316,56 @@ void DebugSession::send(std::string_view word) {
 void DebugSession::syncBreakpoints() {
     if (!helper_ || !helper_->isRunning() || programEnded_)
         return;
-    const BreakpointChanges changes =
-        breakpointChanges(toldBreakpoints_, editor().breakpointLines());
-    // The new line is set before the old one is cleared, so a moved breakpoint is never
-    // missing while the program runs.
-    for (int line : changes.toSet) {
-        helper_->send(breakCommand(sourceName(), line));
-        toldBreakpoints_.insert(line);
-    }
-    for (int line : changes.toClear) {
-        helper_->send(clearCommand(sourceName(), line));
-        toldBreakpoints_.erase(line);
+    // The dots of every open file of the program, each by its file's name.
+    for (DocumentController* open : sessionDocuments()) {
+        const std::string file = fileNamePart(open->javaFileName, kFlavour);
+        std::set<int>& told = toldBreakpoints_[file];
+        const BreakpointChanges changes = breakpointChanges(told, open->editor().breakpointLines());
+        // The new line is set before the old one is cleared, so a moved breakpoint is never
+        // missing while the program runs.
+        for (int line : changes.toSet) {
+            helper_->send(breakCommand(file, line));
+            told.insert(line);
+        }
+        for (int line : changes.toClear) {
+            helper_->send(clearCommand(file, line));
+            told.erase(line);
+        }
     }
 }
 
 void DebugSession::placeDot(const BreakpointPlaced& placed) {
-    const auto move = dotMoveFor(placed, sourceName());
-    // A report for a dot cleared meanwhile is old news.
-    if (!move || !toldBreakpoints_.contains(move->from))
+    DocumentController* document = documentOf(placed.file);
+    if (document == nullptr)
         return;
-    const std::vector<int> dots = editor().breakpointLines();
+    CodeEditor& editor = document->editor();
+    const auto move = dotMoveFor(placed, placed.file);
+    // A report for a dot cleared meanwhile is old news.
+    if (!move || !toldBreakpoints_[placed.file].contains(move->from))
+        return;
+    const std::vector<int> dots = editor.breakpointLines();
     const auto has = [&dots](int line) { return std::ranges::find(dots, line) != dots.end(); };
     if (!has(move->from))
         return;
     if (move->to > 0) {
-        editor().toggleBreakpoint(move->from);
+        editor.toggleBreakpoint(move->from);
         if (!has(move->to))
-            editor().toggleBreakpoint(move->to);
+            editor.toggleBreakpoint(move->to);
     }
     const QString note = qs(move->note);
-    if (!breakpointNotes_.contains(note))
-        breakpointNotes_.append(note);
-    editor().setNote(breakpointNotes_.join('\n'));
+    QStringList& notes = breakpointNotes_[&editor];
+    if (!noteBefore_.contains(&editor))
+        noteBefore_[&editor] = editor.note();
+    if (!notes.contains(note))
+        notes.append(note);
+    editor.setNote(notes.join('\n'));
 }
 
 void DebugSession::programEnded() {
     programEnded_ = true;
     stopped_ = false;
     consoleForward_->stop();
-    editor().clearStopLine();
+    clearStopLine();
     pane_->setCanStep(false);
     showStatus(kProgramEnded);
     emit stateChanged();
@@ -358,7 +429,7 @@ void DebugSession::onHelperEnded() {
         return;
     stopped_ = false;
     consoleForward_->stop();
-    editor().clearStopLine();
+    clearStopLine();
     pane_->setCanStep(false);
     showStatus(kHelperEndedEarly);
     emit stateChanged();
@@ -409,7 +480,8 @@ void DebugSession::showStop(const StopRead& read) {
     latestFrames_ = stop.frames;
     history_.add(stop);
     stopped_ = true;
-    editor().showStopLine(stop.line);
+    // A stop in another file of the program shows that file's tab.
+    showLineOf(stop.file, stop.line);
     // Set before the rows open again: the rows that open fetch their insides from this stop.
     showingLatest_ = true;
     chosenFrame_ = namedFrameRow(stop);
@@ -453,7 +525,7 @@ void DebugSession::showStep(std::size_t index) {
         changed = changedByLastStep(frameIdentityOf(before.stop), before.stop.values,
                                     frameIdentityOf(step.stop), step.stop.values);
     }
-    editor().showStopLine(step.stop.line);
+    showLineOf(step.stop.file, step.stop.line);
     const int named = namedFrameRow(step.stop);
     showingLatest_ = latest;
     if (latest)
@@ -477,9 +549,10 @@ void DebugSession::chooseFrame(int index) {
     if (!showingLatest_)
         return;
     const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
-    if (!isStudentsFrame(frame, sourceName()))
+    // Every frame of the program's own files can be looked at, whichever file it is in.
+    if (frame.line <= 0 || !QFileInfo::exists(qs(pathInSession(frame.file))))
         return;
-    editor().showStopLine(frame.line);
+    showLineOf(frame.file, frame.line);
     chosenFrame_ = index;
     reader_.expectFrameVariables();
     helper_->send(frameCommand(frame.index));

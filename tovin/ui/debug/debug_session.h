@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -48,9 +49,12 @@ public:
         tovin::Dialogs& dialogs;
         /// The window that holds the pane and waits for the program.
         QMainWindow& window;
-        /// The editor: its breakpoints (file lines), the shaded stop line, read-only while
-        /// debugging.
+        /// The current tab's editor.
         std::function<CodeEditor&()> editor;
+        /// Every open tab's document: the dots of all the program's files reach the helper.
+        std::function<std::vector<DocumentController*>()> documents;
+        /// Shows the file at path in its tab, opening it when needed; false when it cannot.
+        std::function<bool(const std::string& path)> showFile;
     };
 
     DebugSession(Host host, QObject* parent);
@@ -86,9 +90,19 @@ signals:
     void stopShown();
 
 private:
-    /// The session's editor and document while one runs; the current tab's otherwise.
-    CodeEditor& editor();
+    /// The current tab's document.
     DocumentController& document() const;
+    /// The open tabs of the session program's folder.
+    std::vector<DocumentController*> sessionDocuments() const;
+    /// The open tab of a file of the session's folder, by its name ("Dog.java"), or nullptr.
+    DocumentController* documentOf(const std::string& fileName) const;
+    std::string pathInSession(const std::string& fileName) const;
+    /// Makes editor read-only for the session, to be made writable again at its end.
+    void freeze(CodeEditor& editor);
+    /// Shades line of a file of the program in its tab, opening the file when it is not open
+    /// yet; false for a file that is not the student's.
+    bool showLineOf(const std::string& fileName, int line);
+    void clearStopLine();
     bool startHelper();
     /// Starts a helper ahead for the next Debug, when none waits for this Java system: its JVM
     /// and the debug interface are then loaded before the student presses Debug.
@@ -119,12 +133,14 @@ private:
     void fetchInsides(std::int64_t ref);
     void showException(const tovin::debug::StopSnapshot& stop,
                        const tovin::debug::ExceptionThrown& exception);
-    std::string sourceName() const;
 
     Host host_;
-    /// The tab the running session belongs to; none between sessions.
-    CodeEditor* sessionEditor_ = nullptr;
-    DocumentController* sessionDocument_ = nullptr;
+    /// The folder of the program the running session debugs; empty between sessions.
+    std::string sessionFolder_;
+    /// The editor that shows the stop line now.
+    QPointer<CodeEditor> stopEditor_;
+    /// The editors the session made read-only.
+    std::vector<QPointer<CodeEditor>> frozen_;
     DebugPane* pane_ = nullptr;
     std::unique_ptr<tovin::DebugHelper> helper_;
     /// A helper started ahead, listening on sparePort_ with sparePort_ > 0, for spareJdk_.
@@ -139,12 +155,13 @@ private:
     bool programEnded_ = false;
     /// A stranger's connection was turned away this session; the pane says so under its status.
     bool strangerTurnedAway_ = false;
-    /// The breakpoint lines the helper was told of this session (by syncBreakpoints alone).
-    std::set<int> toldBreakpoints_;
+    /// The breakpoint lines the helper was told of this session, by file name (by
+    /// syncBreakpoints alone).
+    std::map<std::string, std::set<int>> toldBreakpoints_;
     /// The notes on breakpoints this session, shown above the text, and the note that was
     /// there before the session (put back at its end).
-    QStringList breakpointNotes_;
-    QString noteBefore_;
+    std::map<CodeEditor*, QStringList> breakpointNotes_;
+    std::map<CodeEditor*, QString> noteBefore_;
     /// Started by a step or Continue; when it fires with the program still running, the
     /// console comes forward.
     QTimer* consoleForward_ = nullptr;

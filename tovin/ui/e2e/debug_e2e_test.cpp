@@ -131,8 +131,28 @@ const std::string kNodes =
 constexpr int kReadLine = 13;
 constexpr int kNpeLine = 15;
 
+// A program of two files: Main makes a Dog and calls its method.
+const std::string kMainOfDog =
+    "public class Main {\n"
+    "    public static void main(String[] args) {\n"
+    "        Dog rex = new Dog();\n"    // 3
+    "        rex.bark(2);\n"            // 4
+    "        System.out.println(\"done \" + rex.barks);\n"
+    "    }\n"
+    "}\n";
+const std::string kDog =
+    "class Dog {\n"
+    "    int barks;\n"
+    "    void bark(int times) {\n"
+    "        barks += times;\n"          // 4
+    "        System.out.println(\"Woof\");\n"
+    "    }\n"
+    "}\n";
+
 /// What the window showed at one stop.
 struct Seen {
+    /// The file of the tab shown at the stop.
+    std::string file;
     int stopLine = 0;
     bool readOnly = false;
     std::map<std::string, std::string> values;
@@ -176,6 +196,7 @@ protected:
 
     Seen look() {
         Seen seen;
+        seen.file = form->document().javaFileName;
         seen.stopLine = form->EditWin->stopLine();
         seen.readOnly = form->EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging);
         QTreeWidget* tree = pane().variables;
@@ -709,6 +730,48 @@ TEST_F(DebugEndToEnd, everyCompileKeepsTheLocalVariablesAndStaysQuiet) {
     const QString listing = QString::fromUtf8(javap.readAllStandardOutput());
     EXPECT_TRUE(listing.contains("LocalVariableTable")) << listing.toStdString();
     EXPECT_TRUE(listing.contains(" sum ")) << listing.toStdString();
+}
+
+TEST_F(DebugEndToEnd, aProgramOfTwoFilesIsDebuggedAcrossTheirTabs) {
+    startConfigured();
+    write("Dog.java", kDog);
+    ASSERT_TRUE(compileProgram("Main", kMainOfDog));
+    // A dot in Dog.java's own tab reaches the session begun from Main's.
+    open("Dog.java");
+    form->EditWin->toggleBreakpoint(4);
+    form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
+    auto seen = debugWith({
+        [this] { form->debugControls.StepOutItem->trigger(); },
+    });
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].file, path("Dog.java"));
+    EXPECT_EQ(seen[0].stopLine, 4);
+    EXPECT_TRUE(seen[0].readOnly);
+    EXPECT_EQ(seen[0].frames,
+              (std::vector<std::string>{"bark (Dog.java:4)", "main (Main.java:4)"}));
+    // Out of bark, back in Main's tab at the line after the call.
+    EXPECT_EQ(seen[1].file, path("Main.java"));
+    EXPECT_EQ(seen[1].stopLine, 5);
+    expectSessionOver();
+    for (DocumentController* open : form->documents().documents())
+        EXPECT_FALSE(open->editor().isReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging));
+
+    // From Dog.java's tab, which has no main, Debug runs Main; Step Into goes into Dog.
+    form->documents().makeCurrent(form->documents().indexOfFile(path("Dog.java")));
+    form->EditWin->toggleBreakpoint(4);
+    compile();
+    dialogs.clearShown();
+    seen = debugWith({
+        [this] { form->debugControls.StepOverItem->trigger(); },
+        [this] { form->debugControls.StepIntoItem->trigger(); },
+    });
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0].file, path("Main.java"));
+    EXPECT_EQ(seen[0].stopLine, 3);
+    EXPECT_EQ(seen[1].stopLine, 4);
+    EXPECT_EQ(seen[2].file, path("Dog.java"));
+    EXPECT_EQ(seen[2].stopLine, 4);
+    expectSessionOver();
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ void TMainForm::createRooms() {
         {ReplaceDialog}});
     debug_ = std::make_unique<DebugSession>(
         DebugSession::Host{currentDocument, *errorListBox, *Hints, *java_, dialogs, *this,
-                           currentEditor},
+                           currentEditor, [this] { return documents_->documents(); },
+                           [this](const std::string& path) { return documents_->open(path); }},
         this);
     // The Debug button goes beside Run, before the caret box.
     debugControls = addDebugControls(*MainMenu1, *ToolBar1, ToolBar1->actions().value(2), *debug_,
