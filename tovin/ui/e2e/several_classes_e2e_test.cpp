@@ -1,0 +1,83 @@
+// A program of two classes in one folder, with the real JDK 17: a compiler error in the other
+// file, a stack trace through it, and Run from the tab of the class without main.
+#include <QListWidget>
+#include <QPushButton>
+
+#include "console_window.h"
+#include "toolchain_fixture.h"
+
+namespace {
+
+using tovin::ConsoleWindow;
+
+const std::string kMain =
+    "public class Main {\r\n"
+    "    public static void main(String[] args) {\r\n"
+    "        Dog rex = new Dog();\r\n"
+    "        rex.bark(null);\r\n"  // 4
+    "    }\r\n"
+    "}\r\n";
+const std::string kDogWithError =
+    "class Dog {\r\n"
+    "    void bark(String name) {\r\n"
+    "        System.out.println(\"Woof \" + name.length())\r\n"  // 3: ';' expected
+    "    }\r\n"
+    "}\r\n";
+const std::string kDog =
+    "class Dog {\r\n"
+    "    void bark(String name) {\r\n"
+    "        System.out.println(\"Woof \" + name.length());\r\n"  // 3: the null's exception
+    "    }\r\n"
+    "}\r\n";
+
+class SeveralClasses : public ToolchainEndToEnd {
+protected:
+    int rowStartingWith(const std::string& start) const {
+        for (int row = 0; row < form->errorListBox->count(); ++row)
+            if (form->errorListBox->item(row)->text().toStdString().rfind(start, 0) == 0)
+                return row;
+        return -1;
+    }
+    void clickRow(int row) {
+        form->errorListBox->setCurrentRow(row);
+        emit form->errorListBox->itemClicked(form->errorListBox->item(row));
+    }
+};
+
+TEST_F(SeveralClasses, anErrorInTheOtherFileATraceThroughItAndRunFromItsTab) {
+    startConfigured();
+    write("Dog.java", kDogWithError);
+    ASSERT_FALSE(compileProgram("Main", kMain));
+    // javac compiled Dog.java as Main needs it: the message leads to Dog.java's own tab.
+    const int message = rowStartingWith(".../Dog.java:3: error:");
+    ASSERT_GE(message, 0);
+    clickRow(message);
+    EXPECT_EQ(form->document().javaFileName, path("Dog.java"));
+    EXPECT_EQ(form->EditWin->textCursor().selectedText().toStdString(),
+              "        System.out.println(\"Woof \" + name.length())");
+    EXPECT_EQ(form->EditWin->errorMarks().count(3), 1u);
+
+    // Fixed in its tab and compiled from there; Run from Dog.java runs Main.
+    form->EditWin->moveCursor(QTextCursor::EndOfLine);
+    QTest::keyClicks(form->EditWin, ";");
+    compile();
+    ASSERT_EQ(listItems(), std::vector<std::string>{});
+    EXPECT_EQ(read("Dog.java"), kDog);
+    QString shown;
+    tovin::console_test::whenConsoleShows(
+        "Press any key to continue . . . ", [&](ConsoleWindow& console) {
+            shown = console.text();
+            // A click on the trace's line of Dog.java leads to Dog.java's line, from Main's tab.
+            form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
+            emit console.outputLineClicked("\tat Dog.bark(Dog.java:3)");
+            QTest::keyClick(&console, Qt::Key_Space);
+        });
+    run();
+    EXPECT_TRUE(shown.contains("NullPointerException")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("at Main.main(Main.java:4)")) << shown.toStdString();
+    EXPECT_EQ(form->document().javaFileName, path("Dog.java"));
+    EXPECT_EQ(form->EditWin->textCursor().selectedText().toStdString(),
+              "        System.out.println(\"Woof \" + name.length());");
+}
+
+}  // namespace
