@@ -357,13 +357,29 @@ std::string runtimeHint(std::string_view header, std::string_view where) {
     return {};
 }
 
+// The file below the program's folder that a message of another of its files names:
+// ".../Dog.java:7: error: ..." gives "Dog.java" (".../zoo/Cat.java:2: ..." gives "zoo/Cat.java").
+std::string otherSourceOf(std::string_view item, PathFlavour flavour) {
+    if (item.size() < 4 || item.substr(0, 3) != "..." || !isFolderSeparator(item[3], flavour))
+        return {};
+    const auto end = item.find(".java:", 4);
+    if (end == std::string_view::npos)
+        return {};
+    return std::string(item.substr(4, end + 5 - 4));
+}
+
 std::vector<HintedItem> withCompileHints(const std::vector<std::string>& items,
                                          std::string_view javaFileName, PathFlavour flavour) {
     std::vector<HintedItem> result;
     std::size_t i = 0;
     while (i < items.size()) {
-        const int line = ErrorLineIn(items[i], javaFileName, flavour);
-        const auto message = messageText(items[i], javaFileName, flavour);
+        // A message of another file of the program gets its hint too, naming that file.
+        std::string other;
+        if (ErrorLineIn(items[i], javaFileName, flavour) <= 0)
+            other = otherSourceOf(items[i], flavour);
+        const std::string_view file = other.empty() ? javaFileName : std::string_view(other);
+        const int line = ErrorLineIn(items[i], file, flavour);
+        const auto message = messageText(items[i], file, flavour);
         result.push_back({items[i], false, -1});
         ++i;
         if (!message)
@@ -383,7 +399,7 @@ std::vector<HintedItem> withCompileHints(const std::vector<std::string>& items,
         for (; i < end; ++i)
             result.push_back({items[i], false, -1});
         if (const std::string hint = compileHint(*message, details); !hint.empty())
-            result.push_back({std::string(kHintLead) + hint, true, line});
+            result.push_back({std::string(kHintLead) + hint, true, line, other});
     }
     return result;
 }

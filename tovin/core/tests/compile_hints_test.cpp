@@ -179,7 +179,7 @@ TEST(CompileHints, messagesWithoutAPatternOrOnlyLookingLikeOneGetNoHint) {
         EXPECT_EQ(compileHint(message, {}), "") << message;
 }
 
-TEST(CompileHints, onlyMessageLinesOfTheSourceAfterTheCaretAreRead) {
+TEST(CompileHints, onlyMessageLinesOfTheProgramsFilesAfterTheCaretAreRead) {
     const std::string javaFileName = "/home/ann/java/A.java";
     const std::vector<std::string> items = {
         ".../A.java:3: error: not a statement",
@@ -193,10 +193,19 @@ TEST(CompileHints, onlyMessageLinesOfTheSourceAfterTheCaretAreRead) {
         "2 errors",
     };
     const auto hinted = withCompileHints(items, javaFileName, kPosix);
-    ASSERT_EQ(hinted.size(), items.size() + 1);
+    ASSERT_EQ(hinted.size(), items.size() + 2);
     EXPECT_TRUE(hinted[3].isHint);
     EXPECT_EQ(hinted[3].line, 3);
+    EXPECT_EQ(hinted[3].file, "");
+    // Another file of the program (javac compiled it as A needs it) gets its hint, naming it.
+    EXPECT_TRUE(hinted[8].isHint);
+    EXPECT_EQ(hinted[8].line, 7);
+    EXPECT_EQ(hinted[8].file, "B.java");
     EXPECT_EQ(withoutHints(hinted), items);
+    // A file outside the program's folder, shown by its full path, gets none.
+    const std::vector<std::string> outside = {"/elsewhere/C.java:2: error: ';' expected",
+                                              "int x", "     ^", "1 error"};
+    EXPECT_TRUE(hintTexts(withCompileHints(outside, javaFileName, kPosix)).empty());
 }
 
 TEST(CompileHints, aCleanCompileAndTheListenerHintAreLeftAlone) {
