@@ -43,6 +43,11 @@ JavaCommands::JavaCommands(Dialogs& dialogs, Host host, QObject* parent)
     : QObject(parent), dialogs_(dialogs), host_(host) {
     ProgramChecker::Host checking;
     checking.toolchainState = [this] { return toolchainState(); };
+    checking.programState = [this]() -> std::optional<ToolchainState> {
+        if (const auto program = programToRun())
+            return program->state;
+        return std::nullopt;
+    };
     checking.runRefusal = [this] { return currentRunRefusal(); };
     checking.isApplet = [this] { return host_.document().isApplet; };
     checking.compile = [this] { guarded(dialogs_, [this] { compile(); }); };

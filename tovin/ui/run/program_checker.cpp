@@ -57,8 +57,12 @@ bool ProgramChecker::check(const CheckRequest& request) {
                          "input. Use Run instead.");
         return false;
     }
-    const ToolchainState state = host_.toolchainState();
-    asked_[state.javaFileName] = request;
+    asked_[host_.toolchainState().javaFileName] = request;
+    const auto program = host_.programState ? host_.programState()
+                                            : std::optional<ToolchainState>(host_.toolchainState());
+    if (!program)
+        return false;
+    const ToolchainState& state = *program;
     last_ = request;
     std::string reason;
     const auto arguments = splitProgramArguments(request.argumentsLine, reason);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     /// What the checker needs of the main window.
     struct Host {
         std::function<tovin::ToolchainState()> toolchainState;
+        /// The state naming the class a check runs (the folder's class with main when the
+        /// current tab's has none); nothing when it could not be made ready.
+        std::function<std::optional<tovin::ToolchainState>()> programState;
         /// The message that stops Run now, or empty when the program may run.
         std::function<std::string()> runRefusal;
         std::function<bool()> isApplet;
