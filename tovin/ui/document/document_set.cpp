@@ -34,6 +34,8 @@ struct DocumentSet::Tab {
     std::unique_ptr<DocumentController> document;
     /// The window caption this document asked for last, shown again when it becomes current.
     QString caption;
+    /// A file is going into this new tab: the list's messages stay, as the tab may yet go.
+    bool opening = false;
 };
 
 DocumentSet::DocumentSet(QTabWidget& tabs, Dialogs& dialogs, Host host, QObject* parent)
@@ -71,7 +73,7 @@ std::unique_ptr<DocumentSet::Tab> DocumentSet::makeTab() {
             host_.showCaption(caption);
     };
     documentHost.clearMessages = [this, made] {
-        if (indexOf(made->document.get()) == currentIndex())
+        if (!made->opening && indexOf(made->document.get()) == currentIndex())
             host_.clearMessages();
     };
     documentHost.showNewText = [this, made] {
@@ -171,17 +173,45 @@ bool DocumentSet::open(const std::string& path) {
     }
     if (isBlank(current()))
         return current().openFile(path);
+    // The tab is shown before its text goes in: an editor given its width only after a long
+    // text is in lays out every line at once and keeps a layout for each. A file that cannot be
+    // read takes its tab away again, and the list's messages stay either way.
+    const int shownBefore = currentIndex();
     std::unique_ptr<Tab> tab = makeTab();
-    // Loaded before it joins the bar: a file that cannot be read never becomes a tab, and the
-    // messages of the program shown so far stay in the list.
-    if (!tab->document->openFile(path)) {
-        tab->document.reset();
-        delete tab->editor;
+    Tab& added = *tab;
+    added.opening = true;
+    addTab(std::move(tab));
+    bool opened = false;
+    try {
+        opened = added.document->openFile(path);
+    } catch (...) {
+        dropTab(added, shownBefore);
+        throw;
+    }
+    if (!opened) {
+        dropTab(added, shownBefore);
         return false;
     }
-    addTab(std::move(tab));
+    added.opening = false;
     host_.showNewText();
     return true;
+}
+
+void DocumentSet::dropTab(Tab& tab, int showAgain) {
+    const int index = indexOf(tab.document.get());
+    if (index < 0)
+        return;
+    std::unique_ptr<Tab> dropped = std::move(open_[static_cast<std::size_t>(index)]);
+    open_.erase(open_.begin() + index);
+    {
+        const QSignalBlocker quiet(&tabs_);
+        tabs_.removeTab(tabs_.indexOf(dropped->editor));
+    }
+    dropped->document.reset();
+    dropped->editor->hide();
+    dropped->editor->deleteLater();
+    makeCurrent(std::min(showAgain, count() - 1));
+    tabSwitched(currentIndex());
 }
 
 DocumentController& DocumentSet::tabForNewText() {

@@ -86,6 +86,8 @@ private:
     /// Puts tab into the tab bar after the current tab and makes it current.
     void addTab(std::unique_ptr<Tab> tab);
     int indexOf(const DocumentController* document) const;
+    /// Takes away a tab nothing of the student's is in yet, and shows the tab at showAgain.
+    void dropTab(Tab& tab, int showAgain);
     /// The tab's title: the file's name, with a mark while it has unsaved changes.
     void showTitle(Tab& tab);
     void tabSwitched(int index);
