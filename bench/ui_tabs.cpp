@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
                 tabs, lastOpen);
     std::printf("switch tabs (to the editor repainted), median of %zu: %.2f ms   goal < 16 ms\n",
                 switches.size(), median(switches));
-    std::printf("memory per open tab of a 5,000-line file (%zu KB of text): %.2f MB beyond the "
-                "text   goal < 2 MB\n",
-                textBytes / 1024, perTab - textBytes / 1048576.0);
+    std::printf(
+        "memory per open tab of a 5,000-line file (%zu KB of text): %.2f MB beyond the "
+        "text   goal < 2 MB\n",
+        textBytes / 1024, perTab - textBytes / 1048576.0);
 
     // A folder of 10,000 files: the list reads it away from the window's thread.
     QTemporaryDir big;
@@ -128,12 +129,12 @@ int main(int argc, char** argv) {
         std::ofstream(big.path().toStdString() + "/K" + std::to_string(10000 + i) + ".java");
     dialogs.files.push_back(big.path().toStdString() + "/K10000.java");
     form.OpenMenuItem->trigger();
-    const double stall = longestStall([&] {
-        return !form.ClassesPane->listing() && form.ClassesPane->list()->count() > 0;
-    });
-    std::printf("longest the window did not answer while a folder of 10,000 files was listed: "
-                "%.1f ms   goal < 50 ms\n",
-                stall);
+    const double stall = longestStall(
+        [&] { return !form.ClassesPane->listing() && form.ClassesPane->list()->count() > 0; });
+    std::printf(
+        "longest the window did not answer while a folder of 10,000 files was listed: "
+        "%.1f ms   goal < 50 ms\n",
+        stall);
     for (DocumentController* open : form.documents().documents())
         open->setModified(false);
     return 0;

@@ -144,7 +144,8 @@ void makeApplet(NewProgramWindow& window, std::string_view templateFileName,
 }
 
 NewClassFile newClassFileIn(std::string_view folder, std::string_view className,
-                            PathFlavour flavour, const std::function<bool(const std::string&)>& exists) {
+                            PathFlavour flavour,
+                            const std::function<bool(const std::string&)>& exists) {
     if (folder.empty())
         return {{}, std::string(msg::kNewClassNeedsFolder)};
     std::string path(folder);
@@ -154,7 +155,9 @@ NewClassFile newClassFileIn(std::string_view folder, std::string_view className,
     path += name;
     // Never over a file of the student's: the class must have a name of its own.
     if (exists(path))
-        return {{}, std::string(msg::kNewClassExistsLead) + name + std::string(msg::kNewClassExistsEnd)};
+        return {
+            {},
+            std::string(msg::kNewClassExistsLead) + name + std::string(msg::kNewClassExistsEnd)};
     return {std::move(path), {}};
 }
 

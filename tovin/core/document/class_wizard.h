@@ -62,7 +62,8 @@ struct NewClassFile {
     std::string refusal;
 };
 NewClassFile newClassFileIn(std::string_view folder, std::string_view className,
-                            PathFlavour flavour, const std::function<bool(const std::string&)>& exists);
+                            PathFlavour flavour,
+                            const std::function<bool(const std::string&)>& exists);
 
 /// The new applet's page path: savedSourcePath (the file the save dialog has just written, or
 /// empty when nothing was saved) with every ".java" replaced by ".html". nullopt when nothing

@@ -52,8 +52,8 @@ bool endsWithJava(std::string_view name) {
 }  // namespace
 
 std::optional<SourcePlace> compilerMessagePlace(std::string_view item,
-                                                std::string_view programFolder,
-                                                PathFlavour flavour, const FileExists& exists) {
+                                                std::string_view programFolder, PathFlavour flavour,
+                                                const FileExists& exists) {
     if (programFolder.empty() || item.size() < 4 || item.substr(0, 3) != "..." ||
         !isFolderSeparator(item[3], flavour))
         return std::nullopt;

@@ -27,8 +27,8 @@ using FileExists = std::function<bool(const std::string& path)>;
 /// "..." (".../Dog.java:7: error: ..."), so only such a message, of a ".java" file at or below
 /// that folder, leads anywhere: to programFolder/Dog.java, line 7.
 std::optional<SourcePlace> compilerMessagePlace(std::string_view item,
-                                                std::string_view programFolder,
-                                                PathFlavour flavour, const FileExists& exists);
+                                                std::string_view programFolder, PathFlavour flavour,
+                                                const FileExists& exists);
 
 /// The place a stack-trace line "at Dog.bark(Dog.java:12)" names: that file in the program's
 /// folder, when it exists there. Frames of the Java system's modules ("java.base/...") and

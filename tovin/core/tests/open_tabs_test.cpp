@@ -51,7 +51,8 @@ TEST(TabsToReopen, keepsOrderDropsGoneFilesAndDuplicatesAndKeepsACurrentTab) {
 
 TEST(KeptTabsText, readsBackWhatItWritesAndSkipsWhatItCannotRead) {
     const KeptTabs kept{{{"/home/ann/pets/Main.java", 4}, {"/home/ann/my pets/Dog\t.java", 0}}, 1};
-    EXPECT_EQ(keptTabsText(kept), "4\t/home/ann/pets/Main.java\n*0\t/home/ann/my pets/Dog\t.java\n");
+    EXPECT_EQ(keptTabsText(kept),
+              "4\t/home/ann/pets/Main.java\n*0\t/home/ann/my pets/Dog\t.java\n");
     EXPECT_EQ(keptTabsFromText(keptTabsText(kept)), kept);
     EXPECT_EQ(keptTabsFromText("x\t/a.java\n-1\t/b.java\n3\t\n3/c.java\n\n*2\t/d.java"),
               (KeptTabs{{{"/d.java", 2}}, 0}));

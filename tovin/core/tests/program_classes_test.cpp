@@ -58,26 +58,28 @@ TEST(ClassToRun, theCurrentClassUnlessItHasNoMainAndTheFolderSaysWhichOne) {
         {"chosen lost main, one left", false, {"A"}, "C", {"A", R::OnlyMainClass}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(classToRun("Dog", c.currentHasMain, c.withMain, c.chosen), c.expected)
-            << c.what;
+        EXPECT_EQ(classToRun("Dog", c.currentHasMain, c.withMain, c.chosen), c.expected) << c.what;
 }
 
 TEST(FolderClassList, javaSourcesInReadingOrderUpToTheCap) {
-    const std::vector<std::string> folder = {"dog.java", "Main.java", "Main.class",  "Zebra.java",
-                                             ".#Main.java", "Apple.JAVA", "README", "Cat.java",
-                                             ".java", "cat.java"};
-    EXPECT_EQ(folderClassList(folder, 100),
-              (FolderClassList{{"Cat.java", "cat.java", "dog.java", "Main.java", "Zebra.java"}, 0}));
+    const std::vector<std::string> folder = {
+        "dog.java",   "Main.java", "Main.class", "Zebra.java", ".#Main.java",
+        "Apple.JAVA", "README",    "Cat.java",   ".java",      "cat.java"};
+    EXPECT_EQ(
+        folderClassList(folder, 100),
+        (FolderClassList{{"Cat.java", "cat.java", "dog.java", "Main.java", "Zebra.java"}, 0}));
     EXPECT_EQ(folderClassList(folder, 2), (FolderClassList{{"Cat.java", "cat.java"}, 3}));
     EXPECT_EQ(folderClassList({}, 2), (FolderClassList{}));
 }
 
 TEST(MainClassTexts, nameTheClassesWithMainInReadingOrder) {
-    EXPECT_EQ(noMainHereText("Dog", {}),
-              "Dog has no main method, so Java cannot start it. No class of this folder has one yet.");
-    EXPECT_EQ(noMainHereText("Dog", {"Game", "Main", "Test"}),
-              "Dog has no main method, so Java cannot start it. These classes of this folder "
-              "have one: Game, Main and Test. Choose the one Run starts with Tools > Main Class...");
+    EXPECT_EQ(
+        noMainHereText("Dog", {}),
+        "Dog has no main method, so Java cannot start it. No class of this folder has one yet.");
+    EXPECT_EQ(
+        noMainHereText("Dog", {"Game", "Main", "Test"}),
+        "Dog has no main method, so Java cannot start it. These classes of this folder "
+        "have one: Game, Main and Test. Choose the one Run starts with Tools > Main Class...");
     EXPECT_EQ(mainClassPromptText({"Game", "Main"}),
               "Which class should Run start when the open class has no main method? Classes with "
               "one: Game and Main.");

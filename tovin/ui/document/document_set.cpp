@@ -41,9 +41,8 @@ struct DocumentSet::Tab {
 DocumentSet::DocumentSet(QTabWidget& tabs, Dialogs& dialogs, Host host, QObject* parent)
     : QObject(parent), tabs_(tabs), dialogs_(dialogs), host_(std::move(host)) {
     connect(&tabs_, &QTabWidget::currentChanged, this, &DocumentSet::tabSwitched);
-    connect(&tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
-        guarded(dialogs_, [&] { closeTab(index); });
-    });
+    connect(&tabs_, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { guarded(dialogs_, [&] { closeTab(index); }); });
     connect(tabs_.tabBar(), &QTabBar::tabMoved, this, [this](int from, int to) {
         auto moved = std::move(open_[static_cast<std::size_t>(from)]);
         open_.erase(open_.begin() + from);
@@ -83,8 +82,8 @@ std::unique_ptr<DocumentSet::Tab> DocumentSet::makeTab() {
     documentHost.runSaveDialog = [this](const std::string& preset) {
         return host_.runSaveDialog(preset);
     };
-    tab->document = std::make_unique<DocumentController>(*tab->editor, dialogs_,
-                                                         std::move(documentHost), this);
+    tab->document =
+        std::make_unique<DocumentController>(*tab->editor, dialogs_, std::move(documentHost), this);
     tab->document->clearDocument();
     connect(tab->editor->document(), &QTextDocument::modificationChanged, this,
             [this, made] { showTitle(*made); });

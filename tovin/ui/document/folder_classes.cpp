@@ -27,8 +27,7 @@ FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"
     layout->addWidget(note_);
     setWidget(body);
     watcher_ = new QFileSystemWatcher(this);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
-            [this] { listInBackground(); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { listInBackground(); });
     const auto choose = [this](QListWidgetItem* item) {
         if (item != nullptr && !folder_.isEmpty())
             emit openRequested(QDir(folder_).filePath(item->text()));

@@ -205,8 +205,8 @@ TEST_F(MainFormTest, closingTovinAsksOncePerChangedTabAndCancelKeepsItOpen) {
     dialogs.clearShown();
     dialogs.answers = {Answer::No, Answer::Cancel};
     EXPECT_FALSE(form.close());
-    EXPECT_EQ(dialogs.texts(),
-              (std::vector<std::string>{"Save changes to Hello.java?", "Save changes to Other.java?"}));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Save changes to Hello.java?",
+                                                         "Save changes to Other.java?"}));
     dialogs.clearShown();
     dialogs.answers = {Answer::No, Answer::No};
     EXPECT_TRUE(form.close());

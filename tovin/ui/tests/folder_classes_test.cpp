@@ -1,10 +1,11 @@
 // The side list of the program's folder, and a new class made in that folder.
+#include "folder_classes.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
-#include "folder_classes.h"
 #include "main_form_fixture.h"
 
 using tovin::Answer;
@@ -34,14 +35,16 @@ TEST_F(FolderClasses, listsTheFoldersJavaFilesFollowsThemAndOpensTheOneClicked) 
     write("notes.txt", "not a class\r\n");
     TMainForm& form = start();
     open("Main.java");
-    EXPECT_EQ(listedAfterWait(form, {"Dog.java", "Main.java"}), QStringList({"Dog.java", "Main.java"}));
+    EXPECT_EQ(listedAfterWait(form, {"Dog.java", "Main.java"}),
+              QStringList({"Dog.java", "Main.java"}));
     EXPECT_FALSE(form.ClassesPane->isHidden()) << "a program of several classes shows its list";
 
     write("Cat.java", "class Cat {}\r\n");
     EXPECT_EQ(listedAfterWait(form, {"Cat.java", "Dog.java", "Main.java"}),
               QStringList({"Cat.java", "Dog.java", "Main.java"}));
 
-    QListWidgetItem* dog = form.ClassesPane->list()->findItems("Dog.java", Qt::MatchExactly).front();
+    QListWidgetItem* dog =
+        form.ClassesPane->list()->findItems("Dog.java", Qt::MatchExactly).front();
     emit form.ClassesPane->list()->itemClicked(dog);
     ASSERT_EQ(form.documents().count(), 2);
     EXPECT_EQ(form.document().javaFileName, path("Dog.java"));
@@ -66,16 +69,17 @@ TEST_F(FolderClasses, aNewClassGoesIntoTheProgramsFolderNeverOverAFileThere) {
 
     // No program open yet: there is no folder to put it in.
     form.NewClassInFolder->trigger();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
-                                   "Save your program first: a new class goes into the folder "
-                                   "of the program you have open."});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Save your program first: a new class goes into the folder "
+                                       "of the program you have open."});
 
     open("Main.java");
     dialogs.clearShown();
     dialogs.inputs = {{true, "Dog"}};
     form.NewClassInFolder->trigger();
-    EXPECT_EQ(dialogs.texts().back(), "There is already a file Dog.java in this folder. Choose "
-                                      "another class name, or open that file.");
+    EXPECT_EQ(dialogs.texts().back(),
+              "There is already a file Dog.java in this folder. Choose "
+              "another class name, or open that file.");
     EXPECT_EQ(read("Dog.java"), "class Dog { int mine; }\r\n");
     EXPECT_EQ(form.documents().count(), 1);
 

@@ -49,15 +49,18 @@ TEST_F(MessageTabs, aMessageAboutAnotherFileOfTheFolderOpensItsTabAtTheLine) {
 }
 
 TEST_F(MessageTabs, aHintOfAnExceptionInAnotherFileLeadsThereAndATraceLineToo) {
-    write("Main.java", "public class Main {\r\n    public static void main(String[] a) {\r\n"
-                       "        new Dog().bark();\r\n    }\r\n}\r\n");
-    write("Dog.java", "class Dog {\r\n    void bark() {\r\n        int[] a = new int[1];\r\n"
-                      "        a[2] = 1;\r\n    }\r\n}\r\n");
+    write("Main.java",
+          "public class Main {\r\n    public static void main(String[] a) {\r\n"
+          "        new Dog().bark();\r\n    }\r\n}\r\n");
+    write("Dog.java",
+          "class Dog {\r\n    void bark() {\r\n        int[] a = new int[1];\r\n"
+          "        a[2] = 1;\r\n    }\r\n}\r\n");
     TMainForm& form = start();
     open("Main.java");
-    form.showListItems({"Exception in thread \"main\" java.lang.ArrayIndexOutOfBoundsException: "
-                        "Index 2 out of bounds for length 1",
-                        "\tat Dog.bark(Dog.java:4)", "\tat Main.main(Main.java:3)"});
+    form.showListItems(
+        {"Exception in thread \"main\" java.lang.ArrayIndexOutOfBoundsException: "
+         "Index 2 out of bounds for length 1",
+         "\tat Dog.bark(Dog.java:4)", "\tat Main.main(Main.java:3)"});
     form.Hints->addRunHints();
     ASSERT_EQ(form.errorListBox->count(), 4) << "the hint follows the trace";
 

@@ -120,7 +120,8 @@ TEST_F(RunRules, compileWritesTheProgramsOtherChangedFilesAndRunWaitsForTheirCom
 TEST_F(RunRules, runFromAClassWithoutMainStartsTheFoldersMainClass) {
     installStandInJdk();
     start();
-    const std::string withMain = "public class %s {\r\n    public static void main(String[] a) {}\r\n}\r\n";
+    const std::string withMain =
+        "public class %s {\r\n    public static void main(String[] a) {}\r\n}\r\n";
     const auto source = [&](const char* name) {
         std::string text = withMain;
         text.replace(text.find("%s"), 2, name);
@@ -149,7 +150,8 @@ TEST_F(RunRules, runFromAClassWithoutMainStartsTheFoldersMainClass) {
     dialogs.clearShown();
     dialogs.inputs = {{true, "Dog"}, {true, "Game"}};
     form->MainClass->trigger();
-    EXPECT_EQ(dialogs.texts().back(), "Dog has no main method in this folder, so Run keeps the class it had.");
+    EXPECT_EQ(dialogs.texts().back(),
+              "Dog has no main method in this folder, so Run keeps the class it had.");
     form->MainClass->trigger();
     EXPECT_TRUE(runOpenedAConsole());
     EXPECT_NE(read("doapplic.bat").find("\"Game\""), std::string::npos);
