@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "main_form_fixture.h"
@@ -97,6 +98,22 @@ TEST_F(FolderClasses, aNewClassGoesIntoTheProgramsFolderNeverOverAFileThere) {
     dialogs.inputs = {{false, {}}};
     form.NewClassInFolder->trigger();
     EXPECT_EQ(form.documents().count(), 2);
+}
+
+TEST_F(FolderClasses, shiftTabFromAnyTabsEditorGoesToRunAsBeforeThereWereTabs) {
+    write("Main.java", "public class Main {}\r\n");
+    write("Dog.java", "class Dog {}\r\n");
+    TMainForm& form = startShown();
+    open("Main.java");
+    open("Dog.java");
+    for (int tab = 0; tab < 2; ++tab) {
+        form.documents().makeCurrent(tab);
+        form.EditWin->setFocus();
+        QTest::keyClick(form.EditWin, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), form.RunButton) << tab;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.EditWin) << tab;
+    }
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ EditorArea buildEditorArea(QMainWindow& window) {
     editorTabs->setMovable(true);
     editorTabs->setUsesScrollButtons(true);
     editorTabs->setElideMode(Qt::ElideNone);
-    // The tab keys move between tabs, not into the tab bar.
+    // The tab keys move between tabs, not into the tab bar: Tab and Shift+Tab go from the
+    // toolbar's buttons straight to the editor, as they did before there were tabs.
+    editorTabs->setFocusPolicy(Qt::NoFocus);
     editorTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     auto* errorListBox = new QListWidget(&window);

@@ -197,6 +197,9 @@ void TMainForm::wireEditor(CodeEditor* editor) {
             guarded(dialogs, [&] { positionToLine(line); });
     });
     keys_->watchEditor(*editor);
+    // Every tab's editor takes the one editor's place right after Run; the hidden ones are
+    // passed over, so Tab and Shift+Tab go between Run, the shown editor and the message list.
+    QWidget::setTabOrder(RunButton, editor);
     if (debug_)
         debug_->watchEditor(*editor);
 }
