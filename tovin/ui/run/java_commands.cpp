@@ -51,6 +51,12 @@ JavaCommands::JavaCommands(Dialogs& dialogs, Host host, QObject* parent)
     checking.runRefusal = [this] { return currentRunRefusal(); };
     checking.isApplet = [this] { return host_.document().isApplet; };
     checking.compile = [this] { guarded(dialogs_, [this] { compile(); }); };
+    // A trace line of a checked run leads to its file as a console's does.
+    checking.errorLineClicked = [this](const QString& line) {
+        guarded(dialogs_, [&] {
+            consoleLineClicked(line, folderPart(host_.document().javaFileName, kFlavour));
+        });
+    };
     checker_ = new ProgramChecker(dialogs, std::move(checking), &host_.window);
 }
 

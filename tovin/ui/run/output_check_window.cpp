@@ -82,6 +82,9 @@ void OutputCheckWindow::createViews() {
     expected_ = new OutputLinesView(this, "checkExpected");
     errors_ = new OutputLinesView(this, "checkErrors");
     errors_->setMaximumHeight(120);
+    connect(errors_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        emit errorLineClicked(errors_->writtenLine(index.row()));
+    });
 }
 
 QLayout* OutputCheckWindow::createProgressRow() {

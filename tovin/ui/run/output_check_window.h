@@ -54,6 +54,8 @@ public:
 
 signals:
     void runAgainRequested();
+    /// A line of the program's error output was clicked (a stack-trace line leads to its file).
+    void errorLineClicked(const QString& line);
     /// Cancel was pressed, or the window closed, while a check runs.
     void cancelRequested();
 

@@ -91,6 +91,12 @@ QString OutputLinesModel::wholeLine(int row) const {
     return QString::fromUtf8(tovin::readableLine(line, line.size()));
 }
 
+QString OutputLinesModel::writtenLine(int row) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return QString::fromUtf8(tovin::lineAt(bytes_, lines_[std::size_t(row)]));
+}
+
 OutputLinesView::OutputLinesView(QWidget* parent, const char* objectName)
     : QListView(parent),
       lines_(new OutputLinesModel(this)),

@@ -31,6 +31,8 @@ public:
 
     /// The line at row, whole (a shown line is cut after some thousand characters).
     QString wholeLine(int row) const;
+    /// The line at row as the program wrote it (tabs and all), for reading what it names.
+    QString writtenLine(int row) const;
     /// The most characters a shown line has, for the width of the view.
     std::size_t widestLine() const { return widest_; }
 
@@ -53,6 +55,8 @@ public:
     /// Shows nothing and lets go of the bytes.
     void clearOutput();
 
+    /// The line at row (from 0) as the program wrote it.
+    QString writtenLine(int row) const { return lines_->writtenLine(row); }
     /// The selected lines, whole, joined with line feeds in their order.
     QString selectedLines() const;
     /// Copies selectedLines() to the clipboard; nothing when nothing is selected.

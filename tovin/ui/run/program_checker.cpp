@@ -143,6 +143,10 @@ OutputCheckWindow& ProgramChecker::shownWindow() {
         window_ = new OutputCheckWindow(owner_);
         connect(window_, &OutputCheckWindow::runAgainRequested, this, &ProgramChecker::checkAgain);
         connect(window_, &OutputCheckWindow::cancelRequested, this, &ProgramChecker::cancelCheck);
+        connect(window_, &OutputCheckWindow::errorLineClicked, this, [this](const QString& line) {
+            if (host_.errorLineClicked)
+                host_.errorLineClicked(line);
+        });
     }
     window_->show();
     window_->raise();

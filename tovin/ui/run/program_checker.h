@@ -33,6 +33,8 @@ public:
         std::function<bool()> isApplet;
         /// Compiles as the Compile button does.
         std::function<void()> compile;
+        /// A line of the checked program's error output was clicked.
+        std::function<void(const QString& line)> errorLineClicked;
     };
 
     ProgramChecker(tovin::Dialogs& dialogs, Host host, QWidget* owner);

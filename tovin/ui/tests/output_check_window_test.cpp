@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 #include <random>
 
@@ -144,6 +145,21 @@ TEST(OutputCheckWindowTest, onlyTheDifferingLinesAreMarked) {
                 << c.view << " line " << row + 1;
     }
     EXPECT_EQ(window.findChild<QLabel*>("checkVerdict")->text(), "Output differs at line 2");
+}
+
+TEST(OutputCheckWindowTest, aClickOnALineOfTheErrorOutputTellsWhichLine) {
+    CaseResult result = resultOf("a\n", "a\n");
+    result.run.errors = "Exception in thread \"main\" java.lang.NullPointerException\n"
+                        "\tat Dog.bark(Dog.java:3)\n\tat Main.main(Main.java:4)\n";
+    OutputCheckWindow window(nullptr);
+    window.showResults({result});
+    QSignalSpy clicked(&window, &OutputCheckWindow::errorLineClicked);
+    auto* errors = window.findChild<QListView*>("checkErrors");
+    errors->show();
+    const QRect row = errors->visualRect(errors->model()->index(1, 0));
+    QTest::mouseClick(errors->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toString(), "\tat Dog.bark(Dog.java:3)");
 }
 
 TEST(OutputCheckWindowTest, selectedLinesAreCopiedWholeWithCtrlC) {
