@@ -1,5 +1,6 @@
 // Tabs of the main window with the offscreen platform: opening the 20th tab of a 5,000-line
-// file, switching between tabs, the memory each open tab of such a file costs beyond its text,
+// file, switching between tabs, the memory each open tab of such a file costs beyond its text
+// (just opened, and once every tab has been shown),
 // and the longest the window does not answer while the class list reads a folder of 10,000
 // files. Each figure is printed beside its goal.
 // Usage: bench_ui_tabs [tabs]
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
         form.EditWin->repaint();
         switches.push_back(double(shown.nsecsElapsed()) / 1e6);
     }
+    const double perTabShown = (residentMegabytes() - before) / (tabs - 1);
 
     std::printf("open the %dth tab of a 5,000-line file (to shown): %.1f ms   goal < 100 ms\n",
                 tabs, lastOpen);
@@ -122,6 +124,9 @@ int main(int argc, char** argv) {
         "memory per open tab of a 5,000-line file (%zu KB of text): %.2f MB beyond the "
         "text   goal < 2 MB\n",
         textBytes / 1024, perTab - textBytes / 1048576.0);
+    std::printf("the same after every tab was shown three times: %.2f MB beyond the text   "
+                "goal < 2 MB\n",
+                perTabShown - textBytes / 1048576.0);
 
     // A folder of 10,000 files: the list reads it away from the window's thread.
     QTemporaryDir big;

@@ -215,7 +215,16 @@ void CodeEditor::placeGutter() {
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
-    QPlainTextEdit::resizeEvent(event);
+    // A tab's editor shown again gets a resize with no old size, and the plain-text layout would
+    // then lay out every line again (and keep a layout object for each, a megabyte for a few
+    // thousand lines) although its width is what it was.
+    if (!event->oldSize().isValid() && event->size().width() == laidOutWidth_) {
+        QResizeEvent sameWidth(event->size(), QSize(laidOutWidth_, event->size().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+    } else {
+        QPlainTextEdit::resizeEvent(event);
+    }
+    laidOutWidth_ = event->size().width();
     // A narrower editor wraps the note onto more lines.
     fitNote();
 }

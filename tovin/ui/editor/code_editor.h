@@ -203,6 +203,8 @@ private:
     int charactersBefore_ = 1;
     int revisionBefore_ = 0;
     std::set<int> breakpointLineStartsBefore_;
+    /// The width the text was last laid out for; -1 before the first resize.
+    int laidOutWidth_ = -1;
     /// Lines painted last, for tests that check what the gutter shows.
     std::vector<int> paintedLines_;
     /// The bracket next to the caret and its partner, as highlighted.
