@@ -181,10 +181,7 @@ DocumentController* DebugSession::documentOf(const std::string& fileName) const 
 }
 
 std::string DebugSession::pathInSession(const std::string& fileName) const {
-    std::string path = sessionFolder_;
-    path += folderSeparator(kFlavour);
-    path += fileName;
-    return path;
+    return pathInFolder(sessionFolder_, fileName, kFlavour);
 }
 
 void DebugSession::freeze(CodeEditor& editor) {

@@ -196,19 +196,26 @@ bool DocumentSet::open(const std::string& path) {
     return true;
 }
 
+void DocumentSet::forgetTab(int index) {
+    std::unique_ptr<Tab> forgotten = std::move(open_[static_cast<std::size_t>(index)]);
+    open_.erase(open_.begin() + index);
+    // The window always has a tab to type in.
+    if (open_.empty())
+        openBlankTab();
+    {
+        const QSignalBlocker quiet(&tabs_);
+        tabs_.removeTab(tabs_.indexOf(forgotten->editor));
+    }
+    forgotten->document.reset();
+    forgotten->editor->hide();
+    forgotten->editor->deleteLater();
+}
+
 void DocumentSet::dropTab(Tab& tab, int showAgain) {
     const int index = indexOf(tab.document.get());
     if (index < 0)
         return;
-    std::unique_ptr<Tab> dropped = std::move(open_[static_cast<std::size_t>(index)]);
-    open_.erase(open_.begin() + index);
-    {
-        const QSignalBlocker quiet(&tabs_);
-        tabs_.removeTab(tabs_.indexOf(dropped->editor));
-    }
-    dropped->document.reset();
-    dropped->editor->hide();
-    dropped->editor->deleteLater();
+    forgetTab(index);
     makeCurrent(std::min(showAgain, count() - 1));
     tabSwitched(currentIndex());
 }
@@ -231,19 +238,7 @@ bool DocumentSet::closeTab(int index) {
     makeCurrent(index);
     if (!current().okToDiscard())
         return false;
-    std::unique_ptr<Tab> closing = std::move(open_[static_cast<std::size_t>(index)]);
-    open_.erase(open_.begin() + index);
-    if (open_.empty()) {
-        // The window always has a tab to type in.
-        openBlankTab();
-    }
-    {
-        const QSignalBlocker quiet(&tabs_);
-        tabs_.removeTab(tabs_.indexOf(closing->editor));
-    }
-    closing->document.reset();
-    closing->editor->deleteLater();
-    closing->editor->hide();
+    forgetTab(index);
     tabSwitched(tabs_.currentIndex());
     return true;
 }

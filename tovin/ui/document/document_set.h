@@ -86,6 +86,9 @@ private:
     /// Puts tab into the tab bar after the current tab and makes it current.
     void addTab(std::unique_ptr<Tab> tab);
     int indexOf(const DocumentController* document) const;
+    /// Takes the tab at index out of the bar and lets its document and editor go, leaving a
+    /// blank tab when it was the last.
+    void forgetTab(int index);
     /// Takes away a tab nothing of the student's is in yet, and shows the tab at showAgain.
     void dropTab(Tab& tab, int showAgain);
     /// The tab's title: the file's name, with a mark while it has unsaved changes.

@@ -192,12 +192,10 @@ std::optional<SourcePlace> JavaCommands::placeOfMessage(const QListWidgetItem& i
     if (hintFile.isValid() && hintFile.toString().toStdString() != fileNamePart(current, kFlavour)) {
         // A hint about a frame of another file of the program.
         const int line = item.data(MessageHints::kHintLineRole).toInt();
-        std::string path = folder;
-        path += folderSeparator(kFlavour);
-        path += hintFile.toString().toStdString();
+        const std::string path = pathInFolder(folder, hintFile.toString().toStdString(), kFlavour);
         if (line <= 0 || folder.empty() || !exists(path))
             return std::nullopt;
-        return SourcePlace{std::move(path), line};
+        return SourcePlace{path, line};
     }
     if (const int line = lineOfMessage(item); line > 0)
         return SourcePlace{current, line};
@@ -274,6 +272,15 @@ QString mainClassKey(const std::string& folder) {
            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder)));
 }
 
+/// The text of the source at path as the editor would load it; nothing when it cannot be read.
+std::optional<std::string> textOnDisk(const std::string& path) {
+    try {
+        return editorTextFromFile(readFileBytes(path)).utf8;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 /// Whether the class file of the source at path is missing or older than the source.
 bool classFileIsStale(const std::string& path) {
     const QFileInfo source(QString::fromStdString(path));
@@ -292,24 +299,15 @@ std::vector<std::string> JavaCommands::classesWithMain(const std::string& folder
     if (sources.size() > kMostRead)
         return names;
     for (const QString& name : sources) {
-        std::string path = folder;
-        path += folderSeparator(kFlavour);
-        path += name.toStdString();
-        std::string text;
-        bool open = false;
+        const std::string path = pathInFolder(folder, name.toStdString(), kFlavour);
+        // An open tab's text counts as it is now, saved or not.
+        std::optional<std::string> text;
         for (const DocumentController* document : host_.documents())
-            if (document->javaFileName == path) {
+            if (document->javaFileName == path)
                 text = document->editorText();
-                open = true;
-            }
-        if (!open) {
-            try {
-                text = editorTextFromFile(readFileBytes(path)).utf8;
-            } catch (const FileError&) {
-                continue;
-            }
-        }
-        if (declaresMainMethod(utf16(text)))
+        if (!text)
+            text = textOnDisk(path);
+        if (text && declaresMainMethod(utf16(*text)))
             names.push_back(javaClassName(path, kFlavour));
     }
     return names;
@@ -330,21 +328,13 @@ std::optional<JavaCommands::ProgramToRun> JavaCommands::programToRun() {
         program.mainIsMissing = true;
         return program;
     }
-    std::string path = folder;
-    path += folderSeparator(kFlavour);
-    path += choice.className + ".java";
+    const std::string path = pathInFolder(folder, choice.className + ".java", kFlavour);
     // Editing Dog.java, compiling it and pressing Run runs Main with the new Dog; a Main that
     // was never compiled is compiled first, as Compile would.
     if (classFileIsStale(path) && !compileSourceOnDisk(path))
         return std::nullopt;
     program.state.javaFileName = path;
-    std::string text;
-    try {
-        text = editorTextFromFile(readFileBytes(path)).utf8;
-    } catch (const FileError&) {
-    }
-    program.windowed = classifyProgram(text, false).isGUIApplic;
-    program.otherClass = true;
+    program.windowed = classifyProgram(textOnDisk(path).value_or(""), false).isGUIApplic;
     return program;
 }
 

@@ -33,8 +33,6 @@ public:
     struct ProgramToRun {
         tovin::ToolchainState state;
         bool windowed = false;
-        /// The class runs from a file other than the current tab's.
-        bool otherClass = false;
         /// The current tab's class has no main and no other class was found to run instead.
         bool mainIsMissing = false;
         /// The folder's classes that have a main method (when the tab's has none).
