@@ -33,7 +33,7 @@ std::string joined(std::string before, int number, const char* after) {
 /// with two fields and an int array of 100. When everyChanges is false, a step changes the
 /// counter, a running sum and one element, as a loop does; when true, every value changes.
 StopSnapshot realisticStop(int step, bool everyChanges) {
-    StopSnapshot stop{"step", "Stats.java", 20 + step % 5, "Stats", "main", {}, {}};
+    StopSnapshot stop{"step", "Stats.java", 20 + step % 5, "Stats", "main", {}, {}, {}};
     stop.frames = {Frame{0, "Stats", "main", "Stats.java", 20 + step % 5}};
     const int shift = everyChanges ? step : 0;
     std::vector<VarLine> lines = {var(0, "i", "int", "prim", std::to_string(step)),

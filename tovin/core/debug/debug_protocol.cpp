@@ -36,14 +36,72 @@ std::optional<Number> numberField(const std::string& field) {
     return value;
 }
 
-/// Reads the fields of one message in order, remembering the first that is not a number.
+/// The kind of a slot's value as the helper names it.
+std::optional<SlotValue::Kind> slotKindNamed(std::string_view name) {
+    using Kind = SlotValue::Kind;
+    static const std::map<std::string, Kind, std::less<>> kinds = {
+        {"prim", Kind::Primitive}, {"null", Kind::Null}, {"ref", Kind::Reference},
+        {"text", Kind::Text}};
+    const auto found = kinds.find(name);
+    return found == kinds.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<HeapObject::Kind> heapKindNamed(std::string_view name) {
+    using Kind = HeapObject::Kind;
+    static const std::map<std::string, Kind, std::less<>> kinds = {
+        {"object", Kind::Object}, {"array", Kind::Array}, {"contents", Kind::Contents},
+        {"value", Kind::LibraryValue}};
+    const auto found = kinds.find(name);
+    return found == kinds.end() ? std::nullopt : std::optional(found->second);
+}
+
+/// Reads the fields of one message in order, remembering what was wrong with the first field
+/// that does not fit.
 class FieldReader {
 public:
     explicit FieldReader(const Fields& fields) : fields_(fields) {}
     std::string text() { return fields_.at(next_++); }
     int integer() { return number<int>(); }
     std::int64_t wide() { return number<std::int64_t>(); }
-    /// The name of the first field that should have been a number, or empty.
+    /// An object's identity: never 0, which is no object.
+    ObjectId objectId() {
+        const ObjectId id = wide();
+        if (id == 0)
+            fail("an object without its identity");
+        return id;
+    }
+    /// "0" or "1".
+    bool flag() {
+        const std::string& field = fields_.at(next_++);
+        if (field != "0" && field != "1")
+            fail("not 0 or 1: \"" + field + "\"");
+        return field == "1";
+    }
+    /// KIND VALUE REF of a slot: a reference and a text name an object, the others none.
+    SlotValue slotValue() {
+        SlotValue value;
+        const std::string kind = text();
+        value.text = text();
+        value.object = wide();
+        const auto known = slotKindNamed(kind);
+        if (!known)
+            fail("unknown slot kind \"" + kind + "\"");
+        value.kind = known.value_or(SlotValue::Kind::NotRecorded);
+        const bool namesObject =
+            value.kind == SlotValue::Kind::Reference || value.kind == SlotValue::Kind::Text;
+        if (known && namesObject != (value.object != 0))
+            fail(namesObject ? "a " + kind + " slot without its object"
+                             : "a " + kind + " slot with an object");
+        return value;
+    }
+    HeapObject::Kind heapKind() {
+        const std::string kind = text();
+        const auto known = heapKindNamed(kind);
+        if (!known)
+            fail("unknown object kind \"" + kind + "\"");
+        return known.value_or(HeapObject::Kind::Object);
+    }
+    /// What was wrong with the first field that did not fit, or empty.
     const std::string& failure() const { return failure_; }
 
 private:
@@ -51,9 +109,13 @@ private:
     Number number() {
         const std::string& field = fields_.at(next_++);
         const std::optional<Number> value = numberField<Number>(field);
-        if (!value && failure_.empty())
-            failure_ = field.empty() ? std::string("(empty)") : field;
+        if (!value)
+            fail("not a number: \"" + (field.empty() ? std::string("(empty)") : field) + "\"");
         return value.value_or(0);
+    }
+    void fail(std::string why) {
+        if (failure_.empty())
+            failure_ = std::move(why);
     }
     const Fields& fields_;
     std::size_t next_ = 1;  // Field 0 is the message's name.
@@ -125,6 +187,37 @@ const std::map<std::string, MessageForm, std::less<>>& messageForms() {
               return var;
           }}},
         {"object", {2, [](FieldReader& f) -> Message { return ObjectInsides{f.wide()}; }}},
+        {"returned",
+         {5,
+          [](FieldReader& f) -> Message {
+              ReturnedValue returned;
+              returned.method = f.text();
+              returned.value = f.slotValue();
+              return ReturnedLine{std::move(returned)};
+          }}},
+        {"memory", {2, [](FieldReader& f) -> Message { return MemoryStart{f.wide()}; }}},
+        {"locals", {2, [](FieldReader& f) -> Message { return LocalsOf{f.integer()}; }}},
+        {"heap",
+         {7,
+          [](FieldReader& f) -> Message {
+              HeapObject object;
+              object.id = f.objectId();
+              object.type = f.text();
+              object.kind = f.heapKind();
+              object.length = f.wide();
+              object.cut = f.flag();
+              object.summary = f.text();
+              return HeapLine{std::move(object)};
+          }}},
+        {"slot",
+         {6,
+          [](FieldReader& f) -> Message {
+              Slot slot;
+              slot.name = f.text();
+              slot.type = f.text();
+              slot.value = f.slotValue();
+              return SlotLine{std::move(slot)};
+          }}},
         {"end", {1, [](FieldReader&) -> Message { return End{}; }}},
         {"ended", {1, [](FieldReader&) -> Message { return Ended{}; }}},
         {"error",
@@ -171,7 +264,7 @@ Result parseMessage(std::string_view line) {
     FieldReader reader(fields);
     Message message = form->second.read(reader);
     if (!reader.failure().empty())
-        return Malformed{"not a number: \"" + reader.failure() + "\""};
+        return Malformed{reader.failure()};
     return message;
 }
 

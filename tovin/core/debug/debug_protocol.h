@@ -30,6 +30,12 @@
 //   vars INDEX                           the variables of frame INDEX follow
 //   var DEPTH NAME TYPE KIND VALUE REF CHILDREN   one variable, parents before children
 //   object REF                           the insides of object REF follow, from depth 0
+//   returned METHOD KIND VALUE REF       what the call a Step Over or Step Out just finished
+//                                        gave back, as a slot's KIND VALUE REF (see slot)
+//   memory LEFTOUT                       the stop's memory follows, up to the stop's end
+//   locals INDEX                         the slots that follow are frame INDEX's variables
+//   heap REF TYPE KIND LENGTH CUT SUMMARY   the slots that follow are object REF's
+//   slot NAME TYPE KIND VALUE REF        one variable, field, array cell or element
 //   end                                  closes a stop (after its frames and vars 0), a vars
 //                                        or an object
 //   ended                                the program ended or was stopped
@@ -50,6 +56,22 @@
 // value is the character itself, a boxed number's its number), the string's text (cut by the
 // helper; CHILDREN is always its full length in UTF-16 units, as QString counts), or empty. CHILDREN is the element or field count; children below the helper's depth bound
 // are not sent (KIND cut), and a REF seen higher on the same path is sent as KIND cycle.
+//
+// A stop's memory: after the var lines of its frame come, when the stop ends a Step Over or
+// Step Out that finished a call of the student's code with a value, its returned line, then
+// memory, a locals block for each frame (innermost first, the frames beyond the helper's
+// bound without one), then a heap block for each object reached from those variables (and
+// from the returned value), each object once, in the order first reached (breadth first).
+// REF is the object's identity in the program, the same at every stop while it lives. A
+// slot's KIND is prim (VALUE the Java text, a boxed number's its number), null, ref (REF an
+// object, sent in a heap block unless a bound left it out) or text (a String: VALUE its text,
+// cut; REF its identity). A heap KIND is object (the fields of the student's classes), array
+// (cells named "[i]", the first and the last kept when it is long), contents (a list, set
+// or map of the Java system by its elements: "[i]", or a map's key as Java writes it) or
+// value (any other object of the Java system: SUMMARY its toString, cut, empty when it could
+// not run in time, with no slots). LENGTH counts cells, elements or fields; CUT is 1 when
+// slots were left out. LEFTOUT counts the objects that kept ones refer to but that the
+// bounds (objects per stop, hops from a variable) left out.
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +79,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "memory_model.h"
 
 namespace tovin::debug {
 
@@ -109,6 +133,27 @@ struct ObjectInsides {
     bool operator==(const ObjectInsides&) const = default;
 };
 struct End { bool operator==(const End&) const = default; };
+struct ReturnedLine {
+    ReturnedValue returned;
+    bool operator==(const ReturnedLine&) const = default;
+};
+struct MemoryStart {
+    std::int64_t leftOut = 0;
+    bool operator==(const MemoryStart&) const = default;
+};
+struct LocalsOf {
+    int frame = 0;
+    bool operator==(const LocalsOf&) const = default;
+};
+/// An object's heading; its slots come in the slot lines after it.
+struct HeapLine {
+    HeapObject object;
+    bool operator==(const HeapLine&) const = default;
+};
+struct SlotLine {
+    Slot slot;
+    bool operator==(const SlotLine&) const = default;
+};
 struct Ended { bool operator==(const Ended&) const = default; };
 struct HelperError {
     std::string code;
@@ -118,7 +163,8 @@ struct HelperError {
 
 using Message = std::variant<Ready, Listening, Refused, Connected, BreakpointPlaced,
                              ExceptionThrown, Stopped, Frame, VarsOf, VarLine, End, Ended,
-                             HelperError, ObjectInsides>;
+                             HelperError, ObjectInsides, ReturnedLine, MemoryStart, LocalsOf,
+                             HeapLine, SlotLine>;
 
 /// A line that is no message of the protocol, with what is wrong with it.
 struct Malformed { std::string why; };

@@ -23,11 +23,15 @@ ReadResult StopReader::take(const Message& message) {
                     stopped->className,
                     stopped->method,
                     {},
+                    {},
                     {}};
         lines_.clear();
+        memory_.clear();
     } else if (const auto* frame = std::get_if<Frame>(&message)) {
         if (reading_ == Reading::Stop)
             pending_.frames.push_back(*frame);
+    } else if (reading_ == Reading::Stop && memory_.take(message)) {
+        // A line of the stop's memory, kept until its end.
     } else if (const auto* insides = std::get_if<ObjectInsides>(&message)) {
         if (reading_ != Reading::Object)
             beforeObject_ = reading_;
@@ -47,6 +51,7 @@ ReadResult StopReader::take(const Message& message) {
         }
         if (finished == Reading::Stop) {
             pending_.values = buildValueTree(lines_);
+            pending_.memory = memory_.finish(pending_.frames);
             StopRead read{std::move(pending_), std::exchange(exception_, std::nullopt)};
             pending_ = {};
             return read;

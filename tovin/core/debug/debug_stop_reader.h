@@ -1,6 +1,6 @@
 #pragma once
 // Puts the helper's messages together into what the debug pane shows: a whole stop (stopped,
-// its frames, the variables of its frame, end) with the uncaught exception that came before
+// its frames, the variables of its frame, its memory, end) with the uncaught exception that came before
 // it, the variables of a frame the student asked for, or the insides of an object the student
 // opened, up to their end.
 
@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "debug_memory_reader.h"
 #include "debug_protocol.h"
 #include "debug_values.h"
 #include "step_history.h"
@@ -51,6 +52,7 @@ private:
     std::int64_t objectRef_ = 0;
     StopSnapshot pending_;
     std::vector<VarLine> lines_;
+    MemoryReader memory_;
     std::optional<ExceptionThrown> exception_;
 };
 

@@ -70,7 +70,7 @@ std::int64_t StepHistory::add(const StopSnapshot& stop) {
     StoredStep step;
     step.ordinal = nextOrdinal_++;
     step.where =
-        StopSnapshot{stop.reason, stop.file, stop.line, stop.className, stop.method, {}, {}};
+        StopSnapshot{stop.reason, stop.file, stop.line, stop.className, stop.method, {}, {}, {}};
     const std::size_t frames = std::min(stop.frames.size(), bounds_.frames);
     step.where.frames.assign(stop.frames.begin(), stop.frames.begin() + static_cast<long>(frames));
     step.framesLeftOut = stop.frames.size() - frames;
@@ -81,12 +81,16 @@ std::int64_t StepHistory::add(const StopSnapshot& stop) {
     step.variables.reserve(kept.roots.size());
     for (const ValueNode& root : kept.roots)
         step.variables.push_back(packVariable(root, previous, step.variables));
+    MemoryBounds memoryBounds = bounds_.memory;
+    memoryBounds.frames = std::min(memoryBounds.frames, bounds_.frames);
+    step.memory = PackedMemory::pack(boundedMemory(stop.memory, memoryBounds),
+                                     previous != nullptr ? &previous->memory : nullptr, bytes_);
     bytes_ += bytesOf(step);
     steps_.push_back(std::move(step));
 
     while (steps_.size() > bounds_.maxSteps) {
         const StoredStep& oldest = steps_.front();
-        bytes_ -= bytesOf(oldest);
+        bytes_ -= bytesOf(oldest) + oldest.memory.bytesFreedByDropping();
         // A variable no later step shares goes with the oldest step.
         for (const SharedVariable& variable : oldest.variables)
             if (variable.use_count() == 1)
@@ -158,7 +162,14 @@ StepRecord StepHistory::at(std::size_t index) const {
     }
     record.stop.values = buildValueTree(lines);
     record.stop.values.droppedLines = step.where.values.droppedLines;
+    record.stop.memory = step.memory.unpack();
     return record;
+}
+
+RecordedStep StepHistory::recordedAt(std::size_t index) const {
+    const StoredStep& step = steps_.at(index);
+    return {step.ordinal, step.where.file, step.where.line, step.where.method,
+            step.memory.unpack()};
 }
 
 std::size_t StepHistory::bytesOf(const StoredStep& step) {

@@ -12,6 +12,8 @@
 
 #include "debug_protocol.h"
 #include "debug_values.h"
+#include "memory_model.h"
+#include "packed_memory.h"
 
 namespace tovin::debug {
 
@@ -26,6 +28,8 @@ struct StopSnapshot {
     /// Innermost first.
     std::vector<Frame> frames;
     ValueTree values;
+    /// Every frame's variables and the objects they reach.
+    MemorySnapshot memory;
     bool operator==(const StopSnapshot&) const = default;
 };
 
@@ -49,6 +53,8 @@ struct HistoryBounds {
     std::size_t childrenPerNode = 100;
     /// Innermost frames kept of a stop's call stack.
     std::size_t frames = 100;
+    /// How much of each stop's memory is kept (its frames bounded by frames above too).
+    MemoryBounds memory;
 };
 
 /// values as the history keeps them: lower levels, later children and long texts left out; a
@@ -68,6 +74,9 @@ public:
     StepRecord at(std::size_t index) const;
     /// The newest step; the history must not be empty.
     StepRecord latest() const { return at(steps_.size() - 1); }
+    /// The step at index as the questions about the past read it: where it was and its memory,
+    /// without the variables (quicker than at when only the memory is wanted).
+    RecordedStep recordedAt(std::size_t index) const;
     /// The ordinal of the step at index, without unpacking it.
     std::int64_t ordinalAt(std::size_t index) const { return steps_.at(index).ordinal; }
     /// Bytes the kept steps take, counting each shared value once.
@@ -100,6 +109,8 @@ private:
         StopSnapshot where;  // without its values, which are packed beside it
         std::size_t framesLeftOut = 0;
         std::vector<SharedVariable> variables;
+        /// Its memory with object identities, sharing unchanged pieces with the step before.
+        PackedMemory memory;
     };
 
     /// One top-level variable and everything kept under it, packed; unchanged from the step

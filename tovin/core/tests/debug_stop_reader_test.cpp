@@ -118,12 +118,71 @@ TEST(StopReader, aNewStopKeepsNothingOfTheOneItCutShort) {
 }
 
 TEST(StopReader, theNamedFrameIsTheOneAtTheStopsLine) {
-    StopSnapshot inJdk{"exception", "Sum.java", 9, "Sum", "main", {}, {}};
+    StopSnapshot inJdk{"exception", "Sum.java", 9, "Sum", "main", {}, {}, {}};
     inJdk.frames = {Frame{0, "java.lang.Integer", "parseInt", "Integer.java", 652}, kOuter};
     EXPECT_EQ(namedFrameRow(inJdk), 1);
     inJdk.line = 99;
     EXPECT_EQ(namedFrameRow(inJdk), 0) << "no match: the innermost frame";
     EXPECT_EQ(frameIdentityOf(inJdk), (FrameIdentity{"Sum", "main", 2}));
+}
+
+}  // namespace
+
+namespace {
+
+SlotLine slot(std::string name, std::string type, SlotValue value) {
+    return SlotLine{{std::move(name), std::move(type), std::move(value)}};
+}
+SlotValue ref(ObjectId id) {
+    return {SlotValue::Kind::Reference, "", id};
+}
+SlotValue prim(std::string text) {
+    return {SlotValue::Kind::Primitive, std::move(text), 0};
+}
+HeapLine heap(ObjectId id, std::string type, std::int64_t length) {
+    return HeapLine{{id, std::move(type), HeapObject::Kind::Object, "", {}, length, false}};
+}
+
+TEST(StopReader, aStopsMemoryGivesEachFrameItsVariablesAndEachObjectItsSlots) {
+    StopReader reader;
+    // Two frames; the inner and the outer variable hold one node, whose next is itself.
+    const std::vector<Message> lines = {
+        kAtLine7, kInner, kOuter, VarsOf{0}, var(0, "i", "2"),
+        ReturnedLine{{"twice", prim("14")}},
+        MemoryStart{3},
+        slot("lost", "int", prim("1")),  // before any block: belongs to nothing
+        LocalsOf{1}, slot("head", "Node", ref(41)),
+        LocalsOf{0}, slot("i", "int", prim("2")), slot("n", "Node", ref(41)),
+        LocalsOf{5}, slot("gone", "int", prim("0")),  // a frame the stop did not name
+        heap(41, "Node", 2), slot("next", "Node", ref(41)), slot("value", "int", prim("7")),
+        heap(41, "Node", 9), slot("twice", "int", prim("8")),  // one object is sent once
+        heap(42, "Box", 0),
+        End{}};
+    const auto results = readAll(reader, lines);
+    ASSERT_EQ(results.size(), 1u);
+    const MemorySnapshot& memory = std::get<StopRead>(results[0]).stop.memory;
+
+    ASSERT_EQ(memory.frames.size(), 2u);
+    EXPECT_EQ(memory.frames[0], (FrameBox{"Sum", "add", "Sum.java", 3,
+                                          {{"i", "int", prim("2")}, {"n", "Node", ref(41)}}}));
+    EXPECT_EQ(memory.frames[1],
+              (FrameBox{"Sum", "main", "Sum.java", 9, {{"head", "Node", ref(41)}}}));
+    ASSERT_EQ(memory.objects.size(), 2u);
+    EXPECT_EQ(memory.objects[0],
+              (HeapObject{41, "Node", HeapObject::Kind::Object, "",
+                          {{"next", "Node", ref(41)}, {"value", "int", prim("7")}}, 2, false}));
+    EXPECT_EQ(memory.objects[1].id, 42);
+    EXPECT_TRUE(memory.objects[1].slots.empty());
+    EXPECT_EQ(memory.objectsLeftOut, 3);
+    EXPECT_EQ(memory.returned, (ReturnedValue{"twice", prim("14")}));
+
+    // The next stop starts from nothing: no object, no returned value of the last one.
+    const auto next = readAll(reader, {kAtLine7, kMain, VarsOf{0}, End{}});
+    ASSERT_EQ(next.size(), 1u);
+    const MemorySnapshot& bare = std::get<StopRead>(next[0]).stop.memory;
+    EXPECT_EQ(bare.frames, (std::vector<FrameBox>{{"Sum", "main", "Sum.java", 7, {}}}));
+    EXPECT_TRUE(bare.objects.empty());
+    EXPECT_FALSE(bare.returned);
 }
 
 }  // namespace

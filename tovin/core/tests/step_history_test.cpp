@@ -39,7 +39,7 @@ std::string elementName(int index) {
 
 /// A stop in a loop at line, with a counter i and an array whose element i changes.
 StopSnapshot loopStop(int i) {
-    StopSnapshot stop{"step", "Sum.java", 10 + i % 3, "Sum", "main", {}, {}};
+    StopSnapshot stop{"step", "Sum.java", 10 + i % 3, "Sum", "main", {}, {}, {}};
     stop.frames = {Frame{0, "Sum", "add", "Sum.java", 4}, Frame{1, "Sum", "main", "Sum.java", 10}};
     std::vector<VarLine> lines = {v(0, "i", "int", "prim", std::to_string(i)),
                                   v(0, "a", "int[]", "array", "", 3)};
@@ -66,7 +66,7 @@ TEST(StepHistory, keepsTheLastStepsAndOrdinalsGoOnCounting) {
 
 TEST(StepHistory, anEmptyStopIsKeptToo) {
     StepHistory history;
-    const StopSnapshot bare{"main", "A.java", 1, "A", "main", {}, {}};
+    const StopSnapshot bare{"main", "A.java", 1, "A", "main", {}, {}, {}};
     EXPECT_EQ(history.add(bare), 1);
     EXPECT_EQ(history.latest().stop, bare);
     EXPECT_EQ(history.latest().framesLeftOut, 0u);
@@ -80,7 +80,7 @@ struct BoundCase {
 };
 
 TEST(StepHistory, valuesAreKeptToBoundedDepthLengthAndBreadth) {
-    const HistoryBounds bounds{10, 3, 5, 2, 4};
+    const HistoryBounds bounds{10, 3, 5, 2, 4, {}};
     const BoundCase cases[] = {
         {"a long string keeps its length",
          {v(0, "s", "java.lang.String", "string", "abcdefgh")},
@@ -113,7 +113,7 @@ TEST(StepHistory, valuesAreKeptToBoundedDepthLengthAndBreadth) {
     };
     for (const BoundCase& c : cases) {
         StepHistory history(bounds);
-        history.add(StopSnapshot{"step", "A.java", 1, "A", "m", {}, buildValueTree(c.lines)});
+        history.add(StopSnapshot{"step", "A.java", 1, "A", "m", {}, buildValueTree(c.lines), {}});
         const ValueTree kept = history.latest().stop.values;
         EXPECT_EQ(kept, buildValueTree(c.kept)) << c.what;
         ASSERT_FALSE(kept.roots.empty()) << c.what;
@@ -122,10 +122,10 @@ TEST(StepHistory, valuesAreKeptToBoundedDepthLengthAndBreadth) {
 }
 
 TEST(StepHistory, aDeepStackKeepsItsInnermostFrames) {
-    StopSnapshot deep{"step", "R.java", 3, "R", "down", {}, {}};
+    StopSnapshot deep{"step", "R.java", 3, "R", "down", {}, {}, {}};
     for (int i = 0; i < 6; ++i)
         deep.frames.push_back(Frame{i, "R", "down", "R.java", 3});
-    StepHistory history(HistoryBounds{10, 3, 200, 100, 4});
+    StepHistory history(HistoryBounds{10, 3, 200, 100, 4, {}});
     history.add(deep);
     const StepRecord kept = history.latest();
     ASSERT_EQ(kept.stop.frames.size(), 4u);
@@ -136,7 +136,7 @@ TEST(StepHistory, aDeepStackKeepsItsInnermostFrames) {
 
 TEST(StepHistory, memoryCountsSharedValuesOnceAndGivesBackWhatIsDropped) {
     // A history that has dropped many steps holds what a fresh one fed only its steps holds.
-    const HistoryBounds small{5, 3, 200, 100, 100};
+    const HistoryBounds small{5, 3, 200, 100, 100, {}};
     StepHistory longRun(small);
     for (int i = 1; i <= 40; ++i)
         longRun.add(loopStop(i));
@@ -157,6 +157,123 @@ TEST(StepHistory, memoryCountsSharedValuesOnceAndGivesBackWhatIsDropped) {
     same.add(big);
     EXPECT_LT(same.approximateBytes() - first, first / 4);
     EXPECT_EQ(same.at(0).stop, same.at(1).stop);
+}
+
+SlotValue refTo(ObjectId id) {
+    return {SlotValue::Kind::Reference, "", id};
+}
+SlotValue number(int n) {
+    return {SlotValue::Kind::Primitive, std::to_string(n), 0};
+}
+
+/// A stop at step i of a loop over a list of two nodes that two variables of two frames both
+/// reach: an array whose cell i % 40 changes, a string with its identity, a library value.
+StopSnapshot memoryStop(int i) {
+    StopSnapshot stop = loopStop(i);
+    MemorySnapshot& memory = stop.memory;
+    memory.frames = {
+        {"Sum", "add", "Sum.java", 4,
+         {{"i", "int", number(i)}, {"node", "Node", refTo(11)}, {"cells", "int[]", refTo(13)}}},
+        {"Sum", "main", "Sum.java", 10,
+         {{"head", "Node", refTo(11)},
+          {"name", "java.lang.String", {SlotValue::Kind::Text, "caf\u00e9", 15}},
+          {"in", "java.util.Scanner", refTo(14)},
+          {"none", "Node", {SlotValue::Kind::Null, "", 0}}}}};
+    HeapObject cells{13, "int[]", HeapObject::Kind::Array, "", {}, 1000, true};
+    for (int k = 0; k < 40; ++k)
+        cells.slots.push_back({elementName(k), "int", number(k == i % 40 ? i : k)});
+    cells.slots.push_back({elementName(999), "int", number(-1)});
+    memory.objects = {
+        {11, "Node", HeapObject::Kind::Object, "", {{"next", "Node", refTo(12)}, {"value", "int", number(1)}}, 2, false},
+        {12, "Node", HeapObject::Kind::Object, "", {{"next", "Node", refTo(11)}, {"value", "int", number(2)}}, 2, false},
+        cells,
+        {14, "java.util.Scanner", HeapObject::Kind::LibraryValue, "java.util.Scanner[position=0]", {}, 0, false}};
+    memory.objectsLeftOut = 2;
+    if (i % 2 == 0)
+        memory.returned = ReturnedValue{"twice", number(2 * i)};
+    return stop;
+}
+
+TEST(StepHistory, aStepsMemoryComesBackWithItsIdentitiesAsItWas) {
+    StepHistory history;
+    for (int i = 1; i <= 60; ++i)
+        history.add(memoryStop(i));
+    // Each step as it was, though most of its pieces are shared with the steps around it.
+    for (const int i : {1, 2, 30, 59, 60}) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        EXPECT_EQ(history.at(index).stop, memoryStop(i)) << "step " << i;
+        const RecordedStep recorded = history.recordedAt(index);
+        EXPECT_EQ(recorded.memory, memoryStop(i).memory) << "step " << i;
+        EXPECT_EQ(recorded.ordinal, i);
+        EXPECT_EQ(recorded.file, "Sum.java");
+        EXPECT_EQ(recorded.line, memoryStop(i).line);
+        EXPECT_EQ(recorded.method, "main");
+    }
+    // A call puts a frame in front: the outer frame is still matched with its earlier self.
+    StopSnapshot deeper = memoryStop(61);
+    deeper.memory.frames.insert(deeper.memory.frames.begin(),
+                                FrameBox{"Sum", "twice", "Sum.java", 2, {{"x", "int", number(3)}}});
+    history.add(deeper);
+    EXPECT_EQ(history.latest().stop.memory, deeper.memory);
+}
+
+TEST(StepHistory, aStepsMemoryIsKeptWithinItsBounds) {
+    HistoryBounds bounds;
+    bounds.frames = 1;
+    bounds.memory = MemoryBounds{2, 3, 4, 100};
+    StepHistory history(bounds);
+    StopSnapshot stop = memoryStop(2);
+    stop.memory.frames[0].locals.push_back({std::string(250, 'n'), "int", number(5)});
+    stop.memory.returned = ReturnedValue{"name", {SlotValue::Kind::Text, "abcdefgh", 15}};
+    history.add(stop);
+    const MemorySnapshot kept = history.latest().stop.memory;
+
+    ASSERT_EQ(kept.frames.size(), 1u) << "the frames' bound of the history holds";
+    EXPECT_EQ(kept.frames[0].locals, (std::vector<Slot>{{"i", "int", number(2)},
+                                                        {"node", "Node", refTo(11)},
+                                                        {"cells", "int[]", refTo(13)}}));
+    ASSERT_EQ(kept.objects.size(), 2u);
+    EXPECT_EQ(kept.objects[0].id, 11);
+    EXPECT_EQ(kept.objects[1].id, 12);
+    EXPECT_FALSE(kept.objects[0].cut) << "two fields within three kept";
+    EXPECT_EQ(kept.objectsLeftOut, 4) << "two left out by the helper, two by the history";
+    EXPECT_EQ(kept.returned->value.text, "abcd");
+
+    bounds.memory = MemoryBounds{10, 3, 2, 100};
+    StepHistory cut(bounds);
+    cut.add(stop);
+    const HeapObject cells = cut.latest().stop.memory.objects.at(2);
+    EXPECT_TRUE(cells.cut);
+    EXPECT_EQ(cells.length, 1000);
+    EXPECT_EQ(cells.slots.size(), 3u);
+    EXPECT_EQ(cut.latest().stop.memory.objects.at(3).summary, "ja");
+    EXPECT_EQ(cut.latest().stop.memory.frames[0].locals.at(0).value.text, "2");
+}
+
+TEST(StepHistory, unchangedMemoryIsSharedAndWhatIsDroppedIsGivenBack) {
+    const HistoryBounds small{5, 3, 200, 100, 100, {}};
+    StepHistory longRun(small);
+    for (int i = 1; i <= 40; ++i)
+        longRun.add(memoryStop(i));
+    StepHistory fresh(small);
+    for (int i = 36; i <= 40; ++i)
+        fresh.add(memoryStop(i));
+    EXPECT_EQ(longRun.approximateBytes(), fresh.approximateBytes());
+
+    // The same memory again costs a small part of what it cost the first time.
+    StopSnapshot withoutValues = memoryStop(3);
+    withoutValues.values = {};
+    StepHistory same(small);
+    same.add(withoutValues);
+    const std::size_t first = same.approximateBytes();
+    same.add(withoutValues);
+    EXPECT_LT(same.approximateBytes() - first, first / 4);
+    // A changed cell changes that step alone.
+    StopSnapshot changed = withoutValues;
+    changed.memory.objects[2].slots[5].value = number(-5);
+    same.add(changed);
+    EXPECT_EQ(same.at(1).stop.memory, withoutValues.memory);
+    EXPECT_EQ(same.at(2).stop.memory, changed.memory);
 }
 
 }  // namespace
