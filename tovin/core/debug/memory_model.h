@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Qt defines "slots" as a macro (its signal-and-slot keyword); a window's source that includes
+// this header would lose HeapObject's field of that name. It is out of the way here alone.
+#pragma push_macro("slots")
+#undef slots
+
 namespace tovin::debug {
 
 /// Identity of an object while it lives (the debug interface's unique id); 0 is no object.
@@ -99,3 +104,5 @@ struct RecordedStep {
 };
 
 }  // namespace tovin::debug
+
+#pragma pop_macro("slots")

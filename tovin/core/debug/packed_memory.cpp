@@ -56,7 +56,7 @@ Slot boundedSlot(const Slot& slot, std::size_t textChars) {
 /// The first slots of a frame or an object, each bounded; whether some were left out.
 bool keepSlots(std::vector<Slot>& kept, const std::vector<Slot>& slots,
                const MemoryBounds& bounds) {
-    const std::size_t count = std::min(slots.size(), bounds.slots);
+    const std::size_t count = std::min(slots.size(), bounds.slotsKept);
     kept.clear();
     kept.reserve(count);
     for (std::size_t i = 0; i < count; ++i)

@@ -17,7 +17,7 @@ struct MemoryBounds {
     /// Objects kept, in the order first reached; the rest count as left out.
     std::size_t objects = 200;
     /// Slots kept of one frame's variables or of one object (the object is then cut).
-    std::size_t slots = 100;
+    std::size_t slotsKept = 100;
     /// Characters of a value's text or an object's summary (names and types keep 200).
     std::size_t textChars = 200;
     /// Innermost frames kept.

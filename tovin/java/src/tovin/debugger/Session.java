@@ -12,6 +12,7 @@ import com.sun.jdi.event.ClassPrepareEvent;
 import com.sun.jdi.event.Event;
 import com.sun.jdi.event.EventSet;
 import com.sun.jdi.event.ExceptionEvent;
+import com.sun.jdi.event.MethodExitEvent;
 import com.sun.jdi.event.StepEvent;
 import com.sun.jdi.event.VMDeathEvent;
 import com.sun.jdi.event.VMDisconnectEvent;
@@ -41,6 +42,8 @@ final class Session {
     private final BlockingQueue<Runnable> tasks;
     private final Breakpoints breakpoints;
     private final Stops stops;
+    /** What the student's calls return during a Step Over or Step Out. */
+    private final Returns returns = new Returns();
     private Listener listener;
     private boolean expected;
     private VirtualMachine vm;  // Null until the program has connected.
@@ -203,6 +206,8 @@ final class Session {
                 atStart = true;
             } else if (event instanceof ClassPrepareEvent) {
                 classPrepared(((ClassPrepareEvent) event).referenceType());
+            } else if (event instanceof MethodExitEvent) {
+                returns.exited((MethodExitEvent) event);
             } else {
                 best = Stops.better(best, candidate(event));
             }
@@ -221,7 +226,10 @@ final class Session {
         }
         stopSet = set;
         stopThread = best.thread;
-        stops.report(best);
+        // Only a step's own end says what its calls returned: a breakpoint inside them wins.
+        Returns.Value returned = returns.take();
+        stops.report(best, best.reason.equals("step") ? returned : null);
+        returns.release();
     }
 
     /** What an event asks for; null for one that ends in no stop of its own. */
@@ -263,6 +271,11 @@ final class Session {
 
     private void step(int depth) throws IncompatibleThreadStateException {
         if (isStopped()) {
+            if (depth == StepRequest.STEP_INTO) {
+                returns.stop();
+            } else {
+                returns.watch(vm, stopThread, depth == StepRequest.STEP_OVER);
+            }
             newStep(stopThread, depth);
             resume();
         }

@@ -22,7 +22,10 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
 
-/** What a stop sends: the stop, every frame of its thread, and the variables of one frame. */
+/**
+ * What a stop sends: the stop, every frame of its thread, the variables of one frame, and the
+ * memory every frame reaches.
+ */
 final class Stops {
     /** Why the program stops, in the order one reason wins over another in one event set. */
     private static final List<String> REASONS = List.of("exception", "step", "breakpoint", "main");
@@ -45,10 +48,12 @@ final class Stops {
     private final Lines out;
     private final Calls calls = new Calls();
     private final Values values;
+    private final Memory memory;
 
     Stops(Lines out) {
         this.out = out;
         this.values = new Values(out, calls);
+        this.memory = new Memory(out, values);
     }
 
     static Candidate better(Candidate a, Candidate b) {
@@ -82,9 +87,10 @@ final class Stops {
 
     /**
      * stopped, the frames, the variables of the frame the stop names (frame 0 but for an
-     * exception thrown inside the Java system), end; an exception's line comes first.
+     * exception thrown inside the Java system), what a call just returned, the memory, end; an
+     * exception's line comes first.
      */
-    void report(Candidate stop) throws IncompatibleThreadStateException {
+    void report(Candidate stop, Returns.Value returned) throws IncompatibleThreadStateException {
         values.newStop(stop.thread);
         if (stop.exception != null) {
             out.send("exception", stop.exception.referenceType().name(),
@@ -94,12 +100,20 @@ final class Stops {
         Location at = frames.get(stop.frame).location();
         out.send("stopped", stop.reason, sourceOf(at), lineOf(at), at.declaringType().name(),
                  at.method().name());
+        List<List<Named>> variables = new ArrayList<>();
         for (int i = 0; i < frames.size(); i++) {
             Location location = frames.get(i).location();
             out.send("frame", i, location.declaringType().name(), location.method().name(),
                      sourceOf(location), lineOf(location));
+            if (i < Memory.MAX_FRAMES) {
+                variables.add(variablesOf(frames.get(i)));
+            }
         }
-        sendVariables(frames.get(stop.frame), stop.frame);
+        sendVariables(stop.frame < variables.size() ? variables.get(stop.frame)
+                                                    : variablesOf(frames.get(stop.frame)),
+                      stop.frame);
+        memory.send(variables, returned);
+        out.send("end");
     }
 
     /** The answer to "frame N": its variables, or an error for a frame the thread lacks. */
@@ -108,7 +122,8 @@ final class Stops {
             out.send("error", "bad-frame", "There is no frame " + index + ".");
             return;
         }
-        sendVariables(thread.frame(index), index);
+        sendVariables(variablesOf(thread.frame(index)), index);
+        out.send("end");
     }
 
     /** The insides of an object left out of this stop's values ("open REF"). */
@@ -116,14 +131,26 @@ final class Stops {
         values.sendInsides(ref);
     }
 
+    /** A frame's variable: its name, its declared type and its value. */
+    static final class Named {
+        final String name;
+        final String declared;
+        final Value value;
+
+        Named(String name, String declared, Value value) {
+            this.name = name;
+            this.declared = declared;
+            this.value = value;
+        }
+    }
+
     /**
      * The frame's locals, this, and the static fields of the student's class it runs in, named
-     * "Class.field" as Java's own messages name them. Everything is read before the first
-     * value is sent: a toString call resumes the thread for a moment, and the frame read
-     * before it is then no longer valid.
+     * "Class.field" as Java's own messages name them. They are read before the first value is
+     * sent: a toString call resumes the thread for a moment, and the frame read before it is
+     * then no longer valid (the values themselves stay valid).
      */
-    private void sendVariables(StackFrame frame, int index) {
-        out.send("vars", index);
+    static List<Named> variablesOf(StackFrame frame) {
         List<LocalVariable> locals = List.of();
         Map<LocalVariable, Value> known = Map.of();
         try {
@@ -144,17 +171,26 @@ final class Stops {
             }
         }
         Map<Field, Value> staticValues = statics.isEmpty() ? Map.of() : declaring.getValues(statics);
+        List<Named> named = new ArrayList<>();
         for (LocalVariable local : locals) {
-            values.send(0, local.name(), local.typeName(), known.get(local));
+            named.add(new Named(local.name(), local.typeName(), known.get(local)));
         }
         if (self != null) {
-            values.send(0, "this", self.referenceType().name(), self);
+            named.add(new Named("this", self.referenceType().name(), self));
         }
         String owner = simpleName(declaring.name());
         for (Field field : statics) {
-            values.send(0, owner + "." + field.name(), field.typeName(), staticValues.get(field));
+            named.add(new Named(owner + "." + field.name(), field.typeName(),
+                                staticValues.get(field)));
         }
-        out.send("end");
+        return named;
+    }
+
+    private void sendVariables(List<Named> variables, int index) {
+        out.send("vars", index);
+        for (Named variable : variables) {
+            values.send(0, variable.name, variable.declared, variable.value);
+        }
     }
 
     /** "Outer$Inner" and "pkg.Outer" as Java's messages name a class: "Inner", "Outer". */

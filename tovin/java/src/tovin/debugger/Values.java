@@ -55,6 +55,8 @@ final class Values {
     /** The stopped thread, which runs the toString calls; null: none are made. */
     private ThreadReference thread;
     private int callsLeft;
+    /** The toString texts of this stop by object, so that the memory asks no object twice. */
+    private final Map<Long, String> texts = new HashMap<>();
 
     Values(Lines out, Calls calls) {
         this.out = out;
@@ -66,6 +68,7 @@ final class Values {
         thread = stopped;
         callsLeft = MAX_CALLS_PER_STOP;
         leftOut.clear();
+        texts.clear();
     }
 
     /**
@@ -182,14 +185,23 @@ final class Values {
         return true;
     }
 
-    /** The object's toString, run in the stopped thread alone; empty when it cannot run. */
-    private String toStringOf(ObjectReference object) {
+    /**
+     * The object's toString, run in the stopped thread alone, once per object and stop; empty
+     * when it cannot run.
+     */
+    String toStringOf(ObjectReference object) {
+        String known = texts.get(object.uniqueID());
+        if (known != null) {
+            return known;
+        }
         if (thread == null || callsLeft <= 0) {
             return "";
         }
         callsLeft--;
         Value text = calls.call(thread, object, "toString", "()Ljava/lang/String;");
-        return text instanceof StringReference ? ((StringReference) text).value() : "";
+        String made = text instanceof StringReference ? ((StringReference) text).value() : "";
+        texts.put(object.uniqueID(), made);
+        return made;
     }
 
     private Composite composite(ObjectReference object) {
@@ -227,7 +239,7 @@ final class Values {
      * declared, so a class that extends a window does not bury its own fields under the
      * window's hundreds.
      */
-    private static List<Field> shownFields(ReferenceType type) {
+    static List<Field> shownFields(ReferenceType type) {
         boolean student = StudentCode.isStudentClass(type.name());
         List<Field> shown = new ArrayList<>();
         for (Field field : type.allFields()) {
@@ -239,7 +251,7 @@ final class Values {
         return shown;
     }
 
-    private static PrimitiveValue unboxed(ObjectReference object) {
+    static PrimitiveValue unboxed(ObjectReference object) {
         ReferenceType type = object.referenceType();
         if (!(type instanceof ClassType) || !BOXES.contains(type.name())) {
             return null;
@@ -270,11 +282,15 @@ final class Values {
 
     /** The first MAX_STRING characters, never splitting a surrogate pair. */
     static String cut(String text) {
-        if (text.length() <= MAX_STRING) {
+        return cut(text, MAX_STRING);
+    }
+
+    /** The first most characters, never splitting a surrogate pair. */
+    static String cut(String text, int most) {
+        if (text.length() <= most) {
             return text;
         }
-        int end = Character.isHighSurrogate(text.charAt(MAX_STRING - 1)) ? MAX_STRING - 1
-                                                                          : MAX_STRING;
+        int end = Character.isHighSurrogate(text.charAt(most - 1)) ? most - 1 : most;
         return text.substring(0, end);
     }
 
