@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "debug_helper.h"
+#include "debug_memory_reader.h"
 #include "debug_protocol.h"
 
 namespace tovin::testing {
@@ -57,6 +58,24 @@ struct StopSeen {
     std::vector<debug::Frame> frames;
     int varsOf = -1;
     std::vector<debug::VarLine> vars;
+    /// Every frame's variables and the objects they reach, as the stop sent them.
+    debug::MemorySnapshot memory;
+
+    /// The object of the memory with id, or nullptr.
+    const debug::HeapObject* object(debug::ObjectId id) const {
+        for (const debug::HeapObject& o : memory.objects)
+            if (o.id == id)
+                return &o;
+        return nullptr;
+    }
+    /// The slot of frame's variables (or of object's) named name, or nullptr.
+    static const debug::Slot* slotIn(const std::vector<debug::Slot>& from,
+                                     const std::string& name) {
+        for (const debug::Slot& s : from)
+            if (s.name == name)
+                return &s;
+        return nullptr;
+    }
 
     /// The first variable of the given depth and name (after the variable `after`, if given).
     const debug::VarLine* var(const std::string& name, int depth = 0) const {
@@ -165,9 +184,12 @@ public:
     bool readUntilEnd(StopSeen& stop, int limitMillis = 60000) {
         QElapsedTimer timer;
         timer.start();
+        debug::MemoryReader memory;
         for (;;) {
             for (; cursor < messages.size(); ++cursor) {
                 const debug::Message& m = messages[cursor];
+                if (memory.take(m))
+                    continue;
                 if (const auto* frame = std::get_if<debug::Frame>(&m))
                     stop.frames.push_back(*frame);
                 else if (const auto* vars = std::get_if<debug::VarsOf>(&m))
@@ -176,6 +198,7 @@ public:
                     stop.vars.push_back(*var);
                 else if (std::holds_alternative<debug::End>(m)) {
                     ++cursor;
+                    stop.memory = memory.finish(stop.frames);
                     return true;
                 }
             }
