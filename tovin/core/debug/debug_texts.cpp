@@ -1,5 +1,9 @@
 #include "debug_texts.h"
 
+#include <algorithm>
+
+#include "debug_values.h"
+
 namespace tovin::debug {
 
 std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass,
@@ -13,6 +17,46 @@ std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass,
         text += exceptionMessage;
     }
     return text;
+}
+
+namespace {
+
+/// An object a returned reference names, as a student would say it.
+std::string objectText(ObjectId id, const MemorySnapshot& memory) {
+    const auto found = std::ranges::find(memory.objects, id, &HeapObject::id);
+    if (found == memory.objects.end())
+        return "an object";
+    const std::string type = simpleTypeName(found->type);
+    const std::string count = withThousands(found->length);
+    switch (found->kind) {
+        case HeapObject::Kind::Array:
+            // "int[]" with its length in the first brackets: "int[3]", "int[3][]".
+            return type.substr(0, type.find('[')) + "[" + count + "]" +
+                   type.substr(std::min(type.size(), type.find('[') + 2));
+        case HeapObject::Kind::Contents:
+            return type + " of " + count;
+        case HeapObject::Kind::LibraryValue:
+        case HeapObject::Kind::String:
+            return found->summary.empty() ? type : found->summary;
+        case HeapObject::Kind::Object:
+            break;
+    }
+    return type;
+}
+
+}  // namespace
+
+std::string returnedText(const ReturnedValue& returned, const MemorySnapshot& memory) {
+    const SlotValue& value = returned.value;
+    std::string text = returned.method + " returned ";
+    switch (value.kind) {
+        case SlotValue::Kind::Primitive: return text + value.text;
+        case SlotValue::Kind::Null: return text + "null";
+        case SlotValue::Kind::Text: return text + '"' + javaEscaped(value.text, '"') + '"';
+        case SlotValue::Kind::Reference: return text + objectText(value.object, memory);
+        case SlotValue::Kind::NotRecorded: break;
+    }
+    return text + "a value that was not recorded";
 }
 
 std::string lookBackStatusText(std::int64_t step, std::int64_t latest, int line) {

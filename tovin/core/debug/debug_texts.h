@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "debug_protocol.h"
+#include "memory_model.h"
 
 namespace tovin::debug {
 
@@ -38,6 +39,11 @@ std::string stopStatusText(const Stopped& stop, std::string_view exceptionClass,
 /// The status line while an earlier step is on screen, naming the step shown and where it
 /// was: "Step 3 of 12: stopped at line 7".
 std::string lookBackStatusText(std::int64_t step, std::int64_t latest, int line);
+
+/// What the call a step just finished gave back, shown above the variables until the next
+/// step: "average returned 59.0", "name returned "node 5"", "make returned Node", "marks
+/// returned int[3]", "find returned null". memory is the stop's, which holds the object.
+std::string returnedText(const ReturnedValue& returned, const MemorySnapshot& memory);
 
 /// A call stack row: "method (File.java:line)"; a frame without a source says so.
 std::string frameText(const Frame& frame);

@@ -31,6 +31,35 @@ TEST(DebugTexts, aStopSaysWhereAndAnExceptionSaysWhich) {
         EXPECT_EQ(stopStatusText(c.stop, c.exceptionClass, c.message), c.expected) << c.expected;
 }
 
+TEST(DebugTexts, aReturnedValueSaysWhatTheCallGaveBack) {
+    using Kind = SlotValue::Kind;
+    MemorySnapshot memory;
+    memory.objects = {{7, "Alias$Node", HeapObject::Kind::Object, "", {}, 2, false},
+                      {8, "int[]", HeapObject::Kind::Array, "", {}, 3, false},
+                      {9, "double[][]", HeapObject::Kind::Array, "", {}, 1200, true},
+                      {10, "java.util.ArrayList", HeapObject::Kind::Contents, "", {}, 4, false},
+                      {11, "java.util.Scanner", HeapObject::Kind::LibraryValue, "", {}, 0, false},
+                      {12, "java.util.Random", HeapObject::Kind::LibraryValue, "rnd", {}, 0, false}};
+    struct Case {
+        SlotValue value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{Kind::Primitive, "59.0", 0}, "average returned 59.0"},
+        {{Kind::Null, "", 0}, "average returned null"},
+        {{Kind::Text, "say \"hi\"\n", 5}, "average returned \"say \\\"hi\\\"\\n\""},
+        {{Kind::Reference, "", 7}, "average returned Node"},
+        {{Kind::Reference, "", 8}, "average returned int[3]"},
+        {{Kind::Reference, "", 9}, "average returned double[1,200][]"},
+        {{Kind::Reference, "", 10}, "average returned ArrayList of 4"},
+        {{Kind::Reference, "", 11}, "average returned Scanner"},
+        {{Kind::Reference, "", 12}, "average returned rnd"},
+        {{Kind::Reference, "", 99}, "average returned an object"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(returnedText({"average", c.value}, memory), c.expected);
+}
+
 TEST(DebugTexts, lookingBackTheStatusNamesTheStepShownAndItsLine) {
     EXPECT_EQ(lookBackStatusText(3, 12, 7), "Step 3 of 12: stopped at line 7");
     EXPECT_EQ(lookBackStatusText(1, 2, 140), "Step 1 of 2: stopped at line 140");

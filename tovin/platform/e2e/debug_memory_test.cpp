@@ -2,9 +2,10 @@
 // variables and the objects they reach with identities that hold from step to step, what a
 // stepped-over or stepped-out call returned, and the bounds that keep a stop with a big data
 // structure small and quick.
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "debugged_program.h"
 
@@ -19,9 +20,9 @@ using debug::ObjectId;
 using debug::Slot;
 using debug::SlotValue;
 using testing::DebugRun;
-using testing::StopSeen;
 using testing::kJdk17;
 using testing::lineWith;
+using testing::StopSeen;
 
 const QByteArray kAlias = R"(public class Alias {
     static class Node {
@@ -86,8 +87,8 @@ protected:
         if (!QFile::exists(kJdk17 + "/bin/javac"))
             return;
         folder_ = new QTemporaryDir();
-        compiled_ = testing::compileJava(folder_->path(),
-                                         {{"Alias.java", kAlias}, {"Chain.java", kChain}});
+        compiled_ =
+            testing::compileJava(folder_->path(), {{"Alias.java", kAlias}, {"Chain.java", kChain}});
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -126,9 +127,7 @@ protected:
         const Slot* slot = object ? StopSeen::slotIn(object->slots, name) : nullptr;
         return slot ? slot->value : SlotValue{};
     }
-    static SlotValue prim(const std::string& text) {
-        return {SlotValue::Kind::Primitive, text, 0};
-    }
+    static SlotValue prim(const std::string& text) { return {SlotValue::Kind::Primitive, text, 0}; }
 
     static inline QTemporaryDir* folder_ = nullptr;
     static inline QString compiled_;
@@ -136,8 +135,8 @@ protected:
 };
 
 TEST_F(DebugMemoryTest, anObjectKeepsItsIdentityAcrossStepsAndAliasesShareIt) {
-    ASSERT_TRUE(run_.begin(folder_->path(), "Alias", {{"Alias.java", lineWith(kAlias, "@link")}},
-                           false));
+    ASSERT_TRUE(
+        run_.begin(folder_->path(), "Alias", {{"Alias.java", lineWith(kAlias, "@link")}}, false));
     const StopSeen first = stopOrFail();
     const SlotValue marks = local(first, "marks");
     ASSERT_EQ(marks.kind, SlotValue::Kind::Reference);
@@ -178,8 +177,8 @@ TEST_F(DebugMemoryTest, anObjectKeepsItsIdentityAcrossStepsAndAliasesShareIt) {
 }
 
 TEST_F(DebugMemoryTest, aStepOverOfACallSaysWhatItReturnedAndAVoidCallSaysNothing) {
-    ASSERT_TRUE(run_.begin(folder_->path(), "Alias", {{"Alias.java", lineWith(kAlias, "@call")}},
-                           false));
+    ASSERT_TRUE(
+        run_.begin(folder_->path(), "Alias", {{"Alias.java", lineWith(kAlias, "@call")}}, false));
     const StopSeen atCall = stopOrFail();
     EXPECT_FALSE(atCall.memory.returned) << "a breakpoint's stop ends no call";
 
@@ -207,8 +206,8 @@ TEST_F(DebugMemoryTest, aStepOverOfACallSaysWhatItReturnedAndAVoidCallSaysNothin
 }
 
 TEST_F(DebugMemoryTest, aStepOutSaysWhatTheMethodReturned) {
-    ASSERT_TRUE(run_.begin(folder_->path(), "Alias",
-                           {{"Alias.java", lineWith(kAlias, "@return")}}, false));
+    ASSERT_TRUE(
+        run_.begin(folder_->path(), "Alias", {{"Alias.java", lineWith(kAlias, "@return")}}, false));
     stopOrFail();
     const StopSeen back = stopAfter("out");
     EXPECT_EQ(back.stopped.method, "main");
@@ -217,8 +216,8 @@ TEST_F(DebugMemoryTest, aStepOutSaysWhatTheMethodReturned) {
 }
 
 TEST_F(DebugMemoryTest, tenThousandNodesStayWithinTheBoundsAndTheStopStaysQuick) {
-    ASSERT_TRUE(run_.begin(folder_->path(), "Chain", {{"Chain.java", lineWith(kChain, "@look")}},
-                           false));
+    ASSERT_TRUE(
+        run_.begin(folder_->path(), "Chain", {{"Chain.java", lineWith(kChain, "@look")}}, false));
     QElapsedTimer timer;
     timer.start();
     const StopSeen stop = stopOrFail();

@@ -82,6 +82,14 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     status->setTextFormat(Qt::PlainText);
     layout->addWidget(status);
     layout->addWidget(buildButtons());
+    returned = new QLabel(body);
+    returned->setObjectName("debugReturned");
+    returned->setTextFormat(Qt::PlainText);
+    returned->setWordWrap(true);
+    returned->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    returned->setAccessibleName("Returned value");
+    returned->hide();
+    layout->addWidget(returned);
     auto* split = new QSplitter(Qt::Vertical, body);
     variables = new QTreeWidget(split);
     variables->setObjectName("debugVariables");
@@ -206,6 +214,7 @@ bool DebugPane::keepsOpen() const {
 
 void DebugPane::showNotDebugging() {
     showStatus(qs(kNotDebugging));
+    showReturned({});
     openRows_.clear();
     shownKey_.clear();
     settingRows_ = true;
@@ -219,6 +228,7 @@ void DebugPane::showNotDebugging() {
 
 void DebugPane::showRunning() {
     showStatus(qs(kProgramRunning));
+    showReturned({});
     settingRows_ = true;
     variables->clear();
     settingRows_ = false;
@@ -229,6 +239,11 @@ void DebugPane::showRunning() {
 
 void DebugPane::showStatus(const QString& text) {
     status->setText(text);
+}
+
+void DebugPane::showReturned(const QString& text) {
+    returned->setText(text);
+    returned->setVisible(!text.isEmpty());
 }
 
 void DebugPane::showVariables(const ValueTree& values, const std::set<NamePath>& changed,

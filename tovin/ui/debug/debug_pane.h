@@ -47,6 +47,8 @@ public:
     /// The program runs: the panes keep nothing that could be taken for now.
     void showRunning();
     void showStatus(const QString& text);
+    /// What the call a step just finished returned, above the variables; empty hides it.
+    void showReturned(const QString& text);
     /// The variables of one frame, the changed ones marked; the rows opened earlier in the
     /// frame of key (see openRowsKey) are opened again while they are there.
     void showVariables(const tovin::debug::ValueTree& values,
@@ -67,6 +69,8 @@ public:
     QListWidget* callStack = nullptr;
     QSlider* lookBack = nullptr;
     QLabel* status = nullptr;
+    /// "average returned 59.0" after a Step Over or Step Out of a call, until the next step.
+    QLabel* returned = nullptr;
     QLabel* stepCounter = nullptr;
     QLabel* lookingBack = nullptr;
     QPushButton* continueButton = nullptr;

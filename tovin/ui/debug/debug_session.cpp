@@ -291,6 +291,8 @@ void DebugSession::finish() {
             editor->setReadOnlyFor(CodeEditor::ReadOnlyReason::Debugging, false);
     frozen_.clear();
     sessionFolder_.clear();
+    latestMemory_ = {};
+    clearMemory();
     pane_->showNotDebugging();
     // The pane is for the session; the student who wants it beside the editor keeps it.
     pane_->closeAfterSession(host_.window);
@@ -304,6 +306,7 @@ void DebugSession::send(std::string_view word) {
     stopped_ = false;
     clearStopLine();
     pane_->showRunning();
+    clearMemory();
     showStatus(kProgramRunning);
     emit stateChanged();
     helper_->send(plainCommand(word));
@@ -475,6 +478,7 @@ void DebugSession::showStop(const StopRead& read) {
     lastFrame_ = frame;
     lastValues_ = stop.values;
     latestFrames_ = stop.frames;
+    latestMemory_ = stop.memory;
     history_.add(stop);
     stopped_ = true;
     // A stop in another file of the program shows that file's tab.
@@ -485,6 +489,7 @@ void DebugSession::showStop(const StopRead& read) {
     pane_->showVariables(stop.values, changed,
                          openRowsKey(stop.frames, static_cast<std::size_t>(chosenFrame_)));
     pane_->showFrames(stop.frames, chosenFrame_);
+    showMemory(latestMemory_, true);
     const bool thrown = stop.reason == "exception" && read.exception;
     latestStatus_ = stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
                                    thrown ? read.exception->className : "",
@@ -530,6 +535,7 @@ void DebugSession::showStep(std::size_t index) {
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
                          openRowsKey(step.stop.frames, static_cast<std::size_t>(named)));
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, named);
+    showMemory(latest ? latestMemory_ : step.stop.memory, latest);
     const auto newest = history_.ordinalAt(history_.size() - 1);
     // The header names the step on screen, so that it never contradicts the look-back label.
     pane_->showStatus(qs(latest ? latestStatus_
@@ -538,6 +544,17 @@ void DebugSession::showStep(std::size_t index) {
                      newest);
     // An earlier step is only to be read; Continue and the steps go on from the latest.
     pane_->setCanStep(stopped_);
+}
+
+void DebugSession::showMemory(const MemorySnapshot& memory, bool latest) {
+    shownMemory_ = memory;
+    pane_->showReturned(memory.returned ? qs(returnedText(*memory.returned, memory)) : QString());
+    emit memoryShown(shownMemory_, latest);
+}
+
+void DebugSession::clearMemory() {
+    shownMemory_ = {};
+    emit memoryCleared();
 }
 
 void DebugSession::chooseFrame(int index) {

@@ -82,12 +82,21 @@ public:
     /// The port the helper started ahead listens on, 0 when none does yet (for tests).
     int sparePort() const { return spare_ ? sparePort_ : 0; }
     const tovin::debug::StepHistory& history() const { return history_; }
+    /// The memory of the step on screen (the latest stop's, or the step looked back at as it
+    /// was recorded); empty while the program runs or no session is.
+    const tovin::debug::MemorySnapshot& shownMemory() const { return shownMemory_; }
 
 signals:
     /// A session started or ended, the program stopped or went on.
     void stateChanged();
     /// A stop has been shown in full: the stop line, the variables and the call stack.
     void stopShown();
+    /// The memory of the step now on screen: at each stop (latest true) and each step looked
+    /// back at (latest false while an earlier one is shown). Only the latest's objects are
+    /// still there in the paused program.
+    void memoryShown(const tovin::debug::MemorySnapshot& memory, bool latest);
+    /// The program runs on or the session ended: no memory is on screen.
+    void memoryCleared();
 
 private:
     /// The current tab's document.
@@ -128,6 +137,10 @@ private:
     /// stack, the status and the step counter; an uncaught exception also in the message list.
     void showStop(const tovin::debug::StopRead& read);
     void showStep(std::size_t index);
+    /// Shows memory as the step on screen's: its returned value above the variables, and the
+    /// memory to whoever draws it.
+    void showMemory(const tovin::debug::MemorySnapshot& memory, bool latest);
+    void clearMemory();
     void chooseFrame(int index);
     /// Asks the paused program for the insides of object ref, opened by the student.
     void fetchInsides(std::int64_t ref);
@@ -180,6 +193,9 @@ private:
     tovin::debug::FrameIdentity lastFrame_;
     tovin::debug::ValueTree lastValues_;
     std::vector<tovin::debug::Frame> latestFrames_;
+    /// The latest stop's memory in full, and the memory of the step on screen.
+    tovin::debug::MemorySnapshot latestMemory_;
+    tovin::debug::MemorySnapshot shownMemory_;
     /// The latest stop's status line, shown again when the student returns from looking back.
     std::string latestStatus_;
     /// The row of latestFrames_ whose variables the pane shows.

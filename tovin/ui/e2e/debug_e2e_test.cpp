@@ -159,6 +159,8 @@ struct Seen {
     std::map<std::string, bool> changed;
     std::vector<std::string> frames;
     std::string status;
+    /// The returned value's line above the variables, empty when hidden.
+    std::string returned;
 };
 
 class DebugEndToEnd : public ToolchainEndToEnd {
@@ -209,6 +211,8 @@ protected:
         for (int row = 0; row < pane().callStack->count(); ++row)
             seen.frames.push_back(pane().callStack->item(row)->text().toStdString());
         seen.status = pane().status->text().toStdString();
+        if (pane().returned->isVisibleTo(&pane()))
+            seen.returned = pane().returned->text().toStdString();
         return seen;
     }
 
@@ -329,6 +333,55 @@ TEST_F(DebugEndToEnd, stepIntoEntersTheStudentsMethodAndStepOutReturns) {
               (std::vector<std::string>{"twice (Loop.java:3)", "main (Loop.java:12)"}));
     EXPECT_EQ(seen[2].stopLine, kCallLine);
     EXPECT_EQ(seen[2].frames.size(), 1u);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, aStepOutSaysWhatTheMethodReturnedAndEachStepHandsOnItsMemory) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    form->EditWin->toggleBreakpoint(kCallLine);
+    // What the memory signals said: innermost method and whether it was the latest stop.
+    std::vector<std::string> shown;
+    int cleared = 0;
+    const auto onShown = QObject::connect(
+        &form->debugger(), &DebugSession::memoryShown,
+        [&](const tovin::debug::MemorySnapshot& memory, bool latest) {
+            shown.push_back((memory.frames.empty() ? "" : memory.frames.front().method) +
+                            (latest ? " latest" : " earlier"));
+        });
+    const auto onCleared = QObject::connect(&form->debugger(), &DebugSession::memoryCleared,
+                                            [&] { ++cleared; });
+    Seen backInside, backAfter;
+    std::size_t numbersInArray = 0;
+    const auto seen = debugWith({
+        [this] { form->debugControls.StepIntoItem->trigger(); },
+        [this] { form->debugControls.StepOutItem->trigger(); },
+        [&] {
+            pane().lookBack->setValue(1);
+            backInside = look();
+            pane().lookBack->setValue(2);
+            backAfter = look();
+            const auto& memory = form->debugger().shownMemory();
+            for (const auto& object : memory.objects)
+                if (object.type == "int[]")
+                    numbersInArray = static_cast<std::size_t>(object.length);
+            form->debugControls.ContinueItem->trigger();
+        },
+    });
+    QObject::disconnect(onShown);
+    QObject::disconnect(onCleared);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].returned, "") << "a breakpoint's stop ends no call";
+    EXPECT_EQ(seen[1].returned, "") << "Step Into ends no call";
+    EXPECT_EQ(seen[2].stopLine, kCallLine);
+    EXPECT_EQ(seen[2].returned, "twice returned 28");
+    EXPECT_EQ(backInside.returned, "") << "the step looked back at had none";
+    EXPECT_EQ(backAfter.returned, "twice returned 28");
+    EXPECT_EQ(numbersInArray, 5u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"main latest", "twice latest", "main latest",
+                                               "twice earlier", "main latest"}));
+    EXPECT_GE(cleared, 3) << "each step and the session's end clear the memory shown";
+    EXPECT_TRUE(form->debugger().shownMemory().frames.empty());
     expectSessionOver();
 }
 
