@@ -1,6 +1,7 @@
 // The debug helper on the real JDK 17, without any window: how long one Step Over takes from
 // the command written to the stop's "end" read (the helper's share of a step the student sees,
-// which also has the panes to fill), and how long the start of a debug session takes to its
+// which also has the panes to fill), what a stop's memory of 200 reachable objects adds to
+// that beside a loop that reaches none, and how long the start of a debug session takes to its
 // first stop (the helper's JVM and the debug interface, the program's JVM with the agent,
 // the connection) beside a plain java run of the same class to its first output line.
 // Usage: bench_debug_helper_step [steps]
@@ -31,6 +32,29 @@ const QByteArray kLoop = R"(public class Loop {
 }
 )";
 
+// The same loop with a tree of 255 nodes in reach: the stop's memory keeps 200 of them.
+const QByteArray kWide = R"(public class Wide {
+    static class Tree { Tree left, right; int value; }
+    static Tree grown(int levels, int value) {
+        Tree tree = new Tree();
+        tree.value = value;
+        if (levels > 1) {
+            tree.left = grown(levels - 1, 2 * value);
+            tree.right = grown(levels - 1, 2 * value + 1);
+        }
+        return tree;
+    }
+    public static void main(String[] args) {
+        Tree tree = grown(8, 1);
+        long total = 0;
+        for (int i = 0; i < 1000000; i++) {
+            total += i; // @body
+        }
+        System.out.println(total + tree.value);
+    }
+}
+)";
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -45,20 +69,25 @@ double millis(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-/// Step Over times in ms, from "over" written to the stop's end read.
-std::vector<double> stepTimes(const QString& folder, int steps) {
+/// Step Over times in ms of the loop of program (named name), from "over" written to the
+/// stop's end read; objects gets the number of objects the last stop's memory kept.
+std::vector<double> stepTimes(const QString& folder, const QString& name, const QByteArray& program,
+                              int steps, std::size_t& objects) {
     DebugRun run;
-    const int body = tovin::testing::lineWith(kLoop, "@body");
+    const int body = tovin::testing::lineWith(program, "@body");
     std::vector<double> times;
-    if (!run.begin(folder, "Loop", {{"Loop.java", body}}, false) || !run.nextStop())
+    if (!run.begin(folder, name, {{(name + ".java").toStdString(), body}}, false) ||
+        !run.nextStop())
         return times;
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer timer;
         timer.start();
         run.helper.send(tovin::debug::plainCommand("over"));
-        if (!run.nextStop())
+        const auto stop = run.nextStop();
+        if (!stop)
             return {};
         times.push_back(millis(timer));
+        objects = stop->memory.objects.size();
     }
     run.helper.send(tovin::debug::plainCommand("stop"));
     run.waitFor<tovin::debug::Ended>();
@@ -66,9 +95,9 @@ std::vector<double> stepTimes(const QString& folder, int steps) {
 }
 
 struct StartTimes {
-    double ready = 0;      // helper started -> "ready" (its JVM; no debug interface yet)
-    double listening = 0;  // -> "listening" (the debug interface loaded)
-    double firstStop = 0;  // -> the stop at main's first line, whole
+    double ready = 0;        // helper started -> "ready" (its JVM; no debug interface yet)
+    double listening = 0;    // -> "listening" (the debug interface loaded)
+    double firstStop = 0;    // -> the stop at main's first line, whole
     double fromProgram = 0;  // program started (helper listening already) -> that stop
 };
 
@@ -118,20 +147,32 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100;
     QTemporaryDir folder;
-    const QString failure = tovin::testing::compileJava(folder.path(), {{"Loop.java", kLoop}});
+    const QString failure =
+        tovin::testing::compileJava(folder.path(), {{"Loop.java", kLoop}, {"Wide.java", kWide}});
     if (!folder.isValid() || !failure.isEmpty()) {
         std::fprintf(stderr, "cannot compile the loop program: %s\n", qPrintable(failure));
         return 1;
     }
-    const std::vector<double> times = stepTimes(folder.path(), steps);
-    if (times.empty()) {
+    std::size_t bareObjects = 0;
+    std::size_t wideObjects = 0;
+    const std::vector<double> times = stepTimes(folder.path(), "Loop", kLoop, steps, bareObjects);
+    const std::vector<double> wide = stepTimes(folder.path(), "Wide", kWide, steps, wideObjects);
+    if (times.empty() || wide.empty()) {
         std::fprintf(stderr, "the debug session failed\n");
         return 1;
     }
     std::printf("Step Over, command to the stop's end (%d steps, loop program, helper only)\n",
                 steps);
-    std::printf("  median %7.2f ms   90th percentile %7.2f ms   goal: < 30 ms (whole UI path "
-                "well under 100 ms)\n", median(times), percentile90(times));
+    std::printf(
+        "  median %7.2f ms   90th percentile %7.2f ms   goal: < 30 ms (whole UI path "
+        "well under 100 ms)\n",
+        median(times), percentile90(times));
+    std::printf("Step Over with a stop's memory of %zu objects (the loop's stop keeps %zu)\n",
+                wideObjects, bareObjects);
+    std::printf(
+        "  median %7.2f ms   90th percentile %7.2f ms   added by the memory %6.2f ms   "
+        "goal: < 20 ms added\n",
+        median(wide), percentile90(wide), median(wide) - median(times));
 
     std::vector<double> ready, listening, firstStop, fromProgram, plain;
     for (int run = 0; run < 5; ++run) {

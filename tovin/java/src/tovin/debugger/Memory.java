@@ -10,12 +10,15 @@ import com.sun.jdi.PrimitiveValue;
 import com.sun.jdi.ReferenceType;
 import com.sun.jdi.StringReference;
 import com.sun.jdi.Value;
-import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
 
 /**
  * Sends a stop's memory: every frame's variables and the objects they reach, breadth first,
@@ -26,6 +29,11 @@ import java.util.Set;
  * toString). Bounds keep a stop quick however large the program's data: objects per stop,
  * hops from a variable, cells of an array (the first and the last), elements, fields, and the
  * length of a text. A linked list of ten thousand nodes costs what two hundred cost.
+ *
+ * Each read is a round trip to the program, and a stop may need hundreds: the objects of one
+ * level of the walk are read by several threads at once (the debug interface takes requests
+ * from many threads), then turned into lines in order on the session's thread, which alone
+ * runs toString calls.
  */
 final class Memory {
     static final int MAX_FRAMES = 100;
@@ -37,6 +45,8 @@ final class Memory {
     static final int MAX_TEXT = 200;
     /** A map's key names its slot: a short text. */
     static final int MAX_KEY = 60;
+    /** Threads that read the objects of one level at once. */
+    static final int READERS = 6;
 
     /** An object to send, and how many references lie between it and a frame's variable. */
     private static final class Reached {
@@ -49,9 +59,27 @@ final class Memory {
         }
     }
 
+    /** What one object holds, read ahead of making its lines. */
+    private static final class Read {
+        List<Value> cells = List.of();
+        List<Value> lastCells = List.of();
+        int length;
+        ListContents list;
+        MapContents map;
+        List<Field> fields = List.of();
+        List<Field> shown = List.of();
+        Map<Field, Value> fieldValues = Map.of();
+    }
+
     private final Lines out;
     private final Values values;
-    private final ArrayDeque<Reached> waiting = new ArrayDeque<>();
+    private final ExecutorService readers = Executors.newFixedThreadPool(READERS, runnable -> {
+        Thread thread = new Thread(runnable, "tovin-debugger-memory");
+        thread.setDaemon(true);
+        return thread;
+    });
+    /** The objects of the next level of the walk. */
+    private List<Reached> waiting = new ArrayList<>();
     /** The objects that are (or will be) sent at this stop, by id. */
     private final Set<Long> kept = new HashSet<>();
     /** Objects referred to but left out by a bound. */
@@ -85,7 +113,15 @@ final class Memory {
             returnedLine = new Object[] {"returned", returned.method, value[3], value[4], value[5]};
         }
         while (!waiting.isEmpty()) {
-            sendObject(waiting.poll());
+            List<Reached> level = waiting;
+            waiting = new ArrayList<>();
+            List<Future<Read>> reads = new ArrayList<>();
+            for (Reached reached : level) {
+                reads.add(readers.submit(() -> read(reached.object)));
+            }
+            for (int i = 0; i < level.size(); i++) {
+                sendObject(level.get(i), resultOf(reads.get(i)));
+            }
         }
         leftOut.removeAll(kept);
         if (returnedLine != null) {
@@ -130,28 +166,86 @@ final class Memory {
         return new Object[] {"slot", name, declared, "ref", "", id};
     }
 
-    private void sendObject(Reached reached) {
-        ObjectReference object = reached.object;
-        List<Object[]> made = new ArrayList<>();
+    /** The read, or null when it failed (the object was collected meanwhile). */
+    private static Read resultOf(Future<Read> read) {
         try {
-            if (object instanceof ArrayReference) {
-                cells((ArrayReference) object, reached.hops, made);
-            } else if (!elements(object, reached.hops, made)) {
-                String type = object.referenceType().name();
-                if (StudentCode.isStudentClass(type) || !(object.referenceType() instanceof ClassType)) {
-                    fields(object, reached.hops, made);
-                } else {
-                    String summary = Values.cut(values.toStringOf(object), MAX_TEXT);
-                    made.add(heap(object, "value", 0, false, summary));
+            return read.get();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            return null;
+        } catch (ExecutionException e) {
+            if (e.getCause() instanceof RuntimeException) {
+                if (e.getCause() instanceof ObjectCollectedException) {
+                    return null;
                 }
+                throw (RuntimeException) e.getCause();
             }
-        } catch (ObjectCollectedException e) {
+            return null;
+        }
+    }
+
+    /**
+     * Everything an object's lines need from the program: its type, cells, elements or fields,
+     * and of each value in them its type (and a string's text, a boxed number's value), so
+     * that making the lines needs no further round trip.
+     */
+    private static Read read(ObjectReference object) {
+        Read read = new Read();
+        ReferenceType type = object.referenceType();
+        List<Value> inside = new ArrayList<>();
+        if (object instanceof ArrayReference) {
+            ArrayReference array = (ArrayReference) object;
+            read.length = array.length();
+            boolean cut = read.length > FIRST_CELLS + LAST_CELLS;
+            int first = cut ? FIRST_CELLS : read.length;
+            read.cells = first == 0 ? List.of() : array.getValues(0, first);
+            if (cut) {
+                read.lastCells = array.getValues(read.length - LAST_CELLS, LAST_CELLS);
+            }
+            inside.addAll(read.cells);
+            inside.addAll(read.lastCells);
+        } else if ((read.list = ListContents.read(object, FIRST_CELLS + LAST_CELLS)) != null) {
+            inside.addAll(read.list.first);
+        } else if ((read.map = MapContents.read(object, FIRST_CELLS + LAST_CELLS)) != null) {
+            inside.addAll(read.map.keys);
+            if (read.map.values != null) {
+                inside.addAll(read.map.values);
+            }
+        } else if (StudentCode.isStudentClass(type.name()) || !(type instanceof ClassType)) {
+            read.fields = Values.shownFields(type);
+            read.shown = read.fields.subList(0, Math.min(read.fields.size(), MAX_FIELDS));
+            read.fieldValues = read.shown.isEmpty() ? Map.of() : object.getValues(read.shown);
+            inside.addAll(read.fieldValues.values());
+        }
+        for (Value value : inside) {
+            if (value instanceof StringReference) {
+                ((StringReference) value).value();
+            } else if (value instanceof ObjectReference) {
+                Values.unboxed((ObjectReference) value);
+            }
+        }
+        return read;
+    }
+
+    private void sendObject(Reached reached, Read read) {
+        ObjectReference object = reached.object;
+        if (read == null) {
             // Gone while it was read (a returned object nothing holds): no box for it.
             kept.remove(object.uniqueID());
             leftOut.add(object.uniqueID());
             return;
         }
-        lines.addAll(made);
+        if (object instanceof ArrayReference) {
+            cells((ArrayReference) object, read, reached.hops);
+        } else if (read.list != null || read.map != null) {
+            elements(object, read, reached.hops);
+        } else if (StudentCode.isStudentClass(object.referenceType().name())
+                   || !(object.referenceType() instanceof ClassType)) {
+            fields(object, read, reached.hops);
+        } else {
+            String summary = Values.cut(values.toStringOf(object), MAX_TEXT);
+            lines.add(heap(object, "value", 0, false, summary));
+        }
     }
 
     private static Object[] heap(ObjectReference object, String kind, long length, boolean cut,
@@ -161,50 +255,38 @@ final class Memory {
     }
 
     /** The first and the last cells of a long array, every cell of a short one. */
-    private void cells(ArrayReference array, int hops, List<Object[]> made) {
-        int length = array.length();
+    private void cells(ArrayReference array, Read read, int hops) {
         String element = ((ArrayType) array.referenceType()).componentTypeName();
-        boolean cut = length > FIRST_CELLS + LAST_CELLS;
-        made.add(heap(array, "array", length, cut, ""));
-        int first = cut ? FIRST_CELLS : length;
-        List<Value> cells = first == 0 ? List.of() : array.getValues(0, first);
-        for (int i = 0; i < cells.size(); i++) {
-            made.add(slot("[" + i + "]", element, cells.get(i), hops + 1));
+        lines.add(heap(array, "array", read.length, !read.lastCells.isEmpty(), ""));
+        for (int i = 0; i < read.cells.size(); i++) {
+            lines.add(slot("[" + i + "]", element, read.cells.get(i), hops + 1));
         }
-        if (cut) {
-            List<Value> last = array.getValues(length - LAST_CELLS, LAST_CELLS);
-            for (int i = 0; i < last.size(); i++) {
-                made.add(slot("[" + (length - LAST_CELLS + i) + "]", element, last.get(i),
-                              hops + 1));
-            }
+        int from = read.length - read.lastCells.size();
+        for (int i = 0; i < read.lastCells.size(); i++) {
+            lines.add(slot("[" + (from + i) + "]", element, read.lastCells.get(i), hops + 1));
         }
     }
 
-    /** A list, set or map of the Java system by its elements; false for any other object. */
-    private boolean elements(ObjectReference object, int hops, List<Object[]> made) {
-        int most = FIRST_CELLS + LAST_CELLS;
-        ListContents list = ListContents.read(object, most);
-        if (list != null) {
-            made.add(heap(object, "contents", list.size, list.size > list.first.size(), ""));
+    /** A list, set or map of the Java system by its elements. */
+    private void elements(ObjectReference object, Read read, int hops) {
+        if (read.list != null) {
+            ListContents list = read.list;
+            lines.add(heap(object, "contents", list.size, list.size > list.first.size(), ""));
             for (int i = 0; i < list.first.size(); i++) {
-                made.add(slot("[" + i + "]", "java.lang.Object", list.first.get(i), hops + 1));
+                lines.add(slot("[" + i + "]", "java.lang.Object", list.first.get(i), hops + 1));
             }
-            return true;
+            return;
         }
-        MapContents map = MapContents.read(object, most);
-        if (map == null) {
-            return false;
-        }
-        made.add(heap(object, "contents", map.size, map.size > map.keys.size(), ""));
+        MapContents map = read.map;
+        lines.add(heap(object, "contents", map.size, map.size > map.keys.size(), ""));
         for (int i = 0; i < map.keys.size(); i++) {
             if (map.values == null) {
-                made.add(slot("[" + i + "]", "java.lang.Object", map.keys.get(i), hops + 1));
+                lines.add(slot("[" + i + "]", "java.lang.Object", map.keys.get(i), hops + 1));
             } else {
-                made.add(slot(keyText(map.keys.get(i)), "java.lang.Object", map.values.get(i),
-                              hops + 1));
+                lines.add(slot(keyText(map.keys.get(i)), "java.lang.Object", map.values.get(i),
+                               hops + 1));
             }
         }
-        return true;
     }
 
     /** A map's key as Java writes it: "Ada" in quotes, 3, an enum's constant, or its toString. */
@@ -227,14 +309,11 @@ final class Memory {
     }
 
     /** The fields of one of the student's objects (those the student declared). */
-    private void fields(ObjectReference object, int hops, List<Object[]> made) {
-        ReferenceType type = object.referenceType();
-        List<Field> fields = Values.shownFields(type);
-        List<Field> shown = fields.subList(0, Math.min(fields.size(), MAX_FIELDS));
-        Map<Field, Value> read = shown.isEmpty() ? Map.of() : object.getValues(shown);
-        made.add(heap(object, "object", fields.size(), shown.size() < fields.size(), ""));
-        for (Field field : shown) {
-            made.add(slot(field.name(), field.typeName(), read.get(field), hops + 1));
+    private void fields(ObjectReference object, Read read, int hops) {
+        lines.add(heap(object, "object", read.fields.size(), read.shown.size() < read.fields.size(),
+                       ""));
+        for (Field field : read.shown) {
+            lines.add(slot(field.name(), field.typeName(), read.fieldValues.get(field), hops + 1));
         }
     }
 }
