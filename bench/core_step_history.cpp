@@ -1,6 +1,9 @@
 // The debugger's step history: the time to keep one more stop when the history is full (the
-// oldest dropped), and the memory a full history of 10,000 stops takes by its own estimate.
-// Goals: one add under 1 ms, a full history under 200 MB.
+// oldest dropped), and the memory a full history of 10,000 stops takes by its own estimate,
+// each stop with its variables and its memory (frames and objects with identities).
+// Goals: one add under 1 ms; a full history of a loop's steps under 60 MB, and under 100 MB
+// when every value changes at every step (the variables alone took 63 MB there before the
+// memory was kept beside them).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,9 @@
 namespace {
 
 using tovin::debug::Frame;
+using tovin::debug::HeapObject;
+using tovin::debug::Slot;
+using tovin::debug::SlotValue;
 using tovin::debug::StepHistory;
 using tovin::debug::StopSnapshot;
 using tovin::debug::VarLine;
@@ -59,10 +65,46 @@ StopSnapshot realisticStop(int step, bool everyChanges) {
             var(1, joined("[", k, "]"), "int", "prim", std::to_string(changed ? step + k : k)));
     }
     stop.values = tovin::debug::buildValueTree(lines);
+
+    // The same as the helper's memory sends it: the locals of two frames (main's caller holds
+    // the array too), the point and the array with its first 40 and last 10 cells.
+    const auto prim = [](std::string text) {
+        return SlotValue{SlotValue::Kind::Primitive, std::move(text), 0};
+    };
+    const auto ref = [](tovin::debug::ObjectId id) {
+        return SlotValue{SlotValue::Kind::Reference, "", id};
+    };
+    std::vector<Slot> locals;
+    for (std::size_t k = 0; k + 3 < lines.size() && lines[k].depth == 0; ++k) {
+        const VarLine& line = lines[k];
+        if (line.kind == "prim")
+            locals.push_back({line.name, line.type, prim(line.value)});
+        else if (line.kind == "string")
+            locals.push_back({line.name, line.type,
+                              {SlotValue::Kind::Text, line.value, 1000 + shift}});
+        else if (line.kind == "null")
+            locals.push_back({line.name, line.type, {SlotValue::Kind::Null, "", 0}});
+    }
+    locals.push_back({"p", "Point", ref(7)});
+    locals.push_back({"marks", "int[]", ref(8)});
+    stop.memory.frames = {{"Stats", "main", "Stats.java", 20 + step % 5, locals},
+                          {"Runner", "run", "Runner.java", 12, {{"marks", "int[]", ref(8)}}}};
+    HeapObject point{7, "Point", HeapObject::Kind::Object, "",
+                     {{"x", "int", prim(std::to_string(shift))}, {"y", "int", prim("4")}},
+                     2, false};
+    HeapObject marks{8, "int[]", HeapObject::Kind::Array, "", {}, 100, true};
+    for (int k = 0; k < 100; ++k) {
+        if (k >= 40 && k < 90)
+            continue;
+        const bool changed = everyChanges || k == step % 100;
+        marks.slots.push_back(
+            {joined("[", k, "]"), "int", prim(std::to_string(changed ? step + k : k))});
+    }
+    stop.memory.objects = {point, marks};
     return stop;
 }
 
-void addToFullHistory(benchmark::State& state, bool everyChanges) {
+void addToFullHistory(benchmark::State& state, bool everyChanges, const char* goal) {
     std::vector<StopSnapshot> stops;
     for (int s = 0; s < 100; ++s)
         stops.push_back(realisticStop(s, everyChanges));
@@ -77,14 +119,14 @@ void addToFullHistory(benchmark::State& state, bool everyChanges) {
     state.counters["full_history_MB"] = static_cast<double>(history.approximateBytes()) / 1e6;
     state.counters["bytes_per_step"] =
         static_cast<double>(history.approximateBytes()) / static_cast<double>(history.size());
-    state.SetLabel("goal: add < 1 ms, full history < 200 MB");
+    state.SetLabel(goal);
 }
 
 void BM_AddStepLoopChangesAFewValues(benchmark::State& state) {
-    addToFullHistory(state, false);
+    addToFullHistory(state, false, "goal: add < 1 ms, full history < 60 MB");
 }
 void BM_AddStepEveryValueChanges(benchmark::State& state) {
-    addToFullHistory(state, true);
+    addToFullHistory(state, true, "goal: add < 1 ms, full history < 100 MB");
 }
 
 BENCHMARK(BM_AddStepLoopChangesAFewValues)->Unit(benchmark::kMicrosecond);

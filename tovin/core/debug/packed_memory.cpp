@@ -27,14 +27,19 @@ std::size_t heapOf(const std::string& text) {
     return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
 }
 
-/// One slot, its texts in its piece's text: name, type, then the value's text.
+/// A slot's type that is the slot's before it in the piece (an array's cells, say) is not
+/// written again: its length is this mark.
+constexpr std::uint16_t kSameTypeAsBefore = std::numeric_limits<std::uint16_t>::max();
+
+/// One slot, its texts in its piece's text after the texts of the slots before it: name,
+/// type, then the value's text (16 bytes a slot beside its texts).
 struct PackedSlot {
     ObjectId object = 0;
-    std::uint32_t textAt = 0;
     std::uint16_t nameBytes = 0;
     std::uint16_t typeBytes = 0;
     std::uint16_t valueBytes = 0;
-    SlotValue::Kind kind = SlotValue::Kind::NotRecorded;
+    /// A SlotValue::Kind.
+    std::uint8_t kind = 0;
     bool operator==(const PackedSlot&) const = default;
 };
 
@@ -44,6 +49,8 @@ struct SlotPiece {
     bool operator==(const SlotPiece&) const = default;
 };
 using SharedSlots = std::shared_ptr<const SlotPiece>;
+
+static_assert(sizeof(PackedSlot) == 16);
 
 Slot boundedSlot(const Slot& slot, std::size_t textChars) {
     Slot kept = slot;
@@ -138,13 +145,15 @@ std::vector<SharedSlots> packSlots(const std::vector<Slot>& slots,
         piece.slots.reserve(end - start);
         for (std::size_t i = start; i < end; ++i) {
             const Slot& slot = slots[i];
-            piece.slots.push_back({slot.value.object, static_cast<std::uint32_t>(piece.text.size()),
-                                   static_cast<std::uint16_t>(slot.name.size()),
-                                   static_cast<std::uint16_t>(slot.type.size()),
-                                   static_cast<std::uint16_t>(slot.value.text.size()),
-                                   slot.value.kind});
+            const bool sameType = i > start && slot.type == slots[i - 1].type;
+            piece.slots.push_back(
+                {slot.value.object, static_cast<std::uint16_t>(slot.name.size()),
+                 sameType ? kSameTypeAsBefore : static_cast<std::uint16_t>(slot.type.size()),
+                 static_cast<std::uint16_t>(slot.value.text.size()),
+                 static_cast<std::uint8_t>(slot.value.kind)});
             piece.text += slot.name;
-            piece.text += slot.type;
+            if (!sameType)
+                piece.text += slot.type;
             piece.text += slot.value.text;
         }
         piece.text.shrink_to_fit();
@@ -159,18 +168,19 @@ std::vector<SharedSlots> packSlots(const std::vector<Slot>& slots,
 void unpackSlots(const std::vector<SharedSlots>& pieces, std::vector<Slot>& slots) {
     for (const SharedSlots& piece : pieces) {
         const std::string_view text = piece->text;
+        std::size_t at = 0;
+        const auto next = [&](std::size_t bytes) {
+            const std::string_view part = text.substr(at, bytes);
+            at += bytes;
+            return std::string(part);
+        };
         for (const PackedSlot& packed : piece->slots) {
-            std::size_t at = packed.textAt;
-            const auto next = [&](std::size_t bytes) {
-                const std::string_view part = text.substr(at, bytes);
-                at += bytes;
-                return std::string(part);
-            };
             Slot slot;
             slot.name = next(packed.nameBytes);
-            slot.type = next(packed.typeBytes);
+            slot.type = packed.typeBytes == kSameTypeAsBefore ? slots.back().type
+                                                               : next(packed.typeBytes);
             slot.value.text = next(packed.valueBytes);
-            slot.value.kind = packed.kind;
+            slot.value.kind = static_cast<SlotValue::Kind>(packed.kind);
             slot.value.object = packed.object;
             slots.push_back(std::move(slot));
         }
