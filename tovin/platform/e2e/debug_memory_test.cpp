@@ -148,10 +148,13 @@ TEST_F(DebugMemoryTest, anObjectKeepsItsIdentityAcrossStepsAndAliasesShareIt) {
     EXPECT_EQ(array->slots, (std::vector<Slot>{{"[0]", "int", prim("50")},
                                                {"[1]", "int", prim("60")},
                                                {"[2]", "int", prim("67")}}));
-    EXPECT_EQ(std::count_if(first.memory.objects.begin(), first.memory.objects.end(),
-                            [&](const HeapObject& o) { return o.id == marks.object; }),
-              1)
-        << "each object is sent once";
+    // Only the first stop has come: its lines hold one heading for the array.
+    const auto headings = std::count_if(run_.messages.begin(), run_.messages.end(),
+                                        [&](const debug::Message& m) {
+                                            const auto* heap = std::get_if<debug::HeapLine>(&m);
+                                            return heap && heap->object.id == marks.object;
+                                        });
+    EXPECT_EQ(headings, 1) << "each object is sent once";
     const SlotValue head = local(first, "head");
     ASSERT_EQ(head.kind, SlotValue::Kind::Reference);
     EXPECT_EQ(field(first, head.object, "next").kind, SlotValue::Kind::Null);
