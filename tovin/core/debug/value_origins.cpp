@@ -28,10 +28,24 @@ const SlotValue* valueAt(const RecordedStep& step, const ValuePlace& place) {
 
 namespace {
 
-/// The origin at the step at index: its line did it.
-Origin atStep(const StepList& steps, std::size_t index) {
+/// The origin at the step at index: its line did it. A local is written by its own frame, so
+/// when that step stopped in a method the frame called, the frame's own line (the call) is
+/// the one that went on to write it after the return.
+Origin atStep(const StepList& steps, std::size_t index, const ValuePlace* local = nullptr) {
     const RecordedStep& step = steps.at(index);
-    return Origin{Origin::Kind::AtStep, step.ordinal, index, step.file, step.line, step.method};
+    Origin origin{Origin::Kind::AtStep, step.ordinal, index, step.file, step.line, step.method};
+    if (local == nullptr)
+        return origin;
+    const std::vector<FrameBox>& frames = step.memory.frames;
+    if (local->frameFromBottom < frames.size()) {
+        const FrameBox& own = frames[frames.size() - 1 - local->frameFromBottom];
+        if (own.method == local->method) {
+            origin.file = own.file;
+            origin.line = own.line;
+            origin.method = own.method;
+        }
+    }
+    return origin;
 }
 
 Origin notRecordedUntil(const StepList& steps, std::size_t index) {
@@ -44,14 +58,15 @@ Origin notRecordedUntil(const StepList& steps, std::size_t index) {
 
 /// Walks back from index while same(step) holds; the step before the first that holds did it.
 template <typename Same, typename Unknown>
-Origin walkBack(const StepList& steps, std::size_t index, Same same, Unknown unknown) {
+Origin walkBack(const StepList& steps, std::size_t index, Same same, Unknown unknown,
+                const ValuePlace* local = nullptr) {
     std::size_t first = index;
     while (first > 0) {
         const RecordedStep& before = steps.at(first - 1);
         if (unknown(before))
             return notRecordedUntil(steps, first);
         if (!same(before))
-            return atStep(steps, first - 1);
+            return atStep(steps, first - 1, local);
         --first;
     }
     Origin origin;
@@ -84,7 +99,8 @@ Origin lastChanged(const StepList& steps, std::size_t index, const ValuePlace& p
         [&](const RecordedStep& step) {
             const SlotValue* then = valueAt(step, place);
             return then != nullptr && then->kind == SlotValue::Kind::NotRecorded;
-        });
+        },
+        place.kind == ValuePlace::Kind::Local ? &place : nullptr);
 }
 
 Origin madeAt(const StepList& steps, std::size_t index, ObjectId id) {
