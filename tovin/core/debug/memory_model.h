@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Qt defines `slots` as a keyword macro, which would swallow the field of that name in a
+// window's source that includes this header after Qt's.
+#pragma push_macro("slots")
+#undef slots
+
 namespace tovin::debug {
 
 /// Identity of an object while it lives (the debug interface's unique id); 0 is no object.
@@ -99,3 +104,5 @@ struct RecordedStep {
 };
 
 }  // namespace tovin::debug
+
+#pragma pop_macro("slots")

@@ -28,8 +28,12 @@ inline Slot slot(std::string name, std::string type, SlotValue value) {
 inline HeapObject intArray(ObjectId id, const std::vector<int>& cells) {
     HeapObject array{id, "int[]", HeapObject::Kind::Array, "", {},
                      static_cast<std::int64_t>(cells.size()), false};
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        array.slots.push_back(slot("[" + std::to_string(i) + "]", "int", prim(std::to_string(cells[i]))));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::string name(1, '[');
+        name += std::to_string(i);
+        name += ']';
+        array.slots.push_back(slot(std::move(name), "int", prim(std::to_string(cells[i]))));
+    }
     return array;
 }
 /// A list node of the student's: value and next.

@@ -220,8 +220,9 @@ TEST_P(NextStep, movesNoBoxThatWasThere) {
     const auto now = places(after);
     for (const auto& [id, box] : places(before)) {
         const auto kept = std::find_if(now.begin(), now.end(), [id](const auto& each) { return each.first == id; });
-        if (kept != now.end())
+        if (kept != now.end()) {
             EXPECT_EQ(kept->second, box) << "box " << id << " moved";
+        }
     }
 }
 

@@ -64,6 +64,12 @@ DebugSession::DebugSession(Host host, QObject* parent)
     connect(&host_.java, &JavaCommands::compiledCleanly, this, &DebugSession::prepareSpare);
     connect(pane_, &DebugPane::stepChosen, this,
             [this](int index) { showStep(static_cast<std::size_t>(index)); });
+    // "Last changed at step N": the look back goes to the kept step of that number.
+    connect(pane_, &DebugPane::goToStep, this, [this](std::int64_t ordinal) {
+        for (std::size_t index = 0; index < history_.size(); ++index)
+            if (history_.ordinalAt(index) == ordinal)
+                return showStep(index);
+    });
 }
 
 DebugSession::~DebugSession() = default;
