@@ -76,7 +76,9 @@ public:
     }
 
 private:
-    int width(std::string_view text) const { return characters(text) * o_.charWidth + 2 * pad_; }
+    int width(std::string_view text) const {
+        return (o_.textWidth ? o_.textWidth(text) : characters(text) * o_.charWidth) + 2 * pad_;
+    }
 
     // ---- Which objects are drawn ----
 
@@ -394,6 +396,7 @@ private:
                     if (found == drawnIndex_.end() || placed[found->second])
                         continue;
                     place(found->second, object.column + 1, object.row);
+                    parentOf_.emplace(found->second, i);
                     children.push_back(found->second);
                 }
                 stack.insert(stack.end(), children.rbegin(), children.rend());
@@ -420,39 +423,26 @@ private:
     }
 
     void positionObjects() {
-        if (previousLayout_) {
-            out_.columnWidths = previousLayout_->columnWidths;
+        if (previousLayout_)
             out_.rowHeights = previousLayout_->rowHeights;
-        }
-        // Widths in steps of four characters, so that a value a little longer moves nothing.
-        const int step = 4 * o_.charWidth;
         for (const ObjectLayout& object : out_.objects) {
-            const auto c = static_cast<std::size_t>(object.column);
             const auto r = static_cast<std::size_t>(object.row);
-            if (out_.columnWidths.size() <= c)
-                out_.columnWidths.resize(c + 1, 0);
             if (out_.rowHeights.size() <= r)
                 out_.rowHeights.resize(r + 1, 0);
-            out_.columnWidths[c] =
-                std::max(out_.columnWidths[c], (object.box.width + step - 1) / step * step);
             out_.rowHeights[r] = std::max(out_.rowHeights[r], object.box.height);
         }
-        std::vector<int> xs(out_.columnWidths.size()), ys(out_.rowHeights.size());
+        std::vector<int> ys(out_.rowHeights.size());
         int x = margin_ + out_.framesWidth + columnGap_;
         objectsLeft_ = x;
-        for (std::size_t c = 0; c < xs.size(); ++c) {
-            xs[c] = x;
-            x += out_.columnWidths[c] + columnGap_;
-        }
         int y = margin_;
         for (std::size_t r = 0; r < ys.size(); ++r) {
             ys[r] = y;
             y += out_.rowHeights[r] + rowGap_;
         }
         objectsBottom_ = y;
-        // A box keeps the place it had; a new one takes its column's. Along a row, each is
-        // pushed right only as far as its left neighbour needs, so a box that grows moves
-        // only the boxes it would cover, never those of other rows.
+        // A box keeps the place it had; a new one goes right of the box that reached it.
+        // Along a row, each is pushed right only as far as its left neighbour needs, so a box
+        // that grows moves only the boxes it would cover, never those of other rows.
         std::unordered_map<ObjectId, int> previousX;
         if (previousLayout_)
             for (const ObjectLayout& object : previousLayout_->objects)
@@ -460,22 +450,28 @@ private:
         std::vector<std::size_t> order(out_.objects.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
+        // By column, so that a box's parent and its left neighbours have their places first.
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             const ObjectLayout &l = out_.objects[a], &r = out_.objects[b];
-            return std::tie(l.row, l.column) < std::tie(r.row, r.column);
+            return std::tie(l.column, l.row) < std::tie(r.column, r.row);
         });
-        int rowOf = -1, rowRight = 0;
+        std::map<int, int> rowRight;
         for (std::size_t i : order) {
             ObjectLayout& object = out_.objects[i];
-            if (object.row != rowOf) {
-                rowOf = object.row;
-                rowRight = objectsLeft_ - columnGap_;
-            }
             const auto kept = previousX.find(object.id);
-            int dx = kept != previousX.end() ? kept->second : xs[static_cast<std::size_t>(object.column)];
-            dx = std::max(dx, rowRight + columnGap_);
-            rowRight = dx + object.box.width;
-            x = std::max(x, rowRight + columnGap_);
+            int dx = objectsLeft_;
+            if (kept != previousX.end())
+                dx = std::max(dx, kept->second);
+            else if (const auto parent = parentOf_.find(i); parent != parentOf_.end())
+                dx = std::max(dx, out_.objects[parent->second].box.right() + columnGap_);
+            const auto left = rowRight.find(object.row);
+            if (left != rowRight.end())
+                dx = std::max(dx, left->second + columnGap_);
+            // Its room in steps of four characters, so that a value a little longer moves
+            // nothing beside it.
+            const int step = 4 * o_.charWidth;
+            rowRight[object.row] = dx + (object.box.width + step - 1) / step * step;
+            x = std::max(x, dx + object.box.width + columnGap_);
             const int dy = ys[static_cast<std::size_t>(object.row)];
             object.box.x += dx;
             object.box.y += dy;
@@ -564,6 +560,8 @@ private:
     std::vector<const HeapObject*> drawn_;
     std::unordered_map<ObjectId, std::size_t> drawnIndex_;
     std::set<ObjectId> summarised_;
+    /// The object (by index) whose field reached each object placed by following fields.
+    std::unordered_map<std::size_t, std::size_t> parentOf_;
     std::set<ObjectId> allIds_;
     std::vector<std::pair<std::string, std::int64_t>> summaryCounts_;
     int framesBottom_ = 0, objectsBottom_ = 0, objectsLeft_ = 0;

@@ -7,10 +7,12 @@
 // changes. Sizes are in pixels from the font's metrics the window passes in.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,8 @@ struct LayoutOptions {
     std::set<ObjectId> openedArrays;
     int charWidth = 7;
     int lineHeight = 18;
+    /// The width of a text in the view's font; when empty, its characters times charWidth.
+    std::function<int(std::string_view)> textWidth;
     /// More objects than this are summarised by type.
     std::size_t mostObjects = 200;
     /// Arrays longer than this fold to their first and last foldKeep cells.
@@ -131,10 +135,9 @@ struct MemoryLayout {
     std::vector<ArrowLayout> arrows;
     int width = 0;
     int height = 0;
-    /// What the next step's layout keeps: each object's place in the grid, the widths of the
-    /// columns and heights of the rows (which only grow), and the frames' width.
+    /// What the next step's layout keeps besides the boxes' own places: each object's place
+    /// in the grid, the heights of the rows (which only grow), and the frames' width.
     std::map<ObjectId, std::pair<int, int>> places;
-    std::vector<int> columnWidths;
     std::vector<int> rowHeights;
     int framesWidth = 0;
 };

@@ -113,6 +113,11 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     split->addWidget(buildWatches());
     callStack = new QListWidget(split);
     callStack->setObjectName("debugCallStack");
+    // The Variables and the Memory view take most of the height; the watches and the call
+    // stack a few lines each.
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 1);
     layout->addWidget(split, 1);
     stepCounter = new QLabel(body);
     stepCounter->setObjectName("debugStepCounter");

@@ -69,6 +69,9 @@ void MemoryView::relayout() {
     const QFontMetrics metrics(font());
     options_.charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
     options_.lineHeight = metrics.height() + 4;
+    options_.textWidth = [metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
     const MemoryLayout before = std::move(layout_);
     layout_ = layoutMemory(now_, previous_ ? &*previous_ : nullptr, shown_ ? &before : nullptr,
                            options_);

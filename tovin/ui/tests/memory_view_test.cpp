@@ -31,11 +31,19 @@ SlotValue ref(ObjectId id) {
     return SlotValue{SlotValue::Kind::Reference, "", id};
 }
 
+/// An array cell's name, "[k]" (built by appending, which the compiler does not misread).
+std::string cellName(int k) {
+    std::string name(1, '[');
+    name += std::to_string(k);
+    name += ']';
+    return name;
+}
+
 /// A loop in main at step ordinal: i, and a and b holding one array whose cell i is i * 10.
 RecordedStep loopStep(std::int64_t ordinal, int i, std::string file = "Main.java") {
     HeapObject array{10, "int[]", HeapObject::Kind::Array, "", {}, 4, false};
     for (int k = 0; k < 4; ++k)
-        array.slots.push_back(Slot{"[" + std::to_string(k) + "]", "int",
+        array.slots.push_back(Slot{cellName(k), "int",
                                    prim(std::to_string(k <= i ? k * 10 : 0))});
     MemorySnapshot memory;
     memory.frames = {FrameBox{"Main", "main", file, 10 + i,
@@ -246,7 +254,7 @@ TEST_F(MemoryViewTest, aClickOnTheFoldOpensTheArray) {
     array.slots.clear();
     array.length = 1000;
     for (int k = 0; k < 1000; ++k)
-        array.slots.push_back(Slot{"[" + std::to_string(k) + "]", "int", prim(std::to_string(k))});
+        array.slots.push_back(Slot{cellName(k), "int", prim(std::to_string(k))});
     show(steps, 0);
     const ObjectLayout& folded = pane->memory->layout().objects[0];
     ASSERT_EQ(folded.cells.size(), 11u);
