@@ -456,6 +456,12 @@ private:
             return std::tie(l.column, l.row) < std::tie(r.column, r.row);
         });
         std::map<int, int> rowRight;
+        // A box's room in steps of four characters, so that a value a little longer moves
+        // nothing beside it.
+        const int step = 4 * o_.charWidth;
+        const auto roomRight = [step](const Box& box) {
+            return box.x + (box.width + step - 1) / step * step;
+        };
         for (std::size_t i : order) {
             ObjectLayout& object = out_.objects[i];
             const auto kept = previousX.find(object.id);
@@ -463,14 +469,11 @@ private:
             if (kept != previousX.end())
                 dx = std::max(dx, kept->second);
             else if (const auto parent = parentOf_.find(i); parent != parentOf_.end())
-                dx = std::max(dx, out_.objects[parent->second].box.right() + columnGap_);
+                dx = std::max(dx, roomRight(out_.objects[parent->second].box) + columnGap_);
             const auto left = rowRight.find(object.row);
             if (left != rowRight.end())
                 dx = std::max(dx, left->second + columnGap_);
-            // Its room in steps of four characters, so that a value a little longer moves
-            // nothing beside it.
-            const int step = 4 * o_.charWidth;
-            rowRight[object.row] = dx + (object.box.width + step - 1) / step * step;
+            rowRight[object.row] = roomRight(Box{dx, 0, object.box.width, 0});
             x = std::max(x, dx + object.box.width + columnGap_);
             const int dy = ys[static_cast<std::size_t>(object.row)];
             object.box.x += dx;

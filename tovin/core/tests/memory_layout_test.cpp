@@ -158,25 +158,31 @@ TEST(MemoryLayout, cellsTheHistoryDidNotKeepFoldWithoutOpening) {
 }
 
 TEST(MemoryLayout, linkedNodesLieInARowAndATreeBranchesDown) {
-    // p -> 1 -> 2 -> 3; q -> a tree 5 with children 6 and 7.
+    // lone -> a node alone; p -> 1 -> 2 -> 3; q -> a tree 5 with children 6 and 7.
     HeapObject tree{5, "Tree", HeapObject::Kind::Object, "",
                     {slot("left", "Tree", ref(6)), slot("right", "Tree", ref(7))}, 2, false};
     HeapObject leaf6{6, "Tree", HeapObject::Kind::Object, "", {slot("left", "Tree", null())}, 1, false};
     HeapObject leaf7{7, "Tree", HeapObject::Kind::Object, "", {slot("left", "Tree", null())}, 1, false};
     const MemoryLayout layout = layoutMemory(
-        oneFrame({slot("p", "Node", ref(1)), slot("q", "Tree", ref(5))},
-                 {node(1, 1, ref(2)), node(2, 2, ref(3)), node(3, 3, null()), tree, leaf6, leaf7}),
+        oneFrame({slot("lone", "Node", ref(9)), slot("p", "Node", ref(1)), slot("q", "Tree", ref(5))},
+                 {node(9, 0, null()), node(1, 1, ref(2)), node(2, 2, ref(3)), node(3, 3, null()),
+                  tree, leaf6, leaf7}),
         nullptr, nullptr, {});
+    const auto place = [&](ObjectId id) {
+        return std::make_pair(boxOf(layout, id).column, boxOf(layout, id).row);
+    };
+    EXPECT_EQ(place(9), std::make_pair(0, 0));
     for (ObjectId id : {1, 2, 3}) {
-        EXPECT_EQ(boxOf(layout, id).row, 0) << id;
-        EXPECT_EQ(boxOf(layout, id).column, id - 1) << id;
+        EXPECT_EQ(place(id), std::make_pair(static_cast<int>(id) - 1, 1)) << id;
         EXPECT_EQ(boxOf(layout, id).box.y, boxOf(layout, 1).box.y);
     }
     EXPECT_LT(boxOf(layout, 1).box.right(), boxOf(layout, 2).box.x);
-    EXPECT_EQ(std::make_pair(boxOf(layout, 5).column, boxOf(layout, 5).row), std::make_pair(0, 1));
-    EXPECT_EQ(std::make_pair(boxOf(layout, 6).column, boxOf(layout, 6).row), std::make_pair(1, 1));
-    EXPECT_EQ(std::make_pair(boxOf(layout, 7).column, boxOf(layout, 7).row), std::make_pair(1, 2));
+    EXPECT_EQ(place(5), std::make_pair(0, 2));
+    EXPECT_EQ(place(6), std::make_pair(1, 2));
+    EXPECT_EQ(place(7), std::make_pair(1, 3));
     EXPECT_GE(boxOf(layout, 5).box.y, boxOf(layout, 1).box.bottom());
+    EXPECT_EQ(boxOf(layout, 6).box.x, boxOf(layout, 7).box.x) << "children stand one under another";
+    EXPECT_GT(boxOf(layout, 6).box.x, boxOf(layout, 5).box.right());
 }
 
 TEST(MemoryLayout, framesStandMainFirstAndLeftOfTheObjects) {
@@ -205,8 +211,11 @@ void PrintTo(const StepCase& c, std::ostream* out) {
 }
 
 MemorySnapshot listAndArray() {
-    return oneFrame({slot("i", "int", prim("1")), slot("p", "Node", ref(1)), slot("a", "int[]", ref(10))},
-                    {node(1, 1, ref(2)), node(2, 2, null()), intArray(10, {5, 6, 7})});
+    MemorySnapshot memory =
+        oneFrame({slot("i", "int", prim("1")), slot("p", "Node", ref(1)), slot("a", "int[]", ref(10))},
+                 {node(1, 1, ref(2)), node(2, 2, null()), intArray(10, {5, 6, 7})});
+    memory.objects[0].slots[0].value = prim("1234567890123");
+    return memory;
 }
 
 class NextStep : public ::testing::TestWithParam<StepCase> {};
@@ -230,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, NextStep,
     ::testing::Values(
         StepCase{"a counter grows long", [](MemorySnapshot& m) { m.frames[0].locals[0].value = prim("123456789"); }},
+        StepCase{"a long value grows short",
+                 [](MemorySnapshot& m) { m.objects[0].slots[0].value = prim("1"); }},
         StepCase{"a cell grows long", [](MemorySnapshot& m) { m.objects[2].slots[0].value = prim("-2147483648"); }},
         StepCase{"a node is put in front",
                  [](MemorySnapshot& m) {
