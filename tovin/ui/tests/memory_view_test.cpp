@@ -189,11 +189,15 @@ TEST_F(MemoryViewTest, aWatchFollowsTheStepsAndItsFile) {
     QTest::keyClick(pane->watchEntry, Qt::Key_Return);
     pane->addWatch("total");
     ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
-    const auto value = [&](int row) { return pane->watches->topLevelItem(row)->text(1); };
+    const auto value = [&](int row) {
+        QTreeWidgetItem* item = pane->watches->topLevelItem(row);
+        return item ? item->text(1).toStdString() : "(no row " + std::to_string(row) + ")";
+    };
     EXPECT_EQ(value(0), "0");
     EXPECT_EQ(value(1), "`total` is not defined here");
     show(steps, 2);
     EXPECT_EQ(value(0), "22");
+    ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
     EXPECT_TRUE(pane->watches->topLevelItem(0)->data(0, DebugPane::kChangedRole).toBool());
     show(steps, 1);
     EXPECT_EQ(value(0), "11") << "looking back works the watch out at the step shown";
@@ -204,6 +208,7 @@ TEST_F(MemoryViewTest, aWatchFollowsTheStepsAndItsFile) {
     show(steps, 3);
     EXPECT_EQ(pane->watchList(), (QStringList{"a[i] + i", "total"}));
     EXPECT_EQ(value(0), "33");
+    ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
     pane->watches->setCurrentItem(pane->watches->topLevelItem(1));
     QTest::keyClick(pane->watches, Qt::Key_Delete);
     EXPECT_EQ(pane->watchList(), (QStringList{"a[i] + i"}));
