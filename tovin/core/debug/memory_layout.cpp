@@ -115,12 +115,9 @@ private:
                 drawnIndex_.emplace(all[i]->id, drawn_.size());
                 drawn_.push_back(all[i]);
             } else {
-                summarised_.insert(all[i]->id);
                 countBy(all[i]->type);
             }
         }
-        for (const HeapObject& object : now_.objects)
-            allIds_.insert(object.id);
     }
 
     void countBy(const std::string& type) {
@@ -562,10 +559,8 @@ private:
     std::deque<HeapObject> made_;
     std::vector<const HeapObject*> drawn_;
     std::unordered_map<ObjectId, std::size_t> drawnIndex_;
-    std::set<ObjectId> summarised_;
     /// The object (by index) whose field reached each object placed by following fields.
     std::unordered_map<std::size_t, std::size_t> parentOf_;
-    std::set<ObjectId> allIds_;
     std::vector<std::pair<std::string, std::int64_t>> summaryCounts_;
     int framesBottom_ = 0, objectsBottom_ = 0, objectsLeft_ = 0;
     MemoryLayout out_;

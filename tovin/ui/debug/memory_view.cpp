@@ -29,6 +29,8 @@ QColor changedColour(const QPalette& palette) {
 MemoryView::MemoryView(QWidget* parent) : QWidget(parent) {
     setObjectName("debugMemoryView");
     setAccessibleName("Memory");
+    setAccessibleDescription("The frames and objects of the stop, drawn; Ctrl+Shift+M reads them "
+                             "as text");
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
