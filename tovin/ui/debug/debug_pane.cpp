@@ -2,20 +2,32 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "debug_texts.h"
+#include "memory_text.h"
+#include "memory_view.h"
+#include "watch_expression.h"
 #include "user_preferences.h"
 #include "utf8_qstring.h"
 
@@ -91,7 +103,9 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     returned->hide();
     layout->addWidget(returned);
     auto* split = new QSplitter(Qt::Vertical, body);
-    variables = new QTreeWidget(split);
+    views = new QTabWidget(split);
+    views->setObjectName("debugViews");
+    variables = new QTreeWidget(views);
     variables->setObjectName("debugVariables");
     variables->setHeaderLabels({"Name", "Value", "Type"});
     // The value is what the student reads: it takes the room the name and type leave.
@@ -101,8 +115,17 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     header->resizeSection(0, 100);
     header->resizeSection(2, 70);
+    variables->setContextMenuPolicy(Qt::CustomContextMenu);
+    views->addTab(variables, "Variables");
+    views->addTab(buildMemoryTab(), "Memory");
+    split->addWidget(buildWatches());
     callStack = new QListWidget(split);
     callStack->setObjectName("debugCallStack");
+    // The Variables and the Memory view take most of the height; the watches and the call
+    // stack a few lines each.
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 1);
     layout->addWidget(split, 1);
     stepCounter = new QLabel(body);
     stepCounter->setObjectName("debugStepCounter");
@@ -129,6 +152,35 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
             emit frameChosen(row);
     });
     connect(variables, &QTreeWidget::itemExpanded, this, &DebugPane::rowOpened);
+    connect(variables, &QTreeWidget::customContextMenuRequested, this,
+            &DebugPane::showVariablesMenu);
+    connect(memory, &MemoryView::goToStep, this, &DebugPane::goToStep);
+    connect(memory, &MemoryView::watchWanted, this, &DebugPane::addWatch);
+    connect(stringsAsObjects, &QCheckBox::toggled, this, [this](bool asObjects) {
+        tovin::writePreference(kStringsAsObjectsKey, asObjects);
+        memory->setStringsAsObjects(asObjects);
+    });
+    connect(memoryAsText, &QPushButton::toggled, this, [this](bool asText) {
+        auto* pages = static_cast<QStackedWidget*>(memoryText->parentWidget());
+        pages->setCurrentIndex(asText ? 1 : 0);
+        refreshMemoryText();
+    });
+    // From anywhere in the window: the Memory view as text with the focus in it, and back.
+    auto* asTextKey = new QShortcut(QKeySequence(kMemoryAsTextKey), this);
+    asTextKey->setContext(Qt::WindowShortcut);
+    connect(asTextKey, &QShortcut::activated, this, [this] {
+        const bool toText = !(views->currentIndex() == 1 && memoryAsText->isChecked());
+        views->setCurrentIndex(1);
+        memoryAsText->setChecked(toText);
+        if (toText)
+            memoryText->setFocus();
+        else
+            memory->setFocus();
+    });
+    connect(watchEntry, &QLineEdit::returnPressed, this, [this] {
+        addWatch(watchEntry->text());
+        watchEntry->clear();
+    });
     connect(variables, &QTreeWidget::itemCollapsed, this, &DebugPane::rowClosed);
     connect(lookBack, &QSlider::valueChanged, this, [this](int index) {
         if (!settingSteps_)
@@ -156,6 +208,85 @@ QWidget* DebugPane::buildButtons() {
     layout->addWidget(continueButton, 1, 0);
     layout->addWidget(stopButton, 1, 2);
     return row;
+}
+
+QWidget* DebugPane::buildMemoryTab() {
+    auto* tab = new QWidget(this);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    stringsAsObjects = new QCheckBox("Strings as objects", tab);
+    stringsAsObjects->setObjectName("debugStringsAsObjects");
+    stringsAsObjects->setToolTip("Draw each string as an object of its own, with an arrow to it");
+    stringsAsObjects->setChecked(tovin::readPreference(kStringsAsObjectsKey, false));
+    memoryAsText = new QPushButton("As text", tab);
+    memoryAsText->setObjectName("debugMemoryAsText");
+    memoryAsText->setCheckable(true);
+    memoryAsText->setToolTip(QString("Read the memory as sentences (%1)").arg(kMemoryAsTextKey));
+    row->addWidget(stringsAsObjects);
+    row->addStretch(1);
+    row->addWidget(memoryAsText);
+    layout->addLayout(row);
+    auto* pages = new QStackedWidget(tab);
+    auto* scroll = new QScrollArea(pages);
+    scroll->setObjectName("debugMemoryScroll");
+    memory = new MemoryView(scroll);
+    memory->setStringsAsObjects(stringsAsObjects->isChecked());
+    scroll->setWidget(memory);
+    scroll->setWidgetResizable(false);
+    memoryText = new QPlainTextEdit(pages);
+    memoryText->setObjectName("debugMemoryText");
+    memoryText->setReadOnly(true);
+    // Read-only, but the caret stays, so that the keyboard walks the lines.
+    memoryText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    memoryText->setAccessibleName("Memory as text");
+    pages->addWidget(scroll);
+    pages->addWidget(memoryText);
+    layout->addWidget(pages, 1);
+    return tab;
+}
+
+QWidget* DebugPane::buildWatches() {
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    watches = new QTreeWidget(box);
+    watches->setObjectName("debugWatches");
+    watches->setAccessibleName("Watches");
+    watches->setHeaderLabels({"Watch", "Value"});
+    watches->setRootIsDecorated(false);
+    watches->header()->setStretchLastSection(true);
+    watches->header()->resizeSection(0, 120);
+    watches->setContextMenuPolicy(Qt::CustomContextMenu);
+    watches->installEventFilter(this);
+    watchEntry = new QLineEdit(box);
+    watchEntry->setObjectName("debugWatchEntry");
+    watchEntry->setPlaceholderText("Add a watch: a name or a Java expression, then Enter");
+    watchEntry->setAccessibleName("Add a watch");
+    layout->addWidget(watches, 1);
+    layout->addWidget(watchEntry);
+    connect(watches, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QTreeWidgetItem* item = watches->itemAt(at);
+        if (item == nullptr)
+            return;
+        const int row = watches->indexOfTopLevelItem(item);
+        auto* menu = new QMenu(watches);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(menu->addAction("Remove Watch"), &QAction::triggered, this,
+                [this, row] { removeWatch(row); });
+        menu->popup(watches->viewport()->mapToGlobal(at));
+    });
+    return box;
+}
+
+bool DebugPane::eventFilter(QObject* watched, QEvent* event) {
+    // Delete takes the chosen watch away, as in every list of things the student added.
+    if (watched == watches && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && watches->currentItem()) {
+        removeWatch(watches->indexOfTopLevelItem(watches->currentItem()));
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void DebugPane::openBeside(QMainWindow& window) {
@@ -215,6 +346,14 @@ bool DebugPane::keepsOpen() const {
 void DebugPane::showNotDebugging() {
     showStatus(qs(kNotDebugging));
     showReturned({});
+    // Watches last for the session; the next one starts with none.
+    watchesByFile_.clear();
+    watchFile_.clear();
+    shownMemory_.reset();
+    memoryBefore_.reset();
+    memory->clear();
+    refreshWatches();
+    refreshMemoryText();
     openRows_.clear();
     shownKey_.clear();
     settingRows_ = true;
@@ -229,6 +368,11 @@ void DebugPane::showNotDebugging() {
 void DebugPane::showRunning() {
     showStatus(qs(kProgramRunning));
     showReturned({});
+    shownMemory_.reset();
+    memoryBefore_.reset();
+    memory->clear();
+    refreshWatches();
+    refreshMemoryText();
     settingRows_ = true;
     variables->clear();
     settingRows_ = false;
@@ -376,4 +520,100 @@ void DebugPane::showSteps(int index, int count, std::int64_t step, std::int64_t 
 void DebugPane::setCanStep(bool can) {
     for (QPushButton* each : {continueButton, stepOverButton, stepIntoButton, stepOutButton})
         each->setEnabled(can);
+}
+
+void DebugPane::showMemory(const MemorySnapshot& now, const MemorySnapshot* previous,
+                           StepList steps, std::size_t index) {
+    memory->setMemory(now, previous, std::move(steps), index);
+    shownMemory_ = now;
+    if (previous)
+        memoryBefore_ = *previous;
+    else
+        memoryBefore_.reset();
+    const std::string file = now.frames.empty() ? std::string() : now.frames.front().file;
+    // Watches added before the first stop belong to the file the program stops in.
+    if (watchFile_.empty() && !file.empty() && watchesByFile_.contains(std::string()))
+        watchesByFile_[file] += watchesByFile_.extract(std::string()).mapped();
+    watchFile_ = file;
+    refreshWatches();
+    refreshMemoryText();
+}
+
+void DebugPane::addWatch(const QString& expression) {
+    const QString text = expression.trimmed();
+    if (text.isEmpty())
+        return;
+    QStringList& list = watchesByFile_[watchFile_];
+    if (!list.contains(text))
+        list << text;
+    refreshWatches();
+}
+
+QStringList DebugPane::watchList() const {
+    const auto found = watchesByFile_.find(watchFile_);
+    return found == watchesByFile_.end() ? QStringList() : found->second;
+}
+
+void DebugPane::removeWatch(int row) {
+    QStringList& list = watchesByFile_[watchFile_];
+    if (row >= 0 && row < list.size())
+        list.removeAt(row);
+    refreshWatches();
+}
+
+void DebugPane::refreshWatches() {
+    const QStringList list = watchList();
+    const int current = watches->currentIndex().row();
+    watches->clear();
+    QFont bold = watches->font();
+    bold.setBold(true);
+    QFont italic = watches->font();
+    italic.setItalic(true);
+    for (const QString& expression : list) {
+        auto* item = new QTreeWidgetItem({expression});
+        if (!shownMemory_) {
+            item->setText(1, "\u2014");
+            item->setToolTip(1, "Worked out when the program stops");
+        } else {
+            const std::string code = expression.toStdString();
+            const WatchResult result = evaluateWatch(code, *shownMemory_);
+            item->setText(1, qs(result.ok ? result.text : result.error));
+            item->setToolTip(1, item->text(1));
+            if (!result.ok) {
+                item->setFont(1, italic);
+            } else if (memoryBefore_ && evaluateWatch(code, *memoryBefore_) != result) {
+                // Changed by the last step: bold and the link colour, as in the Variables.
+                item->setData(0, kChangedRole, true);
+                for (int column = 0; column < 2; ++column) {
+                    item->setFont(column, bold);
+                    item->setForeground(column, watches->palette().color(QPalette::Link));
+                }
+            }
+        }
+        watches->addTopLevelItem(item);
+    }
+    if (current >= 0 && current < watches->topLevelItemCount())
+        watches->setCurrentItem(watches->topLevelItem(current));
+}
+
+void DebugPane::refreshMemoryText() {
+    if (!memoryAsText->isChecked())
+        return;
+    memoryText->setPlainText(shownMemory_ ? qs(tovin::debug::memoryText(
+                                                   *shownMemory_, memoryBefore_ ? &*memoryBefore_ : nullptr))
+                                          : QString());
+}
+
+void DebugPane::showVariablesMenu(const QPoint& point) {
+    QTreeWidgetItem* item = variables->itemAt(point);
+    if (item == nullptr || item->data(0, kPlaceholderRole).toBool())
+        return;
+    const NamePath path = pathOf(item);
+    const QString expression = qs(watchTextOfPath(path));
+    auto* menu = new QMenu(variables);
+    menu->setObjectName("debugVariablesMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction("Watch `" + expression + "`"), &QAction::triggered, this,
+            [this, expression] { addWatch(expression); });
+    menu->popup(variables->viewport()->mapToGlobal(point));
 }

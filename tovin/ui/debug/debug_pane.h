@@ -5,14 +5,22 @@
 #include <QDockWidget>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "debug_protocol.h"
 #include "debug_values.h"
+#include "memory_model.h"
+#include "value_origins.h"
 
+class MemoryView;
 class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabWidget;
 class QLabel;
 class QListWidget;
 class QMainWindow;
@@ -31,6 +39,10 @@ public:
     static constexpr int kInsidesRole = Qt::UserRole + 2;
     /// The preferences key of "keep this pane open after debugging".
     static constexpr const char* kKeepOpenKey = "debug/keepPaneOpen";
+    /// The preferences key of "draw strings as objects" in the Memory view.
+    static constexpr const char* kStringsAsObjectsKey = "debug/stringsAsObjects";
+    /// The key that shows the Memory view as text (and, pressed again, as the picture).
+    static constexpr const char* kMemoryAsTextKey = "Ctrl+Shift+M";
 
     explicit DebugPane(QWidget* parent);
 
@@ -64,6 +76,16 @@ public:
     void setCanStep(bool can);
     /// Whether the student keeps the pane open after a session.
     bool keepsOpen() const;
+    /// The memory of the step shown: the Memory view's picture and text, and the watches
+    /// worked out over it; previous is the step before (for what changed), steps and index
+    /// (now's place among them) answer "where did this come from".
+    void showMemory(const tovin::debug::MemorySnapshot& now,
+                    const tovin::debug::MemorySnapshot* previous,
+                    tovin::debug::StepList steps = {}, std::size_t index = 0);
+    /// Adds a watch for the file of the step shown, unless it is there already.
+    void addWatch(const QString& expression);
+    /// The watches of the file of the step shown.
+    QStringList watchList() const;
 
     QTreeWidget* variables = nullptr;
     QListWidget* callStack = nullptr;
@@ -79,6 +101,14 @@ public:
     QPushButton* stepOutButton = nullptr;
     QPushButton* stopButton = nullptr;
     QCheckBox* keepOpen = nullptr;
+    /// Variables and Memory, side by side as tabs.
+    QTabWidget* views = nullptr;
+    MemoryView* memory = nullptr;
+    QPlainTextEdit* memoryText = nullptr;
+    QPushButton* memoryAsText = nullptr;
+    QCheckBox* stringsAsObjects = nullptr;
+    QTreeWidget* watches = nullptr;
+    QLineEdit* watchEntry = nullptr;
 
 signals:
     /// The student chose row index of the call stack, with the mouse or the keyboard.
@@ -87,9 +117,22 @@ signals:
     void stepChosen(int index);
     /// The student opened a row whose insides the paused program holds: object ref.
     void insidesWanted(std::int64_t ref);
+    /// The student asked to see the step with this ordinal ("Last changed at step N").
+    void goToStep(std::int64_t ordinal);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildButtons();
+    QWidget* buildMemoryTab();
+    QWidget* buildWatches();
+    /// Works the watches out over the memory shown, those whose value changed marked.
+    void refreshWatches();
+    void removeWatch(int row);
+    /// The Memory view as text, when that page is shown (else when it is next shown).
+    void refreshMemoryText();
+    void showVariablesMenu(const QPoint& point);
     QTreeWidgetItem* addNode(const tovin::debug::ValueNode& node, tovin::debug::NamePath path,
                              const std::set<tovin::debug::NamePath>& changed);
     /// Opens the rows of paths found under parent (nullptr: the whole tree), parents first.
@@ -115,4 +158,12 @@ private:
     /// not grow it. closeAfterSession gives the width back.
     int grownBy_ = 0;
     int grownTo_ = 0;
+    /// The memory shown and the step before it (set by showMemory, emptied when debugging
+    /// ends or the program runs on), which the watches and the text are worked out over.
+    std::optional<tovin::debug::MemorySnapshot> shownMemory_;
+    std::optional<tovin::debug::MemorySnapshot> memoryBefore_;
+    /// The watches, by the file of the step they were added at, for the session.
+    std::map<std::string, QStringList> watchesByFile_;
+    /// The file of the step shown: the key into watchesByFile_.
+    std::string watchFile_;
 };

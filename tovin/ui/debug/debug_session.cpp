@@ -64,6 +64,12 @@ DebugSession::DebugSession(Host host, QObject* parent)
     connect(&host_.java, &JavaCommands::compiledCleanly, this, &DebugSession::prepareSpare);
     connect(pane_, &DebugPane::stepChosen, this,
             [this](int index) { showStep(static_cast<std::size_t>(index)); });
+    // "Last changed at step N": the look back goes to the kept step of that number.
+    connect(pane_, &DebugPane::goToStep, this, [this](std::int64_t ordinal) {
+        for (std::size_t index = 0; index < history_.size(); ++index)
+            if (history_.ordinalAt(index) == ordinal)
+                return showStep(index);
+    });
 }
 
 DebugSession::~DebugSession() = default;
@@ -489,7 +495,7 @@ void DebugSession::showStop(const StopRead& read) {
     pane_->showVariables(stop.values, changed,
                          openRowsKey(stop.frames, static_cast<std::size_t>(chosenFrame_)));
     pane_->showFrames(stop.frames, chosenFrame_);
-    showMemory(latestMemory_, true);
+    showMemory(latestMemory_, history_.size() - 1);
     const bool thrown = stop.reason == "exception" && read.exception;
     latestStatus_ = stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
                                    thrown ? read.exception->className : "",
@@ -535,7 +541,7 @@ void DebugSession::showStep(std::size_t index) {
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
                          openRowsKey(step.stop.frames, static_cast<std::size_t>(named)));
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, named);
-    showMemory(latest ? latestMemory_ : step.stop.memory, latest);
+    showMemory(latest ? latestMemory_ : step.stop.memory, index);
     const auto newest = history_.ordinalAt(history_.size() - 1);
     // The header names the step on screen, so that it never contradicts the look-back label.
     pane_->showStatus(qs(latest ? latestStatus_
@@ -546,10 +552,29 @@ void DebugSession::showStep(std::size_t index) {
     pane_->setCanStep(stopped_);
 }
 
-void DebugSession::showMemory(const MemorySnapshot& memory, bool latest) {
+void DebugSession::showMemory(const MemorySnapshot& memory, std::size_t index) {
+    const bool latest = index + 1 == history_.size();
     shownMemory_ = memory;
     pane_->showReturned(memory.returned ? qs(returnedText(*memory.returned, memory)) : QString());
+    // What changed is seen against the step before as the history kept it.
+    std::optional<MemorySnapshot> before;
+    if (index > 0 && index <= history_.size())
+        before = history_.recordedAt(index - 1).memory;
+    pane_->showMemory(shownMemory_, before ? &*before : nullptr, recordedSteps(), index);
     emit memoryShown(shownMemory_, latest);
+}
+
+StepList DebugSession::recordedSteps() const {
+    // "Where did this come from" walks back one step at a time and reads each once, so the
+    // step last unpacked is all that needs keeping.
+    auto unpacked = std::make_shared<std::pair<std::size_t, RecordedStep>>(SIZE_MAX, RecordedStep{});
+    return {history_.size(), [this, unpacked](std::size_t index) -> const RecordedStep& {
+                if (unpacked->first != index) {
+                    unpacked->second = history_.recordedAt(index);
+                    unpacked->first = index;
+                }
+                return unpacked->second;
+            }};
 }
 
 void DebugSession::clearMemory() {

@@ -19,6 +19,7 @@
 #include "debug_stop_reader.h"
 #include "debug_values.h"
 #include "step_history.h"
+#include "value_origins.h"
 
 class CodeEditor;
 class DebugPane;
@@ -139,7 +140,10 @@ private:
     void showStep(std::size_t index);
     /// Shows memory as the step on screen's: its returned value above the variables, and the
     /// memory to whoever draws it.
-    void showMemory(const tovin::debug::MemorySnapshot& memory, bool latest);
+    /// Shows memory as the step at index of the history (the latest or one looked back at).
+    void showMemory(const tovin::debug::MemorySnapshot& memory, std::size_t index);
+    /// The history's steps as "where did this come from" reads them.
+    tovin::debug::StepList recordedSteps() const;
     void clearMemory();
     void chooseFrame(int index);
     /// Asks the paused program for the insides of object ref, opened by the student.

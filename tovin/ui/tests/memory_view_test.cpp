@@ -1,0 +1,272 @@
+// The Memory view, the watches and "where did this come from" in the Debug pane, driven with
+// hand-made stops: two variables holding one array are two arrows to one box, a changed cell
+// is painted apart, "Last changed" asks for its step, looking back draws the old values in
+// the same places, a watch follows the steps and its file, and the text form comes on a key.
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "debug_pane.h"
+#include "memory_view.h"
+
+// The tests build objects' slots, a word Qt keeps as a macro; nothing here declares Qt slots.
+#undef slots
+
+using namespace tovin::debug;
+
+namespace {
+
+SlotValue prim(std::string text) {
+    return SlotValue{SlotValue::Kind::Primitive, std::move(text), 0};
+}
+SlotValue ref(ObjectId id) {
+    return SlotValue{SlotValue::Kind::Reference, "", id};
+}
+
+/// An array cell's name, "[k]" (built by appending, which the compiler does not misread).
+std::string cellName(int k) {
+    std::string name(1, '[');
+    name += std::to_string(k);
+    name += ']';
+    return name;
+}
+
+/// A loop in main at step ordinal: i, and a and b holding one array whose cell i is i * 10.
+RecordedStep loopStep(std::int64_t ordinal, int i, std::string file = "Main.java") {
+    HeapObject array{10, "int[]", HeapObject::Kind::Array, "", {}, 4, false};
+    for (int k = 0; k < 4; ++k)
+        array.slots.push_back(Slot{cellName(k), "int",
+                                   prim(std::to_string(k <= i ? k * 10 : 0))});
+    MemorySnapshot memory;
+    memory.frames = {FrameBox{"Main", "main", file, 10 + i,
+                              {Slot{"i", "int", prim(std::to_string(i))}, Slot{"a", "int[]", ref(10)},
+                               Slot{"b", "int[]", ref(10)}}}};
+    memory.objects = {array};
+    return RecordedStep{ordinal, file, 10 + i, "main", memory};
+}
+
+std::vector<RecordedStep> loop(int steps) {
+    std::vector<RecordedStep> all;
+    for (int i = 0; i < steps; ++i)
+        all.push_back(loopStep(5 + i, i));
+    return all;
+}
+
+QPoint centreOf(const Box& box) {
+    return QPoint(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+class MemoryViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        window = std::make_unique<QMainWindow>();
+        window->resize(1000, 700);
+        pane = new DebugPane(window.get());
+        window->addDockWidget(Qt::RightDockWidgetArea, pane);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        pane->views->setCurrentIndex(1);
+    }
+    void TearDown() override {
+        window.reset();
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+    /// Shows the step at index of steps, with the one before it.
+    void show(const std::vector<RecordedStep>& steps, std::size_t index) {
+        pane->showMemory(steps[index].memory, index > 0 ? &steps[index - 1].memory : nullptr,
+                         stepsOf(steps), index);
+    }
+    QImage picture() const { return pane->memory->grab().toImage(); }
+
+    QTemporaryDir config;
+    QByteArray previousConfig;
+    std::unique_ptr<QMainWindow> window;
+    DebugPane* pane = nullptr;
+};
+
+TEST_F(MemoryViewTest, twoVariablesHoldingOneArrayAreTwoArrowsToOneBox) {
+    const std::vector<RecordedStep> steps = loop(1);
+    show(steps, 0);
+    const MemoryLayout& layout = pane->memory->layout();
+    ASSERT_EQ(layout.objects.size(), 1u);
+    ASSERT_EQ(layout.arrows.size(), 2u);
+    EXPECT_EQ(layout.arrows[0].to, layout.arrows[1].to);
+    // Both are painted: the middle of each line is drawn in the text's colour, not the ground.
+    const QImage image = picture();
+    const QColor ground = pane->memory->palette().color(QPalette::Base);
+    const qreal ratio = image.devicePixelRatio();
+    for (const ArrowLayout& arrow : layout.arrows) {
+        const QPoint middle((arrow.from.x + arrow.to.x) / 2, (arrow.from.y + arrow.to.y) / 2);
+        bool inked = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            inked = inked || image.pixelColor((middle + QPoint(0, dy)) * ratio) != ground;
+        EXPECT_TRUE(inked) << "no line at " << middle.x() << ", " << middle.y();
+    }
+}
+
+TEST_F(MemoryViewTest, aCellTheStepChangedIsPaintedApartFromTheOthers) {
+    const std::vector<RecordedStep> steps = loop(3);
+    show(steps, 2);
+    const ObjectLayout& array = pane->memory->layout().objects.at(0);
+    ASSERT_TRUE(array.cells[2].changed);
+    ASSERT_FALSE(array.cells[1].changed);
+    const QImage image = picture();
+    const qreal ratio = image.devicePixelRatio();
+    // A corner of each value cell, clear of its text.
+    const auto corner = [&](const CellLayout& cell) {
+        return image.pixelColor(QPoint(cell.value.x + 3, cell.value.y + 3) * ratio);
+    };
+    EXPECT_NE(corner(array.cells[2]), corner(array.cells[1]));
+    EXPECT_EQ(corner(array.cells[1]), corner(array.cells[3]));
+}
+
+TEST_F(MemoryViewTest, lastChangedOffersTheStepAndGoesThere) {
+    const std::vector<RecordedStep> steps = loop(4);
+    show(steps, 3);
+    QSignalSpy going(pane, &DebugPane::goToStep);
+    const MemoryLayout& layout = pane->memory->layout();
+    const auto offered = [&](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(pane->memory->menuAt(at));
+        EXPECT_TRUE(menu) << "nothing offered at " << at.x() << ", " << at.y();
+        return menu;
+    };
+    // The cell a[1] was last written by the line of step 5, when i was 0 going on to 1.
+    std::unique_ptr<QMenu> cell = offered(centreOf(layout.objects[0].cells[1].value));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->actions().isEmpty());
+    QAction* lastChanged = cell->actions().front();
+    EXPECT_EQ(lastChanged->text(), "Last changed at step 5, line 10 in `main`");
+    lastChanged->trigger();
+    ASSERT_EQ(going.count(), 1);
+    EXPECT_EQ(going[0][0].toLongLong(), 5);
+    // The variable i, and the arrow from b, which has held the array since before step 5.
+    std::unique_ptr<QMenu> variable = offered(centreOf(layout.frames[0].cells[0].value));
+    ASSERT_TRUE(variable);
+    EXPECT_EQ(variable->actions().front()->text(), "Last changed at step 7, line 12 in `main`");
+    EXPECT_EQ(variable->actions().back()->text(), "Watch `i`");
+    const ArrowLayout& arrow = layout.arrows[1];
+    std::unique_ptr<QMenu> fromB =
+        offered(QPoint((arrow.from.x + arrow.to.x) / 2, (arrow.from.y + arrow.to.y) / 2));
+    ASSERT_TRUE(fromB);
+    EXPECT_EQ(fromB->actions().front()->text(), "Last changed before the first recorded step");
+    EXPECT_FALSE(fromB->actions().front()->isEnabled());
+    std::unique_ptr<QMenu> box = offered(QPoint(layout.objects[0].box.x + 3, layout.objects[0].box.y + 3));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->actions().front()->text(), "Made before the first recorded step");
+}
+
+TEST_F(MemoryViewTest, lookingBackDrawsTheOldValuesInTheSamePlaces) {
+    const std::vector<RecordedStep> steps = loop(4);
+    show(steps, 3);
+    const MemoryLayout latest = pane->memory->layout();
+    show(steps, 1);
+    const MemoryLayout& back = pane->memory->layout();
+    EXPECT_EQ(back.frames[0].cells[0].text, "1");
+    EXPECT_EQ(back.objects[0].cells[3].text, "0");
+    EXPECT_EQ(back.objects[0].box, latest.objects[0].box);
+    EXPECT_EQ(back.frames[0].box, latest.frames[0].box);
+    // "Where did this come from" answers for the step looked at.
+    std::unique_ptr<QMenu> menu(pane->memory->menuAt(centreOf(back.frames[0].cells[0].value)));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().front()->text(), "Last changed at step 5, line 10 in `main`");
+}
+
+TEST_F(MemoryViewTest, aWatchFollowsTheStepsAndItsFile) {
+    const std::vector<RecordedStep> steps = loop(4);
+    show(steps, 0);
+    pane->watchEntry->setText("a[i] + i");
+    QTest::keyClick(pane->watchEntry, Qt::Key_Return);
+    pane->addWatch("total");
+    ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
+    const auto value = [&](int row) {
+        QTreeWidgetItem* item = pane->watches->topLevelItem(row);
+        return item ? item->text(1).toStdString() : "(no row " + std::to_string(row) + ")";
+    };
+    EXPECT_EQ(value(0), "0");
+    EXPECT_EQ(value(1), "`total` is not defined here");
+    show(steps, 2);
+    EXPECT_EQ(value(0), "22");
+    ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
+    EXPECT_TRUE(pane->watches->topLevelItem(0)->data(0, DebugPane::kChangedRole).toBool());
+    show(steps, 1);
+    EXPECT_EQ(value(0), "11") << "looking back works the watch out at the step shown";
+    // Another file has watches of its own; back in the first, its watches are there again.
+    const std::vector<RecordedStep> other = {loopStep(9, 0, "Other.java")};
+    show(other, 0);
+    EXPECT_EQ(pane->watches->topLevelItemCount(), 0);
+    show(steps, 3);
+    EXPECT_EQ(pane->watchList(), (QStringList{"a[i] + i", "total"}));
+    EXPECT_EQ(value(0), "33");
+    ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
+    pane->watches->setCurrentItem(pane->watches->topLevelItem(1));
+    QTest::keyClick(pane->watches, Qt::Key_Delete);
+    EXPECT_EQ(pane->watchList(), (QStringList{"a[i] + i"}));
+    pane->showNotDebugging();
+    EXPECT_TRUE(pane->watchList().isEmpty()) << "watches last for the session";
+}
+
+TEST_F(MemoryViewTest, watchOnAVariablesMenuWatchesItsPlace) {
+    pane->views->setCurrentIndex(0);
+    pane->showVariables(buildValueTree({VarLine{0, "p", "Node", "object", "", 0, 1},
+                                        VarLine{1, "next", "Node", "object", "", 0, 1},
+                                        VarLine{2, "value", "int", "prim", "4", 0, 0}}),
+                        {}, "main");
+    pane->variables->expandAll();
+    QTreeWidgetItem* value = pane->variables->topLevelItem(0)->child(0)->child(0);
+    const QPoint at = pane->variables->visualItemRect(value).center();
+    emit pane->variables->customContextMenuRequested(at);
+    auto* menu = pane->variables->findChild<QMenu*>("debugVariablesMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), "Watch `p.next.value`");
+    menu->actions().front()->trigger();
+    EXPECT_EQ(pane->watchList(), (QStringList{"p.next.value"}));
+    menu->close();
+}
+
+TEST_F(MemoryViewTest, aKeyShowsTheMemoryAsTextAndBack) {
+    const std::vector<RecordedStep> steps = loop(2);
+    show(steps, 1);
+    pane->views->setCurrentIndex(0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keySequence(window.get(), QKeySequence(DebugPane::kMemoryAsTextKey));
+    EXPECT_EQ(pane->views->currentIndex(), 1);
+    EXPECT_TRUE(pane->memoryText->isVisible());
+    EXPECT_TRUE(pane->memoryText->hasFocus());
+    EXPECT_TRUE(pane->memoryText->toPlainText().contains(
+        "`a` and `b` refer to the same `int[4]` {0, 10, 0, 0} (object 1)\n"))
+        << pane->memoryText->toPlainText().toStdString();
+    QTest::keySequence(window.get(), QKeySequence(DebugPane::kMemoryAsTextKey));
+    EXPECT_FALSE(pane->memoryText->isVisible());
+    EXPECT_TRUE(pane->memory->isVisible());
+}
+
+TEST_F(MemoryViewTest, aClickOnTheFoldOpensTheArray) {
+    std::vector<RecordedStep> steps = loop(1);
+    HeapObject& array = steps[0].memory.objects[0];
+    array.slots.clear();
+    array.length = 1000;
+    for (int k = 0; k < 1000; ++k)
+        array.slots.push_back(Slot{cellName(k), "int", prim(std::to_string(k))});
+    show(steps, 0);
+    const ObjectLayout& folded = pane->memory->layout().objects[0];
+    ASSERT_EQ(folded.cells.size(), 11u);
+    ASSERT_EQ(folded.cells[5].text, "\u2026 990 more");
+    QTest::mouseClick(pane->memory, Qt::LeftButton, {}, centreOf(folded.cells[5].value));
+    EXPECT_EQ(pane->memory->layout().objects[0].cells.size(), 1000u);
+    EXPECT_GE(pane->memory->width(), pane->memory->layout().width);
+}
+
+}  // namespace
