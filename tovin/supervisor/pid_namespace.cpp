@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,13 +41,35 @@ int mapUserToItself(uid_t uid, gid_t gid) {
     return 0;
 }
 
-// Only /proc stops passing mount events to Tovin's namespace, so the proc mounted over it
-// never shows outside; every other mount stays shared as it was.
+// The namespace's mounts stop passing mount events to Tovin's namespace (they still receive
+// its own), so what is mounted here never shows outside.
 int mountOwnProc() {
-    if (::mount(nullptr, "/proc", nullptr, MS_REC | MS_SLAVE, nullptr) != 0 ||
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0 ||
         ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
         return errno;
     return 0;
+}
+
+// A JVM keeps a file named by its process id in /tmp/hsperfdata_<user>, and every namespace's
+// program has the same small id: a second JVM running at the same time in another namespace
+// found the first one's file locked and printed a warning into the student's output. Each
+// namespace gets a folder of its own there. Without one (no such user, a folder that is not
+// the user's own), things stay as they were: the warning is better than a failed start.
+void mountOwnJavaPerfFolder(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char names[4096];
+    if (::getpwuid_r(uid, &entry, names, sizeof names, &found) != 0 || found == nullptr)
+        return;
+    const std::string folder = std::string("/tmp/hsperfdata_") + found->pw_name;
+    // The JVM makes the folder itself when it is missing; made here so there is a place to
+    // mount on, with the mode the JVM gives it.
+    ::mkdir(folder.c_str(), 0755);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid)
+        return;
+    ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+            "mode=0755,size=4m");
 }
 
 void writeInt(int fd, int value) {
@@ -90,6 +114,8 @@ struct Pipes {
     int setup = ownUser ? mapUserToItself(uid, gid) : 0;
     if (setup == 0)
         setup = mountOwnProc();
+    if (setup == 0)
+        mountOwnJavaPerfFolder(uid);
     writeInt(pipes.result[1], setup);
     if (setup != 0)
         _exit(1);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -477,6 +478,51 @@ TEST(Supervisor, theProgramSeesItsOwnIdItsFolderAndWritesFilesAsItsUser) {
     }
     ASSERT_EQ(::chdir(previous), 0);
     ::rmdir(folder);
+}
+
+bool confinedInNamespace() {
+    FILE* out = ::popen(TOVIN_SUPERVISOR_EXE " --confinement", "r");
+    char line[128] = {};
+    const bool read = out != nullptr && std::fgets(line, sizeof line, out) != nullptr;
+    if (out != nullptr)
+        ::pclose(out);
+    return read && std::string(line) != "subreaper\n";
+}
+
+std::string userName() {
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry != nullptr ? entry->pw_name : "";
+}
+
+// Two programs running at once each have the same small process id in their namespaces; a
+// JVM's file of that name in /tmp/hsperfdata_<user> must be each one's own, or the second
+// JVM prints a warning into the program's output. What one writes there stays its own.
+TEST(Supervisor, eachProgramHasItsOwnJavaPerformanceFolder) {
+    if (!confinedInNamespace())
+        GTEST_SKIP() << "the programs share the machine's process ids here";
+    for (const RunAs who : usersToRunAs()) {
+        SCOPED_TRACE(nameOf(who));
+        const std::string probe = "probe-" + std::to_string(::getpid());
+        // The first holds its file while the second looks for it and writes one of its own.
+        Supervised first("d=/tmp/hsperfdata_$(id -un); echo first > $d/" + probe +
+                             "; echo ready; read line; cat $d/" + probe,
+                         {}, who);
+        ASSERT_TRUE(first.printed("ready"));
+        Supervised second("d=/tmp/hsperfdata_$(id -un); ls $d; echo second > $d/" + probe +
+                              "; echo done",
+                          {}, who);
+        EXPECT_TRUE(second.printed("done"));
+        EXPECT_FALSE(second.printed(probe)) << "the second sees the first one's file";
+        first.type("\n");
+        EXPECT_TRUE(first.printed("first\n")) << "the second one's file took the first's place";
+        EXPECT_TRUE(first.status().has_value());
+        EXPECT_TRUE(second.status().has_value());
+        const std::string outside = "/tmp/hsperfdata_" +
+                                    std::string(who == RunAs::Self ? userName() : "nobody") +
+                                    "/" + probe;
+        EXPECT_NE(::access(outside.c_str(), F_OK), 0) << outside << " shows outside the programs";
+        ::unlink(outside.c_str());
+    }
 }
 
 TEST(Supervisor, saysWhatHoldsTheProgramsTree) {
