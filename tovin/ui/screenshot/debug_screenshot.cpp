@@ -5,11 +5,13 @@
 // With TOVIN_SCREENSHOT_DARK=1 the desktop is in dark mode (Fusion with a dark palette).
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
 
 #include "dark_desktop.h"
+#include "debug_pane.h"
 #include "debug_session.h"
 #include "open_one_file.h"
 #include "tovincode.h"
@@ -32,7 +34,8 @@ public:
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr,
-                     "usage: debug_screenshot <file.java> <picture.png> <line> [step overs]\n");
+                     "usage: debug_screenshot <file.java> <picture.png> <line> [step overs] "
+                     "[watch shown on the Memory tab]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
     const QString picture = QString::fromLocal8Bit(argv[2]);
     const int line = std::atoi(argv[3]);
     const int stepOvers = argc > 4 ? std::atoi(argv[4]) : 0;
+    // With a watch, the picture shows the Memory tab and that watch.
+    const QString watch = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
     QuietDialogs dialogs(argv[1]);
     TMainForm form(dialogs);
     dialogs.setParentWindow(&form);
@@ -55,6 +60,11 @@ int main(int argc, char** argv) {
         if (++stops <= stepOvers) {
             QTimer::singleShot(150, [&] { form.debugger().stepOver(); });
             return;
+        }
+        if (!watch.isEmpty()) {
+            DebugPane& pane = form.debugger().pane();
+            pane.addWatch(watch);
+            pane.views->setCurrentWidget(pane.views->widget(1));
         }
         QTimer::singleShot(500, [&] {
             status = form.grab().save(picture) ? 0 : 1;
