@@ -19,15 +19,16 @@ constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
 
-// Chosen for memory: one compiler thread tier, a small capped heap that is given back after
-// each request, a small code cache. A compile too large for the heap is refused and goes to
-// the process.
+// Chosen for memory: the serial collector with a small capped heap that is given back after
+// each request, the first compiler tier only, on one compiler thread, and a small code cache.
+// A compile too large for the heap ends the helper, and the process gives the answer.
 const QStringList kJvmOptions = {
-    "-XX:+UseSerialGC",          "-Xms8m",
-    "-Xmx160m",                  "-XX:MinHeapFreeRatio=10",
-    "-XX:MaxHeapFreeRatio=20",   "-XX:TieredStopAtLevel=1",
-    "-XX:ReservedCodeCacheSize=32m", "-XX:MaxMetaspaceSize=128m",
-    "-Xss2m",                    "-XX:+ExitOnOutOfMemoryError",
+    "-XX:+UseSerialGC",       "-Xms8m",
+    "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
+    "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
+    "-XX:CICompilerCount=1",  "-XX:ReservedCodeCacheSize=32m",
+    "-XX:MaxMetaspaceSize=128m", "-Xss2m",
+    "-XX:+ExitOnOutOfMemoryError",
 };
 
 // The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
