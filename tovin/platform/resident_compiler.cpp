@@ -21,8 +21,11 @@ constexpr int kMostFailedStarts = 2;
 
 // Chosen for memory: the serial collector with a small capped heap that is given back after
 // each request, the first compiler tier only, on one compiler thread, and a small code cache.
-// A compile too large for the heap ends the helper, and the process gives the answer.
+// A compile too large for the heap ends the helper, and the process gives the answer. No
+// performance-data file: in its PID namespace the helper has the same small process id as the
+// student's programs in theirs, and a JVM that finds that id's file held warns on its output.
 const QStringList kJvmOptions = {
+    "-XX:-UsePerfData",
     "-XX:+UseSerialGC",       "-Xms8m",
     "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
     "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
