@@ -45,12 +45,8 @@ TEST(TypingCheck, siblingsAreTheOtherJavaFilesOfTheFolder) {
         const char* other;
         bool sibling;
     } rows[] = {
-        {"/p/Dog.java", true},
-        {"/p/Hello.java", false},  // the file itself
-        {"/p/sub/Dog.java", false},
-        {"/q/Dog.java", false},
-        {"/p/notes.txt", false},
-        {"", false},
+        {"/p/Dog.java", true},      {"/p/Hello.java", false},  // the file itself
+        {"/p/sub/Dog.java", false}, {"/q/Dog.java", false},   {"/p/notes.txt", false}, {"", false},
         {"Untitled", false},
     };
     for (const auto& row : rows)
@@ -148,8 +144,7 @@ TEST(TypingCheck, aProblemsNoteIsTheCompilersMessageThenItsHint) {
     EXPECT_NE(note.find("'total'"), std::string::npos) << note;
 
     SourceProblem warning{2, 1, 5, false, "[serial] serializable class Hello has no definition"};
-    EXPECT_EQ(problemNote(warning),
-              "warning: [serial] serializable class Hello has no definition");
+    EXPECT_EQ(problemNote(warning), "warning: [serial] serializable class Hello has no definition");
     SourceProblem noHint{2, 1, 5, true, "something javac says that has no hint"};
     EXPECT_EQ(problemNote(noHint), "something javac says that has no hint");
 }

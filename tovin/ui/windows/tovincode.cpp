@@ -18,6 +18,7 @@
 
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
+#include "check_while_typing.h"
 #include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
@@ -149,6 +150,26 @@ void TMainForm::createRooms() {
         debug_->watchEditor(open->editor());
     addTabKeys();
     createClassesPane();
+    createTypingCheck();
+}
+
+void TMainForm::createTypingCheck() {
+    TypingCheck = new CheckWhileTyping(
+        {[this]() -> DocumentController& { return document(); },
+         [this] { return documents_->documents(); }, [this] { return debug_->isActive(); },
+         [this] { return settings.xlintOn; }},
+        *ToolBar1, this);
+    // Beside the caret box, before the font size.
+    for (QAction* place : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(place) == Label1)
+            ToolBar1->insertWidget(place, TypingCheck->status());
+    ViewMenu->addAction(TypingCheck->switchAction());
+    for (DocumentController* open : documents_->documents())
+        TypingCheck->watchEditor(open->editor());
+}
+
+void TMainForm::setSourceChecker(SourceChecker* checker) {
+    TypingCheck->setChecker(checker);
 }
 
 void TMainForm::createClassesPane() {
@@ -202,6 +223,8 @@ void TMainForm::wireEditor(CodeEditor* editor) {
     QWidget::setTabOrder(RunButton, editor);
     if (debug_)
         debug_->watchEditor(*editor);
+    if (TypingCheck != nullptr)
+        TypingCheck->watchEditor(*editor);
 }
 
 void TMainForm::currentTabChanged() {
@@ -213,6 +236,8 @@ void TMainForm::currentTabChanged() {
     reportedPosition_ = cursor.position();
     showCaretPosition();
     showFontSize();
+    if (TypingCheck != nullptr)
+        TypingCheck->currentChanged();
 }
 
 void TMainForm::addTabKeys() {
