@@ -313,7 +313,7 @@ TEST_F(CheckWhileTypingTest, theStatusCountsTheProblemsAndAClickGoesToTheFirst) 
 }
 
 TEST_F(CheckWhileTypingTest, theOtherOpenTabsOfTheFolderGoWithTheirUnsavedTexts) {
-    TMainForm& form = startWithProgram();
+    startWithProgram();
     write("Dog.java", "class Dog {}\n");
     write("notes.txt", "not Java\n");
     QDir(QString::fromStdString(startDir_)).mkdir("other");
@@ -330,6 +330,21 @@ TEST_F(CheckWhileTypingTest, theOtherOpenTabsOfTheFolderGoWithTheirUnsavedTexts)
     ASSERT_EQ(request.openSiblings.size(), 1u);
     EXPECT_EQ(request.openSiblings[0].path, path("Dog.java"));
     EXPECT_EQ(request.openSiblings[0].text, "class Dog { int legs; }");
+}
+
+TEST_F(CheckWhileTypingTest, aLargeFileIsCheckedOnlyOnceItIsAllIn) {
+    TMainForm& form = startShown();
+    form.TypingCheck->setDelays({20, 60000});
+    form.setSourceChecker(&checker);
+    // Lines enough for the editor to take the file in a step at a time.
+    write("Big.java", "class Big {\n" + std::string(300000, '\n') + "}\n");
+    open("Big.java");
+    ASSERT_TRUE(form.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading));
+    QTest::qWait(200);
+    EXPECT_TRUE(checker.requests.empty());
+    form.document().finishLoading();
+    awaitRequest(1);
+    EXPECT_EQ(checker.requests[0].text, form.document().editorText());
 }
 
 TEST_F(CheckWhileTypingTest, nothingIsCheckedInPiecesOfLongLinesOrWithoutAFile) {
