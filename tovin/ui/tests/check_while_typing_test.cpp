@@ -227,7 +227,11 @@ TEST_F(CheckWhileTypingTest, marksFollowEditsElsewhereGoWithAnEditOfTheirLineAnd
     QTest::keyClicks(form.EditWin, ";");
     EXPECT_EQ(shownSpans(), (std::vector<Span>{{5, 28, 29}}));
     EXPECT_EQ(status(), "1 problem");
+    // Gone, not waiting for the caret to leave.
+    caretTo(5, 1);
+    EXPECT_EQ(shownSpans(), (std::vector<Span>{{5, 28, 29}}));
     // Declaring y on line 4 fixes line 5's error: its mark goes when the answer says so.
+    caretTo(4, 19);
     QTest::keyClicks(form.EditWin, " int y = 1;");
     EXPECT_EQ(shownSpans(), (std::vector<Span>{{5, 28, 29}}));
     const quint64 fixed = awaitRequest(2);
@@ -334,17 +338,18 @@ TEST_F(CheckWhileTypingTest, theOtherOpenTabsOfTheFolderGoWithTheirUnsavedTexts)
 
 TEST_F(CheckWhileTypingTest, aLargeFileIsCheckedOnlyOnceItIsAllIn) {
     TMainForm& form = startShown();
-    form.TypingCheck->setDelays({20, 60000});
+    // No pause at all, so the check would come between the steps of the file going in.
+    form.TypingCheck->setDelays({0, 60000});
     form.setSourceChecker(&checker);
     // Lines enough for the editor to take the file in a step at a time.
     write("Big.java", "class Big {\n" + std::string(300000, '\n') + "}\n");
     open("Big.java");
     ASSERT_TRUE(form.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading));
-    QTest::qWait(200);
-    EXPECT_TRUE(checker.requests.empty());
-    form.document().finishLoading();
     awaitRequest(1);
-    EXPECT_EQ(checker.requests[0].text, form.document().editorText());
+    EXPECT_FALSE(form.EditWin->isReadOnlyFor(CodeEditor::ReadOnlyReason::Loading));
+    const std::string whole = form.document().editorText();
+    for (const CheckRequest& request : checker.requests)
+        EXPECT_TRUE(request.text == whole) << request.text.size() << " of " << whole.size();
 }
 
 TEST_F(CheckWhileTypingTest, nothingIsCheckedInPiecesOfLongLinesOrWithoutAFile) {

@@ -82,7 +82,10 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     runGuarded(&TMainForm::FormCreate);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The check follows the tabs' editors, which go with the documents below: it goes first.
+    delete TypingCheck;
+}
 
 void TMainForm::createSearchDialogs() {
     FindDialog = new SearchDialog(SearchDialog::Kind::Find, this);
