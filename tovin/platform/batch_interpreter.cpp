@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "java_helper_folder.h"
+#include "resident_compile.h"
+#include "resident_compiler.h"
 #include "supervised_process.h"
 #include "text_files.h"
 
@@ -77,7 +79,24 @@ void BatchInterpreter::continueAfterPause() {
     runNextLine();
 }
 
+void BatchInterpreter::setResidentCompiler(ResidentCompiler* compiler) {
+    if (resident_ != nullptr)
+        resident_->disconnect(this);
+    resident_ = compiler;
+    if (resident_ != nullptr)
+        connect(resident_, &ResidentCompiler::compiled, this,
+                &BatchInterpreter::handedOverCompileEnded);
+}
+
 void BatchInterpreter::interruptProgram() {
+    if (handedOver_) {
+        // The compile's answer is dropped, as a killed javac's output would end.
+        handedOver_.reset();
+        lastExitCode_ = -1;
+        emit output(QByteArray(kInterruptedNote.data(), kInterruptedNote.size()));
+        endHandedOverCompile();
+        return;
+    }
     if (process_ == nullptr || process_->state() == QProcess::NotRunning)
         return;
     // programEnded() says so after the program's last output, and runs the next line.
@@ -89,6 +108,7 @@ void BatchInterpreter::stop() {
     if (!running_)
         return;
     stopped_ = true;
+    handedOver_.reset();
     if (process_ != nullptr) {
         // programEnded() finishes the batch once the killed program is gone; what the program
         // started goes with it.
@@ -119,7 +139,8 @@ void BatchInterpreter::runNextLine() {
                 emit pauseStarted();
                 return;
             case BatchCommand::Kind::Run:
-                startProgram(withAppletViewerStandIn(command));
+                if (!handOverCompile(command))
+                    startProgram(withAppletViewerStandIn(command));
                 return;
             case BatchCommand::Kind::Empty:
                 break;
@@ -155,6 +176,75 @@ void addDebugInfoToCompile(QProcess& process) {
 }
 
 }  // namespace
+
+namespace {
+
+std::optional<std::string> environmentValue(const QProcessEnvironment& environment,
+                                            std::string_view name) {
+    const QString key = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (!environment.contains(key))
+        return std::nullopt;
+    return environment.value(key).toStdString();
+}
+
+}  // namespace
+
+bool BatchInterpreter::handOverCompile(const BatchCommand& command) {
+    if (resident_ == nullptr || !namesJavaCompiler(command.program, nativeFlavour()))
+        return false;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto lookup = [&](std::string_view name) { return environmentValue(environment, name); };
+    if (!environmentAllowsResidentCompile(lookup))
+        return false;
+    // The options javac would read from its environment (with the debugger's -g), in front of
+    // the line's arguments as the launcher puts them.
+    const auto options = launcherEnvironmentOptions(
+        javacOptionsWithDebugInfo(environmentValue(environment, kJavacOptionsVariable)));
+    if (!options)
+        return false;
+    std::vector<std::string> arguments = *options;
+    arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+    if (!residentCompilerServes(arguments) || !resident_->canCompile(inFolder(command.program), folder_))
+        return false;
+    // The process's start would empty the error file; one it cannot open leaves it to the
+    // process, which reports that as it always has.
+    if (command.errorTarget) {
+        QFile target(inFolder(*command.errorTarget));
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+    }
+    command_ = command;
+    handedOver_ = resident_->compile(arguments);
+    emit programStarted();
+    return true;
+}
+
+void BatchInterpreter::handedOverCompileEnded(quint64 id, bool served, int exitCode,
+                                              const QByteArray& errors) {
+    if (!handedOver_ || *handedOver_ != id)
+        return;
+    handedOver_.reset();
+    if (!served) {
+        // Lost or refused: the process compiles, so the student sees its usual result.
+        startProgram(command_);
+        return;
+    }
+    lastExitCode_ = exitCode;
+    if (command_.errorTarget) {
+        QFile target(inFolder(*command_.errorTarget));
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            target.write(errors) != errors.size())
+            emit output(errors);
+    } else {
+        emit output(errors);
+    }
+    endHandedOverCompile();
+}
+
+void BatchInterpreter::endHandedOverCompile() {
+    emit programFinished();
+    runNextLine();
+}
 
 void BatchInterpreter::startProgram(const BatchCommand& command) {
     process_ = new QProcess(this);
@@ -215,6 +305,9 @@ void BatchInterpreter::programEnded() {
     emit output(outputPipe_->drain());
     emit output(process_->readAllStandardOutput());
     emit output(process_->readAllStandardError());
+    lastExitCode_ = process_->exitStatus() == QProcess::NormalExit && !interrupted_
+                        ? process_->exitCode()
+                        : -1;
     // The supervisor started; the program it was to run may not have.
     const QString notStarted = programStartFailure(*process_);
     if (!notStarted.isEmpty())

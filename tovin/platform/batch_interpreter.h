@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "output_pipe.h"
 
 namespace tovin {
+
+class ResidentCompiler;
 
 /// The folder holding our applet viewer's classes: beside the executable when installed, else
 /// the build's own; empty when neither holds it.
@@ -33,6 +36,9 @@ public:
     void run(const QString& folder);
     bool isRunning() const { return running_; }
     bool isPausing() const { return pausing_; }
+    /// The exit status of the last line's program (a compile handed to the resident compiler
+    /// gives javac's); -1 when it did not end by itself.
+    int lastExitCode() const { return lastExitCode_; }
     /// Sends bytes to the running program's standard input; dropped when no program runs.
     void writeInput(const QByteArray& bytes);
     /// Ends the running program's standard input, as an end of file typed at the console.
@@ -46,6 +52,9 @@ public:
     void stop();
     /// Overrides where the applet viewer stand-in is looked for.
     void setAppletViewerClasses(const QString& folder) { viewerClasses_ = folder; }
+    /// Hands the lines that run the configured JDK's javac to compiler when it can serve them
+    /// with the process's result; none (the default): every line starts its program.
+    void setResidentCompiler(ResidentCompiler* compiler);
 
 signals:
     /// Text for the console: the program's output, echoed lines, prompts and complaints.
@@ -62,6 +71,11 @@ signals:
 private:
     void runNextLine();
     void startProgram(const BatchCommand& command);
+    /// Hands command's compile to the resident compiler; false when it cannot take it now.
+    bool handOverCompile(const BatchCommand& command);
+    void handedOverCompileEnded(quint64 id, bool served, int exitCode, const QByteArray& errors);
+    /// Ends the handed-over compile's turn: the console is told, the next line runs.
+    void endHandedOverCompile();
     void programEnded();
     void reportNotStarted(const BatchCommand& command, const QString& why);
     BatchCommand withAppletViewerStandIn(const BatchCommand& command) const;
@@ -79,6 +93,9 @@ private:
     bool pausing_ = false;            // "pause" waits for a key
     bool stopped_ = false;            // stop() was called: run no further line
     bool interrupted_ = false;        // the running program was ended by interruptProgram()
+    ResidentCompiler* resident_ = nullptr;  // takes javac lines it can serve; not owned
+    std::optional<quint64> handedOver_;     // the resident compile the running line waits for
+    int lastExitCode_ = -1;                 // see lastExitCode(); set as each program ends
 };
 
 }  // namespace tovin

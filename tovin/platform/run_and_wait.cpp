@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 
 #include "batch_interpreter.h"
 #include "console_window.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "resident_compiler.h"
 #include "supervised_process.h"
 #include "text_files.h"
 
@@ -18,6 +20,12 @@ namespace {
 
 // Starting the supervisor is a fork and an exec; past this the start counts as failed.
 constexpr int kStartBoundMs = 10000;
+
+// The main window's resident compiler, which each batch's interpreter is given.
+QPointer<ResidentCompiler>& residentCompiler() {
+    static QPointer<ResidentCompiler> compiler;
+    return compiler;
+}
 
 bool isBatchFile(const QString& fileName) {
     return fileName.endsWith(".bat", Qt::CaseInsensitive);
@@ -28,6 +36,7 @@ bool runBatch(const QString& fileName, const QString& folder, QWidget* owner,
               const QString& title,
               const std::function<void(const QString&)>& onLineClicked) {
     BatchInterpreter interpreter;
+    interpreter.setResidentCompiler(residentCompiler().data());
     if (!interpreter.load(QDir(folder).absoluteFilePath(fileName)))
         return false;
     ConsoleWindow console(interpreter, title.isEmpty() ? QDir::toNativeSeparators(fileName) : title,
@@ -65,6 +74,10 @@ bool runProgram(const QString& fileName, const QString& folder) {
 }
 
 }  // namespace
+
+void useResidentCompiler(ResidentCompiler* compiler) {
+    residentCompiler() = compiler;
+}
 
 void runAndWait(const std::string& fileName, const std::string& message, Dialogs& dialogs,
                 QWidget* owner, const std::string& consoleTitle,

@@ -12,6 +12,11 @@ class QWidget;
 namespace tovin {
 
 class Dialogs;
+class ResidentCompiler;
+
+/// The resident compiler every batch runAndWait runs from now on hands its javac lines to (none:
+/// each line starts its program). Not owned; forgotten by itself when compiler is destroyed.
+void useResidentCompiler(ResidentCompiler* compiler);
 
 /// Starts fileName (a full path, or a name relative to the current folder) in the current
 /// folder: a ".bat" file runs in our interpreter with its console window, anything else as a

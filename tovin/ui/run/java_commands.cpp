@@ -23,6 +23,7 @@
 #include "program_checker.h"
 #include "program_classes.h"
 #include "program_kind.h"
+#include "resident_compiler.h"
 #include "run_and_wait.h"
 #include "run_transcript_window.h"
 #include "settings.h"
@@ -58,6 +59,26 @@ JavaCommands::JavaCommands(Dialogs& dialogs, Host host, QObject* parent)
         });
     };
     checker_ = new ProgramChecker(dialogs, std::move(checking), &host_.window);
+    resident_ = new ResidentCompiler(this);
+    useResidentCompiler(resident_);
+    startResidentCompiler();
+}
+
+tovin::SourceChecker* JavaCommands::sourceChecker() const {
+    return resident_;
+}
+
+void JavaCommands::startResidentCompiler() {
+    const ToolchainSettings& settings = host_.settings;
+    if (settings.javaSystemDir.empty()) {
+        resident_->stop();
+        return;
+    }
+    // Where docomp.bat runs for a standalone install; a networked compile moves it to the
+    // source's folder at its first compile.
+    const std::string folder =
+        settings.filePlaces.workFiles.empty() ? settings.startDir : settings.filePlaces.workFiles;
+    resident_->start(qs(settings.javaSystemDir), qs(folder));
 }
 
 ToolchainState JavaCommands::toolchainState() const {
@@ -464,6 +485,7 @@ void JavaCommands::configureJava() {
     }
     settings.javaSystemDir = chosen.javaSystemDir;
     settings.javaSystemFound = false;
+    startResidentCompiler();
     dialogs_.message(chosen.message);
     makeFolderCurrent(settings.startDir);
     writeSettingsFile(settings.filePlaces.settingsToWrite,

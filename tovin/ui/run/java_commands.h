@@ -26,6 +26,11 @@ class QListWidgetItem;
 class QString;
 class QWidget;
 
+namespace tovin {
+class ResidentCompiler;
+class SourceChecker;
+}  // namespace tovin
+
 class JavaCommands : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +76,8 @@ public:
     std::string currentRunRefusal() const;
     /// The checker of Run With Input, kept for the whole run.
     ProgramChecker* checker() const { return checker_; }
+    /// What checks a tab's text while the student types: the resident compiler.
+    tovin::SourceChecker* sourceChecker() const;
 
     void compile();
     void compileApplic();
@@ -138,10 +145,16 @@ private:
     std::vector<DocumentController*> siblingsOf(const DocumentController& document) const;
     /// Writes the changes of the program's other open files, which javac reads from disk.
     void saveChangedSiblings();
+    /// Starts the resident compiler for the Java system in use, in the folder compiles run in
+    /// before any file is named; with no Java system it is stopped.
+    void startResidentCompiler();
 
     tovin::Dialogs& dialogs_;
     Host host_;
     ProgramChecker* checker_ = nullptr;
+    /// Serves Compile's javac lines and the check while typing; started with the Java system
+    /// in use and again when Configure Java changes it. Owned as a child.
+    tovin::ResidentCompiler* resident_ = nullptr;
     /// The file name and editor text of the last compile that ran to its end; set by
     /// compileApplic, emptied when a compile starts. A save leaves it alone, so Run never
     /// starts a class older than the text in the editor.

@@ -1,0 +1,108 @@
+// A compile handed to the resident compiler leaves exactly what the javac process leaves:
+// comperrs.txt byte for byte, the same class files, the same exit status, for Compile's real
+// docomp.bat lines run by the real interpreter on JDK 17.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "compile_batches.h"
+
+namespace tovin {
+namespace {
+
+using namespace tovin::testing;
+
+struct IdentityCase {
+    const char* name;
+    std::map<QString, QByteArray> files;  // relative to the source folder
+    QString main;
+    bool xlint = false;
+    const char* javacOptions = nullptr;  // JDK_JAVAC_OPTIONS, when set
+    QString sourceFolder = "src";
+};
+
+const QByteArray kRawList =
+    "import java.util.*;\npublic class Hello {\n    public static void main(String[] a) {\n"
+    "        List names = new ArrayList();\n        names.add(\"x\");\n    }\n}\n";
+
+QByteArray utf16(const QString& text) {
+    QByteArray bytes("\xff\xfe");
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xff);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+const IdentityCase kCases[] = {
+    {"clean", {{"Hello.java", "public class Hello {\n    public static void main(String[] a) {}\n}\n"}},
+     "Hello.java"},
+    {"errors",
+     {{"Hello.java", "public class Hello {\n    void f() {\n        int x = 1\n        y = 2;\n    }\n}\n"}},
+     "Hello.java"},
+    {"warnings without -Xlint", {{"Hello.java", kRawList}}, "Hello.java"},
+    {"warnings with -Xlint", {{"Hello.java", kRawList}}, "Hello.java", true},
+    {"a missing class",
+     {{"Hello.java", "public class Hello {\n    Missing m = new Missing();\n}\n"}}, "Hello.java", true},
+    {"Unicode text in the source and its errors",
+     {{"Hello.java", "public class Hello {\n    String gr\xc3\xbc\xc3\x9f = \"\xe2\x82\xac \xf0\x9f\x98\x80\";\n"
+                     "    int \xc3\xa9t\xc3\xa9 = gr\xc3\xbc\xc3\x9f;\n}\n"}},
+     "Hello.java"},
+    {"a UTF-16 file", {{"Hello.java", utf16("public class Hello { int \u00e9 = \"x\"; }\n")}},
+     "Hello.java"},
+    {"a source in a folder with spaces",
+     {{"Hello.java", "public class Hello {\n    int x = \"no\";\n}\n"}}, "Hello.java", false,
+     nullptr, "my java programs"},
+    {"a sibling class compiled along",
+     {{"Hello.java", "public class Hello {\n    Dog d = new Dog();\n    int n = d.legs();\n}\n"},
+      {"Dog.java", "public class Dog {\n    int legs() { return 4; }\n    class Tail {}\n}\n"}},
+     "Hello.java", true},
+    {"JDK_JAVAC_OPTIONS set",
+     {{"Hello.java", "public class Hello {\n    @Deprecated void old() {}\n}\n"
+                     "class User {\n    void f() { new Hello().old(); new java.util.Date(1, 2, 3); }\n}\n"}},
+     "Hello.java", false, "-deprecation  -Xlint:rawtypes"},
+};
+
+class ResidentCompileIdentity : public ::testing::Test {
+protected:
+    void TearDown() override { qunsetenv("JDK_JAVAC_OPTIONS"); }
+};
+
+TEST_F(ResidentCompileIdentity, aCompileGivesWhatTheJavacProcessGives) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ResidentCompiler resident;
+    ASSERT_TRUE(residentUp(resident, work.path()));
+    for (const IdentityCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.javacOptions)
+            qputenv("JDK_JAVAC_OPTIONS", c.javacOptions);
+        else
+            qunsetenv("JDK_JAVAC_OPTIONS");
+        const QString folder = work.filePath(c.sourceFolder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const auto& [name, text] : c.files) {
+            QFile file(folder + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        const ToolchainState state = compileState(folder + "/" + c.main, work.path(), c.xlint);
+
+        const auto byProcess = runCompileBatch(state, nullptr);
+        ASSERT_TRUE(byProcess);
+        removeClassFiles(folder);
+        QSignalSpy answers(&resident, &ResidentCompiler::compiled);
+        const auto byResident = runCompileBatch(state, &resident);
+        ASSERT_TRUE(byResident);
+        ASSERT_EQ(answers.size(), 1) << "the compile was not handed over";
+        EXPECT_TRUE(answers.at(0).at(1).toBool()) << "the resident compiler did not serve it";
+
+        EXPECT_NE(byProcess->errors, "empty\r\n") << "javac did not run";
+        EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
+        EXPECT_EQ(byResident->classes, byProcess->classes);
+        EXPECT_EQ(byResident->exitCode, byProcess->exitCode);
+        removeClassFiles(folder);
+    }
+}
+
+}  // namespace
+}  // namespace tovin

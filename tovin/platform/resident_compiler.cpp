@@ -1,0 +1,264 @@
+#include "resident_compiler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include "java_helper_folder.h"
+#include "supervised_process.h"
+
+namespace tovin {
+namespace {
+
+// A compile as large as a student writes takes well under a second here; past this it has run
+// away (a pathological generic), and the process, bounded by nothing of ours, gives the answer.
+constexpr int kCompileLimitMillis = 20000;
+// A check nobody waits for gives up sooner: the next keystroke asks again.
+constexpr int kCheckLimitMillis = 5000;
+// Starts that end before the helper is up (a Java system too old for it): no more tries.
+constexpr int kMostFailedStarts = 2;
+
+// Chosen for memory: one compiler thread tier, a small capped heap that is given back after
+// each request, a small code cache. A compile too large for the heap is refused and goes to
+// the process.
+const QStringList kJvmOptions = {
+    "-XX:+UseSerialGC",          "-Xms8m",
+    "-Xmx160m",                  "-XX:MinHeapFreeRatio=10",
+    "-XX:MaxHeapFreeRatio=20",   "-XX:TieredStopAtLevel=1",
+    "-XX:ReservedCodeCacheSize=32m", "-XX:MaxMetaspaceSize=128m",
+    "-Xss2m",                    "-XX:+ExitOnOutOfMemoryError",
+};
+
+// The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
+// come with each request) nor options meant for the student's JVMs.
+QProcessEnvironment helperEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
+                             "_JAVA_OPTIONS"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+QString canonical(const QString& path) {
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+}
+
+}  // namespace
+
+ResidentCompiler::ResidentCompiler(QObject* parent)
+    : SourceChecker(parent),
+      compileLimitMillis_(kCompileLimitMillis),
+      checkLimitMillis_(kCheckLimitMillis) {
+    qRegisterMetaType<tovin::CheckResult>("tovin::CheckResult");
+}
+
+ResidentCompiler::~ResidentCompiler() {
+    pending_.clear();
+    if (process_ == nullptr)
+        return;
+    process_->disconnect(this);
+    if (process_->state() != QProcess::NotRunning) {
+        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
+        endProgramTree(*process_);
+        if (!process_->waitForFinished(2000)) {
+            process_->kill();
+            process_->waitForFinished(1000);
+        }
+    }
+}
+
+QString ResidentCompiler::classesFolder() {
+#ifdef TOVIN_RESIDENT_COMPILER_CLASSES
+    const QString built = QStringLiteral(TOVIN_RESIDENT_COMPILER_CLASSES);
+#else
+    const QString built;
+#endif
+    return javaHelperFolder("residentcompiler", "tovin/compiler/Main.class", built);
+}
+
+void ResidentCompiler::start(const QString& jdkFolder, const QString& folder) {
+    const QString jdk = canonical(jdkFolder);
+    const QString where = canonical(folder);
+    if (jdk == jdkFolder_ && where == folder_ && state_ != State::Off)
+        return;
+    endProcess();
+    jdkFolder_ = jdk;
+    folder_ = where;
+    failedStarts_ = 0;
+    launch();
+}
+
+void ResidentCompiler::stop() {
+    endProcess();
+    state_ = State::Off;
+}
+
+bool ResidentCompiler::canCompile(const QString& javacProgram, const QString& folder) {
+    if (jdkFolder_.isEmpty() || state_ == State::Unavailable ||
+        canonical(javacProgram) != canonical(jdkFolder_ + "/bin/javac"))
+        return false;
+    if (canonical(folder) != folder_) {
+        start(jdkFolder_, folder);
+        return false;
+    }
+    return isReady();
+}
+
+quint64 ResidentCompiler::compile(const std::vector<std::string>& arguments) {
+    return send(Kind::Compile, compileRequestLine(nextId_, arguments), compileLimitMillis_);
+}
+
+quint64 ResidentCompiler::check(const CheckRequest& request) {
+    return send(Kind::Check, checkRequestLine(nextId_, request), checkLimitMillis_);
+}
+
+quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMillis) {
+    const quint64 id = nextId_++;
+    if (!isReady()) {
+        // Answered later all the same: no caller is answered inside its own call.
+        QTimer::singleShot(0, this, [this, id, kind] {
+            if (kind == Kind::Compile)
+                emit compiled(id, false, 0, {});
+            else
+                emit checked(id, CheckResult{});
+        });
+        return id;
+    }
+    pending_[id] = kind;
+    process_->write(line.data(), static_cast<qint64>(line.size()));
+    QTimer::singleShot(limitMillis, this, [this, id] { timeLimitReached(id); });
+    return id;
+}
+
+qint64 ResidentCompiler::processId() const {
+    return process_ != nullptr ? process_->processId() : 0;
+}
+
+void ResidentCompiler::setTimeLimits(int compileMillis, int checkMillis) {
+    compileLimitMillis_ = compileMillis;
+    checkLimitMillis_ = checkMillis;
+}
+
+void ResidentCompiler::launch() {
+    const QString classes = classesFolder();
+    const QString java = jdkFolder_ + "/bin/java";
+    if (classes.isEmpty() || !QFileInfo(java).isExecutable() || !QFileInfo(folder_).isDir()) {
+        state_ = State::Unavailable;
+        return;
+    }
+    state_ = State::Starting;
+    process_ = new QProcess(this);
+    process_->setWorkingDirectory(folder_);
+    process_->setProcessEnvironment(helperEnvironment());
+    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classes, "tovin.compiler.Main"});
+    connect(process_, &QProcess::readyReadStandardOutput, this, &ResidentCompiler::readAnswers);
+    // Its error output holds nothing Tovin shows; read so that the pipe never fills.
+    connect(process_, &QProcess::readyReadStandardError, process_,
+            [process = process_] { process->readAllStandardError(); });
+    connect(process_, &QProcess::finished, this, &ResidentCompiler::processEnded);
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            processEnded();
+    });
+    process_->start();
+}
+
+void ResidentCompiler::endProcess() {
+    failPending();
+    if (process_ == nullptr)
+        return;
+    QProcess* process = process_;
+    process_ = nullptr;
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    endProgramTree(*process);
+}
+
+void ResidentCompiler::readAnswers() {
+    while (process_ != nullptr && process_->canReadLine()) {
+        QByteArray line = process_->readLine();
+        line.chop(1);
+        answer(parseResidentAnswer(std::string_view(line.constData(), line.size())));
+    }
+}
+
+void ResidentCompiler::answer(const resident::Answer& answer) {
+    if (const auto* up = std::get_if<resident::Ready>(&answer)) {
+        // A helper that is up somewhere else than asked for would write class files there.
+        if (canonical(QString::fromStdString(up->folder)) != folder_) {
+            state_ = State::Unavailable;
+            endProcess();
+            return;
+        }
+        state_ = State::Ready;
+        failedStarts_ = 0;
+        emit ready();
+    } else if (std::holds_alternative<resident::Unavailable>(answer)) {
+        state_ = State::Unavailable;
+        endProcess();
+    } else if (const auto* done = std::get_if<resident::Compiled>(&answer)) {
+        if (pending_.erase(done->id) != 0)
+            emit compiled(done->id, true, done->exitCode,
+                          QByteArray::fromStdString(done->errorOutput));
+    } else if (const auto* refused = std::get_if<resident::Refused>(&answer)) {
+        const auto found = pending_.find(refused->id);
+        if (found == pending_.end())
+            return;
+        const Kind kind = found->second;
+        pending_.erase(found);
+        if (kind == Kind::Compile)
+            emit compiled(refused->id, false, 0, {});
+        else
+            emit checked(refused->id, CheckResult{});
+    } else if (const auto* result = std::get_if<resident::Checked>(&answer)) {
+        if (pending_.erase(result->id) != 0)
+            emit checked(result->id, CheckResult{true, result->problems});
+    }
+    // A malformed line is a fault of the helper's; what it was meant to answer runs into its
+    // time limit and goes to the process.
+}
+
+void ResidentCompiler::processEnded() {
+    if (process_ == nullptr)
+        return;
+    readAnswers();
+    const bool wasUp = state_ == State::Ready;
+    endProcess();
+    emit ended();
+    if (state_ == State::Unavailable)
+        return;
+    if (!wasUp && ++failedStarts_ >= kMostFailedStarts) {
+        state_ = State::Unavailable;
+        return;
+    }
+    // Up again in the background for the next compile; the one it lost went to the process.
+    launch();
+}
+
+void ResidentCompiler::failPending() {
+    std::map<quint64, Kind> lost;
+    lost.swap(pending_);
+    for (const auto& [id, kind] : lost) {
+        if (kind == Kind::Compile)
+            emit compiled(id, false, 0, {});
+        else
+            emit checked(id, CheckResult{});
+    }
+}
+
+void ResidentCompiler::timeLimitReached(quint64 id) {
+    if (pending_.count(id) == 0 || process_ == nullptr)
+        return;
+    // javac cannot be interrupted: the helper goes, with whatever else it was doing, and
+    // starts again.
+    endProgramTree(*process_);
+}
+
+}  // namespace tovin

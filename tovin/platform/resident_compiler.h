@@ -1,0 +1,89 @@
+#pragma once
+// Tovin's resident compiler: our Java helper that keeps the student's JDK's compiler in a JVM
+// that stays up, so that a compile costs milliseconds instead of a JVM's start. It is started
+// in the background and never waited for: a compile it cannot take now (not up yet, another
+// folder, another JDK, gone) is the javac process's, and one it loses (it died, it ran too
+// long, it refused) is answered as not served, so that the caller runs the process instead.
+// It also checks a tab's text while the student types.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "resident_compile.h"
+#include "source_checker.h"
+
+namespace tovin {
+
+class ResidentCompiler : public SourceChecker {
+    Q_OBJECT
+public:
+    explicit ResidentCompiler(QObject* parent = nullptr);
+    /// Ends the helper; answers still due are not sent.
+    ~ResidentCompiler() override;
+
+    /// Starts the helper with the java of jdkFolder in folder, in the background; a helper up
+    /// for another JDK or folder is ended first, one up for these is kept.
+    void start(const QString& jdkFolder, const QString& folder);
+    /// Ends the helper; nothing is served until the next start.
+    void stop();
+    /// True when the helper is up and takes requests.
+    bool isReady() const { return state_ == State::Ready; }
+    /// True when the compile of javacProgram run in folder can be handed over now: the helper
+    /// is up for that JDK in that folder. For the same JDK in another folder the answer is false
+    /// and the helper moves there in the background, for the compiles that follow.
+    bool canCompile(const QString& javacProgram, const QString& folder);
+    /// Hands over a compile with arguments (the options of JDK_JAVAC_OPTIONS in front); its
+    /// answer comes as compiled() with the id returned here.
+    quint64 compile(const std::vector<std::string>& arguments);
+
+    bool canCheck() const override { return isReady(); }
+    quint64 check(const CheckRequest& request) override;
+
+    /// The helper's process id (its supervisor's), 0 when none runs.
+    qint64 processId() const;
+    /// How long a compile and a check may take before the helper is cut off and restarted.
+    void setTimeLimits(int compileMillis, int checkMillis);
+    /// The folder with the helper's classes: "residentcompiler" beside the executable, else the
+    /// build's own; empty when neither holds them.
+    static QString classesFolder();
+
+signals:
+    /// A compile's answer. When served is false the compile did not happen here (or may have
+    /// stopped half way) and must be done by the javac process; else exitCode and errorOutput
+    /// are what the process would have given.
+    void compiled(quint64 id, bool served, int exitCode, const QByteArray& errorOutput);
+    /// The helper is up and takes requests.
+    void ready();
+    /// The helper has gone (ended, died or cut off); it starts again by itself unless it could
+    /// not start at all.
+    void ended();
+
+private:
+    enum class State { Off, Starting, Ready, Unavailable };
+    enum class Kind { Compile, Check };
+
+    void launch();
+    void endProcess();
+    void readAnswers();
+    void answer(const resident::Answer& answer);
+    void processEnded();
+    void failPending();
+    void timeLimitReached(quint64 id);
+    quint64 send(Kind kind, const std::string& line, int limitMillis);
+
+    State state_ = State::Off;
+    QString jdkFolder_;            // the JDK the helper runs with; empty before start()
+    QString folder_;               // the helper's current folder, where its compiles run
+    QProcess* process_ = nullptr;  // the running helper (its supervisor), if any
+    std::map<quint64, Kind> pending_;  // requests sent and not yet answered
+    quint64 nextId_ = 1;           // the id of the next request
+    int failedStarts_ = 0;         // starts in a row that ended before the helper was up
+    int compileLimitMillis_;       // see setTimeLimits
+    int checkLimitMillis_;
+};
+
+}  // namespace tovin
