@@ -169,6 +169,7 @@ void TMainForm::createTypingCheck() {
     ViewMenu->addAction(TypingCheck->switchAction());
     for (DocumentController* open : documents_->documents())
         TypingCheck->watchEditor(open->editor());
+    setSourceChecker(java_->sourceChecker());
 }
 
 void TMainForm::setSourceChecker(SourceChecker* checker) {
@@ -315,6 +316,8 @@ void TMainForm::FormCreate() {
     OpenDialog.initialFolder = settings.userDir;
     SaveDialog.initialFolder = settings.userDir;
     fileDialogs_->rememberFolder({});
+    // The Java system is known only now; its compiler comes up in the background.
+    java_->startResidentCompiler();
     // The student's first keys are the program's text: the caret is in the editor.
     EditWin->setFocus();
 }

@@ -181,7 +181,7 @@ public:
     /// The debugging session and its pane.
     DebugSession& debugger() { return *debug_; }
     /// The one place the checker of the check while typing is given (not owned; none checks
-    /// nothing).
+    /// nothing): the resident compiler of java() from the start, a scripted one in tests.
     void setSourceChecker(tovin::SourceChecker* checker);
     /// The start folder, the Java system, the lines of "tovin.ini" and the Xlint switch.
     ToolchainSettings settings;
