@@ -21,13 +21,16 @@ constexpr int kMostFailedStarts = 2;
 
 // Chosen for memory: one compiler thread tier, a small capped heap that is given back after
 // each request, a small code cache. A compile too large for the heap is refused and goes to
-// the process.
+// the process. No performance data file: in its PID namespace the helper is process 2, as
+// every program run beside it is, and its /tmp/hsperfdata_USER/2, locked while it stays up,
+// would make each such program's JVM print a warning into the program's own output.
 const QStringList kJvmOptions = {
     "-XX:+UseSerialGC",          "-Xms8m",
     "-Xmx160m",                  "-XX:MinHeapFreeRatio=10",
     "-XX:MaxHeapFreeRatio=20",   "-XX:TieredStopAtLevel=1",
     "-XX:ReservedCodeCacheSize=32m", "-XX:MaxMetaspaceSize=128m",
     "-Xss2m",                    "-XX:+ExitOnOutOfMemoryError",
+    "-XX:-UsePerfData",
 };
 
 // The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they

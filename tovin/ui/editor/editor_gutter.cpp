@@ -82,8 +82,8 @@ void EditorGutter::paintEvent(QPaintEvent* event) {
         }
         if (const auto problem = problemLines.find(line); problem != problemLines.end()) {
             // A bar at the edge by the text: the check while typing's, never taken for the
-            // dot of a compile.
-            painter.fillRect(QRectF(this->width() - 4, rowTop, 3, rowHeight),
+            // dot of a compile. A gap above and below keeps the bars of lines apart.
+            painter.fillRect(QRectF(this->width() - 4, rowTop + 1, 3, rowHeight - 2),
                              qColourOf(problem->second ? editor_->colours_.errorMark
                                                        : editor_->colours_.warningMark));
         }
