@@ -18,7 +18,8 @@ bool isJavaSourceName(std::string_view name) {
 
 bool typingCheckMayRun(const TypingCheckConditions& conditions) {
     if (!conditions.switchedOn || !conditions.checkerReady || conditions.loading ||
-        conditions.longLines || conditions.debugging)
+        conditions.longLines || conditions.debugging ||
+        conditions.textLength > kMostCheckedCharacters)
         return false;
     // A new program not saved yet has no folder for its classes, and javac takes only a file
     // named as a Java source.

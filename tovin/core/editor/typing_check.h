@@ -23,6 +23,11 @@ struct TypingCheckDelays {
     int typedLineGraceMs = 2000;
 };
 
+/// The longest text checked while typing, in characters: a file far beyond any student's
+/// program (a generated table, a log opened by mistake) would keep the compiler busy past its
+/// time limit at every pause.
+inline constexpr int kMostCheckedCharacters = 500000;
+
 /// What decides whether a check of the current tab is asked now.
 struct TypingCheckConditions {
     bool switchedOn = true;
@@ -32,13 +37,16 @@ struct TypingCheckConditions {
     /// The file's long lines are shown in pieces; it cannot be edited.
     bool longLines = false;
     bool debugging = false;
+    /// The text's length in characters.
+    int textLength = 0;
     /// The tab's file; empty, Untitled or not a ".java" file has no class to check.
     std::string path;
     PathFlavour flavour = PathFlavour::Posix;
 };
 
 /// Whether a check may be asked under conditions: on, a checker that can answer, the whole text
-/// in and editable, no debug session, and a Java source file of its own.
+/// in and editable, no debug session, a text of at most kMostCheckedCharacters, and a Java
+/// source file of its own.
 bool typingCheckMayRun(const TypingCheckConditions& conditions);
 
 /// Whether other, a tab's file, is a source of the same program as path: another ".java" file

@@ -14,6 +14,7 @@ TEST(TypingCheck, runsOnlyOnAnEditableJavaSourceWithACheckerThatCanAnswer) {
     TypingCheckConditions ready;
     ready.checkerReady = true;
     ready.path = "/home/s/Hello.java";
+    ready.textLength = kMostCheckedCharacters;
     ASSERT_TRUE(typingCheckMayRun(ready));
 
     struct Row {
@@ -26,6 +27,7 @@ TEST(TypingCheck, runsOnlyOnAnEditableJavaSourceWithACheckerThatCanAnswer) {
         {"loading", [](TypingCheckConditions& c) { c.loading = true; }},
         {"long lines", [](TypingCheckConditions& c) { c.longLines = true; }},
         {"debugging", [](TypingCheckConditions& c) { c.debugging = true; }},
+        {"too long a text", [](TypingCheckConditions& c) { ++c.textLength; }},
         {"no file", [](TypingCheckConditions& c) { c.path.clear(); }},
         {"Untitled", [](TypingCheckConditions& c) { c.path = "Untitled"; }},
         {"a bare name", [](TypingCheckConditions& c) { c.path = "Hello.java"; }},

@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <tuple>
 
 #include "check_while_typing.h"
 #include "java_commands.h"
-#include "source_checker.h"
 #include "source_check.h"
+#include "source_checker.h"
 #include "toolchain_fixture.h"
 #include "typing_check.h"
 
@@ -61,7 +61,8 @@ TEST_F(CheckWhileTypingEndToEnd, aMissingSemicolonIsUnderlinedAtItsColumnAfterTh
     const std::vector<tovin::SourceProblem> shown = awaitProblems();
     ASSERT_EQ(shown.size(), 1u);
     // javac puts the missing ';' just past the 1, the line's last character, which is marked.
-    EXPECT_EQ(std::tuple(shown[0].line, shown[0].column, shown[0].endColumn), std::tuple(3, 17, 18));
+    EXPECT_EQ(std::tuple(shown[0].line, shown[0].column, shown[0].endColumn),
+              std::tuple(3, 17, 18));
     EXPECT_TRUE(shown[0].isError);
     EXPECT_EQ(shown[0].message, "';' expected");
     EXPECT_EQ(form->TypingCheck->status()->text(), "1 problem");

@@ -151,6 +151,7 @@ void CheckWhileTyping::checkCurrent() {
     conditions.longLines =
         editor.showsLinePieces() || editor.isReadOnlyFor(CodeEditor::ReadOnlyReason::LongLines);
     conditions.debugging = host_.debugging();
+    conditions.textLength = editor.document()->characterCount() - 1;
     conditions.path = document.javaFileName;
     conditions.flavour = kFlavour;
     if (!typingCheckMayRun(conditions))

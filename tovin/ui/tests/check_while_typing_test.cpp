@@ -352,7 +352,7 @@ TEST_F(CheckWhileTypingTest, aLargeFileIsCheckedOnlyOnceItIsAllIn) {
         EXPECT_TRUE(request.text == whole) << request.text.size() << " of " << whole.size();
 }
 
-TEST_F(CheckWhileTypingTest, nothingIsCheckedInPiecesOfLongLinesOrWithoutAFile) {
+TEST_F(CheckWhileTypingTest, nothingIsCheckedWithoutAFileInPiecesOfLongLinesOrInAHugeText) {
     TMainForm& form = startShown();
     form.TypingCheck->setDelays({20, 60000});
     form.setSourceChecker(&checker);
@@ -361,6 +361,13 @@ TEST_F(CheckWhileTypingTest, nothingIsCheckedInPiecesOfLongLinesOrWithoutAFile) 
     write("Long.java", "class Long {\n    String s = \"" + std::string(20000, 'a') + "\";\n}\n");
     open("Long.java");
     ASSERT_TRUE(form.EditWin->showsLinePieces());
+    // A text far longer than any program of a student.
+    std::string huge = "class Huge {\n";
+    while (huge.size() <= tovin::kMostCheckedCharacters)
+        huge += "    int v" + std::to_string(huge.size()) + " = 1;\n";
+    write("Huge.java", huge + "}\n");
+    open("Huge.java");
+    ASSERT_FALSE(form.EditWin->isReadOnly());
     QTest::qWait(200);
     EXPECT_TRUE(checker.requests.empty());
     // A checker still starting is asked once it can answer.
