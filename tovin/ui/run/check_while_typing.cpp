@@ -109,11 +109,14 @@ void CheckWhileTyping::textChanged(CodeEditor& editor, int position, int charsAd
     if (editor.textRevision() == tab.seenRevision)
         return;
     tab.seenRevision = editor.textRevision();
-    // A new text going in (a file opened or reloaded, its editor's signals held) is no typing.
-    if (editor.signalsBlocked())
+    // A new text going in (a file opened or reloaded, its editor's signals held) or the rest of
+    // a large file (the editor read-only meanwhile) is no typing.
+    if (editor.signalsBlocked() || editor.isReadOnly())
         tab.typed = {};
     else
-        tab.typed.edited(fileLineAt(editor, position + charsAdded), nowMs());
+        tab.typed.edited(fileLineAt(editor, std::min(position + charsAdded,
+                                                     editor.document()->characterCount() - 1)),
+                         nowMs());
     showSparedLine(editor);
     if (&editor != &currentEditor())
         return;
