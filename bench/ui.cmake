@@ -14,3 +14,11 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/debug_helper_step.cpp AND TARGET tovin_pla
   target_include_directories(bench_debug_helper_step PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
   target_link_libraries(bench_debug_helper_step PRIVATE tovin_platform Qt6::Test)
 endif()
+
+# The resident compiler against the javac process on the real JDK, and the helper's memory.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resident_compile.cpp AND TARGET tovin_platform)
+  find_package(Qt6 REQUIRED COMPONENTS Core Test)
+  add_executable(bench_resident_compile ${CMAKE_CURRENT_SOURCE_DIR}/resident_compile.cpp)
+  target_include_directories(bench_resident_compile PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
+  target_link_libraries(bench_resident_compile PRIVATE tovin_platform Qt6::Test GTest::gtest)
+endif()

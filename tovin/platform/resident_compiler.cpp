@@ -19,18 +19,19 @@ constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
 
-// Chosen for memory: one compiler thread tier, a small capped heap that is given back after
-// each request, a small code cache. A compile too large for the heap is refused and goes to
-// the process. No performance data file: in its PID namespace the helper is process 2, as
-// every program run beside it is, and its /tmp/hsperfdata_USER/2, locked while it stays up,
-// would make each such program's JVM print a warning into the program's own output.
+// Chosen for memory: the serial collector with a small capped heap that is given back after
+// each request, the first compiler tier only, on one compiler thread, and a small code cache.
+// A compile too large for the heap ends the helper, and the process gives the answer. No
+// performance-data file: in its PID namespace the helper has the same small process id as the
+// student's programs in theirs, and a JVM that finds that id's file held warns on its output.
 const QStringList kJvmOptions = {
-    "-XX:+UseSerialGC",          "-Xms8m",
-    "-Xmx160m",                  "-XX:MinHeapFreeRatio=10",
-    "-XX:MaxHeapFreeRatio=20",   "-XX:TieredStopAtLevel=1",
-    "-XX:ReservedCodeCacheSize=32m", "-XX:MaxMetaspaceSize=128m",
-    "-Xss2m",                    "-XX:+ExitOnOutOfMemoryError",
     "-XX:-UsePerfData",
+    "-XX:+UseSerialGC",       "-Xms8m",
+    "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
+    "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
+    "-XX:CICompilerCount=1",  "-XX:ReservedCodeCacheSize=32m",
+    "-XX:MaxMetaspaceSize=128m", "-Xss2m",
+    "-XX:+ExitOnOutOfMemoryError",
 };
 
 // The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they

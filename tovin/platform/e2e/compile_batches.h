@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch_interpreter.h"
 #include "resident_compiler.h"
@@ -90,6 +92,25 @@ inline std::optional<CompileResult> runCompileBatch(const ToolchainState& state,
     result.classes = classFilesIn(QString::fromStdString(folderPart(state.javaFileName, state.flavour)));
     result.exitCode = interpreter.lastExitCode();
     return result;
+}
+
+/// The process id of resident's JVM, below its supervisor; 0 when none runs.
+inline qint64 residentJvmOf(const ResidentCompiler& resident) {
+    std::vector<qint64> queue{resident.processId()};
+    while (!queue.empty()) {
+        const qint64 pid = queue.back();
+        queue.pop_back();
+        if (pid == 0)
+            continue;
+        if (QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/java"))
+            return pid;
+        QFile children(QString("/proc/%1/task/%1/children").arg(pid));
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray& child : children.readAll().split(' '))
+                if (!child.trimmed().isEmpty())
+                    queue.push_back(child.trimmed().toLongLong());
+    }
+    return 0;
 }
 
 /// Whether two outputs are the same bytes; if not, their sizes and where they first differ, so

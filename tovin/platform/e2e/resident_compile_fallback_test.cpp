@@ -16,29 +16,9 @@ using namespace tovin::testing;
 
 const QByteArray kBroken = "public class Hello {\n    int x = \"no\";\n}\n";
 
-// The processes below pid, children first found through /proc.
-std::vector<pid_t> descendantsOf(qint64 pid) {
-    std::vector<pid_t> found;
-    QFile children(QString("/proc/%1/task/%1/children").arg(pid));
-    if (!children.open(QIODevice::ReadOnly))
-        return found;
-    for (const QByteArray& child : children.readAll().split(' ')) {
-        if (child.trimmed().isEmpty())
-            continue;
-        const pid_t id = child.trimmed().toInt();
-        found.push_back(id);
-        for (const pid_t below : descendantsOf(id))
-            found.push_back(below);
-    }
-    return found;
-}
-
 void killJvmOf(const ResidentCompiler& resident) {
-    for (const pid_t id : descendantsOf(resident.processId())) {
-        QFile command(QString("/proc/%1/cmdline").arg(id));
-        if (command.open(QIODevice::ReadOnly) && command.readAll().contains("tovin.compiler.Main"))
-            ::kill(id, SIGKILL);
-    }
+    if (const qint64 jvm = residentJvmOf(resident))
+        ::kill(static_cast<pid_t>(jvm), SIGKILL);
 }
 
 class ResidentCompileFallback : public ::testing::Test {
