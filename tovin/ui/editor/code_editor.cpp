@@ -1,6 +1,7 @@
 #include "code_editor.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -17,8 +18,11 @@
 #include "editor_gutter.h"
 #include "java_highlighter.h"
 #include "long_lines.h"
+#include "problem_marks.h"
 #include "qt_colours.h"
 #include "typing_aids.h"
+#include "typing_check.h"
+#include "utf8_qstring.h"
 
 namespace {
 
@@ -35,7 +39,14 @@ bool isBracket(QChar c) {
 
 }  // namespace
 
-CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
+CodeEditor::CodeEditor(QWidget* parent)
+    : QPlainTextEdit(parent),
+      problems_(std::make_unique<ProblemMarks>(ProblemMarks::LineMap{
+          [this](int fileLine) {
+              return document()->findBlockByNumber(
+                  tovin::firstShownLineOfFileLine(continuations_, fileLine));
+          },
+          [this](int blockNumber) { return fileLineOfBlock(blockNumber); }})) {
     gutter_ = new EditorGutter(this);
     note_ = new QLabel(this);
     note_->setObjectName("EditWinNote");
@@ -50,7 +61,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     note_->hide();
     highlighter_ = new JavaHighlighter(document());
     connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
-    connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::moveBreakpointsWith);
+    connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::followTextChange);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (dy != 0)
             gutter_->scroll(0, dy);
@@ -63,6 +74,8 @@ CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
     applyPalette();
     rememberTextShape();
 }
+
+CodeEditor::~CodeEditor() = default;
 
 namespace {
 
@@ -296,6 +309,14 @@ void CodeEditor::refreshExtraSelections() {
             selections.prepend(stop);
         }
     }
+    for (const auto& [span, isError] : problems_->shownSpans()) {
+        QTextEdit::ExtraSelection underline;
+        underline.cursor = span;
+        underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        underline.format.setUnderlineColor(
+            qColourOf(isError ? colours_.errorMark : colours_.warningMark));
+        selections.append(underline);
+    }
     for (const int position : bracketPositions_) {
         QTextEdit::ExtraSelection bracket;
         bracket.cursor = QTextCursor(document());
@@ -306,6 +327,61 @@ void CodeEditor::refreshExtraSelections() {
         selections.append(bracket);
     }
     setExtraSelections(selections);
+}
+
+// ---------------------------------------------------------------------------------------
+// Problems found while typing
+
+void CodeEditor::setTypingProblems(const std::vector<tovin::SourceProblem>& problems) {
+    problems_->place(problems);
+    showTypingProblemsChanged();
+}
+
+void CodeEditor::clearTypingProblems() {
+    if (problems_->clear())
+        showTypingProblemsChanged();
+}
+
+void CodeEditor::setSparedProblemLine(int line) {
+    if (problems_->setSparedLine(line))
+        showTypingProblemsChanged();
+}
+
+std::vector<tovin::SourceProblem> CodeEditor::shownTypingProblems() const {
+    return problems_->shown();
+}
+
+QString CodeEditor::typingProblemNotes(int line) const {
+    QStringList notes;
+    for (const tovin::SourceProblem& problem : problems_->shown())
+        if (problem.line == line)
+            notes << tovin::qs(tovin::problemNote(problem));
+    return notes.join(QStringLiteral("\n\n"));
+}
+
+void CodeEditor::showTypingProblemsChanged() {
+    refreshExtraSelections();
+    gutter_->update();
+    emit typingProblemsChanged();
+}
+
+bool CodeEditor::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QPlainTextEdit::viewportEvent(event);
+    // Pointing at an underline shows what it is about.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int position = cursorForPosition(help->pos()).position();
+    const auto [line, column] = fileLineAndColumnAt(position);
+    QStringList notes;
+    for (const tovin::SourceProblem& problem : problems_->shown())
+        if (problem.line == line + 1 && column + 1 >= problem.column &&
+            column + 1 <= problem.endColumn)
+            notes << tovin::qs(tovin::problemNote(problem));
+    if (notes.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), notes.join(QStringLiteral("\n\n")), viewport());
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -350,12 +426,25 @@ void CodeEditor::rememberTextShape() {
             breakpointLineStartsBefore_.insert(rangeOfFileLine(line - 1).first);
 }
 
-void CodeEditor::moveBreakpointsWith(int position, int charsRemoved, int charsAdded) {
+void CodeEditor::followTextChange(int position, int charsRemoved, int charsAdded) {
     // A change of colours alone (the highlighter) reports a change but leaves the text be.
     const bool textChanged = document()->revision() != revisionBefore_ ||
                              document()->blockCount() != blocksBefore_ ||
                              document()->characterCount() != charactersBefore_;
-    if (breakpoints_.empty() || !textChanged) {
+    if (!textChanged) {
+        rememberTextShape();
+        return;
+    }
+    ++textRevision_;
+    const int firstEdited = document()->findBlock(position).blockNumber();
+    const int lastEdited = document()->findBlock(position + charsAdded).blockNumber();
+    if (problems_->dropOnBlocks(firstEdited, lastEdited))
+        showTypingProblemsChanged();
+    moveBreakpointsWith(position, charsRemoved, charsAdded);
+}
+
+void CodeEditor::moveBreakpointsWith(int position, int charsRemoved, int charsAdded) {
+    if (breakpoints_.empty()) {
         rememberTextShape();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "java_syntax.h"
 
 class JavaHighlighter;
+class ProblemMarks;
+namespace tovin {
+struct SourceProblem;
+}  // namespace tovin
 class QPaintEvent;
 class QPainter;
 
@@ -21,6 +26,7 @@ class CodeEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
+    ~CodeEditor() override;
 
     /// Why the editor takes no typing. Several can hold at once (a large file still going in
     /// while Indent Code waits), and each is dropped by its own owner in any order.
@@ -65,6 +71,22 @@ public:
     /// The marks shown, by the line (from 1) they are on now: a mark moves with its line as
     /// lines are added or removed above it.
     std::map<int, tovin::ErrorMark> errorMarks() const;
+
+    // ---- Problems found while typing: wavy underlines and a bar at the gutter's edge ----
+    /// Shows problems, whose lines and columns are the text's as it is now, replacing the old
+    /// ones. A problem's marks go when its line is edited.
+    void setTypingProblems(const std::vector<tovin::SourceProblem>& problems);
+    void clearTypingProblems();
+    /// Keeps the problems of the file's line (from 1) unshown while the student types there;
+    /// 0 shows them all.
+    void setSparedProblemLine(int line);
+    /// The problems shown, where they are now (lines and columns from 1), in the answer's order.
+    std::vector<tovin::SourceProblem> shownTypingProblems() const;
+    /// The tip of the shown problems of the file's line (from 1); empty when it has none.
+    QString typingProblemNotes(int line) const;
+    /// Counts the changes of the text itself (not of its colours) since the editor was made: the
+    /// revision an answer of the check is held against.
+    quint64 textRevision() const { return textRevision_; }
 
     // ---- Breakpoints: dots in the gutter, never part of the text ----
     /// The file's lines (from 1, ascending) with a breakpoint.
@@ -130,6 +152,8 @@ signals:
     void errorMarkClicked(int line);
     /// A breakpoint was set or cleared, by the student or by setBreakpointLines.
     void breakpointsChanged();
+    /// The problems shown changed: a new answer, an edit of a marked line, a line spared.
+    void typingProblemsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -137,6 +161,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class EditorGutter;
@@ -153,8 +178,13 @@ private:
     int noteWidth() const;
     void matchBrackets();
     void refreshExtraSelections();
-    /// Moves the breakpoints through one change of the text (contentsChange's arguments).
+    /// Follows one change of the document (contentsChange's arguments) when it changed the
+    /// text: the revision counts it, the problems of the lines it touched go, the breakpoints
+    /// move with their lines.
+    void followTextChange(int position, int charsRemoved, int charsAdded);
     void moveBreakpointsWith(int position, int charsRemoved, int charsAdded);
+    /// Refreshes what shows the problems after they changed.
+    void showTypingProblemsChanged();
     /// Notes what the next change needs to know of the text as it is now.
     void rememberTextShape();
 
@@ -181,6 +211,10 @@ private:
     tovin::EditorColours colours_;
     /// The marks of the last compile; emptied by clearErrorMarks.
     std::vector<PlacedMark> marks_;
+    /// The problems of the last check while typing; replaced by each answer.
+    std::unique_ptr<ProblemMarks> problems_;
+    /// Changes of the text so far; raised by followTextChange alone.
+    quint64 textRevision_ = 0;
     /// Zoom in points over the editor's own size; 0 = as the text is.
     int zoomSteps_ = 0;
     /// The editor's own size, taken when the zoom leaves 0.

@@ -8,6 +8,7 @@
 
 #include "code_editor.h"
 #include "long_lines.h"
+#include "problem_marks.h"
 #include "qt_colours.h"
 
 using tovin::qColourOf;
@@ -41,6 +42,7 @@ void EditorGutter::paintEvent(QPaintEvent* event) {
     const int numberRight = width() - 6;
     const int caretLine = editor_->fileLineOfBlock(editor_->textCursor().blockNumber()) + 1;
     const std::map<int, tovin::ErrorMark> marks = editor_->errorMarks();
+    const std::map<int, bool> problemLines = editor_->problems_->shownLines();
     QFont numberFont = editor_->font();
     QFont caretFont = editor_->font();
     caretFont.setBold(true);
@@ -78,6 +80,13 @@ void EditorGutter::paintEvent(QPaintEvent* event) {
                                                             : editor_->colours_.errorMark));
             painter.drawEllipse(QRectF(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize));
         }
+        if (const auto problem = problemLines.find(line); problem != problemLines.end()) {
+            // A bar at the edge by the text: the check while typing's, never taken for the
+            // dot of a compile. A gap above and below keeps the bars of lines apart.
+            painter.fillRect(QRectF(this->width() - 4, rowTop + 1, 3, rowHeight - 2),
+                             qColourOf(problem->second ? editor_->colours_.errorMark
+                                                       : editor_->colours_.warningMark));
+        }
         paintBreakpointAndStop(painter, line, rowTop, rowHeight);
     }
 }
@@ -109,13 +118,17 @@ void EditorGutter::paintBreakpointAndStop(QPainter& painter, int line, qreal row
 }
 
 void EditorGutter::showMarkToolTip(const QPoint& gutterPos, const QPoint& globalPos) {
+    const int line = editor_->lineAtGutterY(gutterPos.y());
     const std::map<int, tovin::ErrorMark> marks = editor_->errorMarks();
-    const auto mark = marks.find(editor_->lineAtGutterY(gutterPos.y()));
-    if (mark == marks.end()) {
+    QStringList tips;
+    if (const auto mark = marks.find(line); mark != marks.end())
+        tips << QString::fromStdString(mark->second.message);
+    if (const QString problems = editor_->typingProblemNotes(line); !problems.isEmpty())
+        tips << problems;
+    if (tips.isEmpty())
         QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(globalPos, QString::fromStdString(mark->second.message), this);
+    else
+        QToolTip::showText(globalPos, tips.join(QStringLiteral("\n\n")), this);
 }
 
 void EditorGutter::clickedAt(int y, int x) {

@@ -1,6 +1,7 @@
 #pragma once
 // The strip at the editor's left: line numbers (the caret's in bold), error and warning marks
-// with their messages as tool tips, breakpoint dots and the arrow of the line where a paused
+// with their messages as tool tips, a bar at its edge by a line the check while typing found a
+// problem in (its note as a tip too), breakpoint dots and the arrow of the line where a paused
 // program stopped. A click on a mark opens its message; anywhere else it sets or clears a
 // breakpoint. It paints only the lines in view.
 

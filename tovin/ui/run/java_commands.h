@@ -78,6 +78,10 @@ public:
     ProgramChecker* checker() const { return checker_; }
     /// What checks a tab's text while the student types: the resident compiler.
     tovin::SourceChecker* sourceChecker() const;
+    /// Starts the resident compiler for the Java system in use, in the folder compiles run in
+    /// before any file is named; with no Java system it is stopped. The window calls it once
+    /// the settings are read at start-up.
+    void startResidentCompiler();
 
     void compile();
     void compileApplic();
@@ -145,9 +149,6 @@ private:
     std::vector<DocumentController*> siblingsOf(const DocumentController& document) const;
     /// Writes the changes of the program's other open files, which javac reads from disk.
     void saveChangedSiblings();
-    /// Starts the resident compiler for the Java system in use, in the folder compiles run in
-    /// before any file is named; with no Java system it is stopped.
-    void startResidentCompiler();
 
     tovin::Dialogs& dialogs_;
     Host host_;

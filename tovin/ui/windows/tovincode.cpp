@@ -18,6 +18,7 @@
 
 #include "Aboutrtf.h"
 #include "ChangeCaseDlgUnit.h"
+#include "check_while_typing.h"
 #include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
@@ -81,7 +82,10 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     runGuarded(&TMainForm::FormCreate);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The check follows the tabs' editors, which go with the documents below: it goes first.
+    delete TypingCheck;
+}
 
 void TMainForm::createSearchDialogs() {
     FindDialog = new SearchDialog(SearchDialog::Kind::Find, this);
@@ -149,6 +153,27 @@ void TMainForm::createRooms() {
         debug_->watchEditor(open->editor());
     addTabKeys();
     createClassesPane();
+    createTypingCheck();
+}
+
+void TMainForm::createTypingCheck() {
+    TypingCheck = new CheckWhileTyping(
+        {[this]() -> DocumentController& { return document(); },
+         [this] { return documents_->documents(); }, [this] { return debug_->isActive(); },
+         [this] { return settings.xlintOn; }},
+        *ToolBar1, this);
+    // Beside the caret box, before the font size.
+    for (QAction* place : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(place) == Label1)
+            ToolBar1->insertWidget(place, TypingCheck->status());
+    ViewMenu->addAction(TypingCheck->switchAction());
+    for (DocumentController* open : documents_->documents())
+        TypingCheck->watchEditor(open->editor());
+    setSourceChecker(java_->sourceChecker());
+}
+
+void TMainForm::setSourceChecker(SourceChecker* checker) {
+    TypingCheck->setChecker(checker);
 }
 
 void TMainForm::createClassesPane() {
@@ -202,6 +227,8 @@ void TMainForm::wireEditor(CodeEditor* editor) {
     QWidget::setTabOrder(RunButton, editor);
     if (debug_)
         debug_->watchEditor(*editor);
+    if (TypingCheck != nullptr)
+        TypingCheck->watchEditor(*editor);
 }
 
 void TMainForm::currentTabChanged() {
@@ -213,6 +240,8 @@ void TMainForm::currentTabChanged() {
     reportedPosition_ = cursor.position();
     showCaretPosition();
     showFontSize();
+    if (TypingCheck != nullptr)
+        TypingCheck->currentChanged();
 }
 
 void TMainForm::addTabKeys() {
@@ -287,6 +316,8 @@ void TMainForm::FormCreate() {
     OpenDialog.initialFolder = settings.userDir;
     SaveDialog.initialFolder = settings.userDir;
     fileDialogs_->rememberFolder({});
+    // The Java system is known only now; its compiler comes up in the background.
+    java_->startResidentCompiler();
     // The student's first keys are the program's text: the caret is in the editor.
     EditWin->setFocus();
 }

@@ -44,6 +44,10 @@ class TLinesContForm;
 class TTemplateForm;
 class ProgramChecker;
 class MessageHints;
+class CheckWhileTyping;
+namespace tovin {
+class SourceChecker;
+}  // namespace tovin
 
 class DocumentFileDialogs;
 class TextCommands;
@@ -161,6 +165,9 @@ public:
     ProgramChecker* Checker = nullptr;
     /// The hints under messages and exceptions in errorListBox, and Tools > "Show Hints".
     MessageHints* Hints = nullptr;
+    /// Checks the current tab's text while the student types, marks what it finds in the
+    /// editor and counts it beside the caret box; View > "Check While Typing".
+    CheckWhileTyping* TypingCheck = nullptr;
 
     // ---- The document, the settings and the commands that run Java ----
 
@@ -173,6 +180,9 @@ public:
     JavaCommands& java() { return *java_; }
     /// The debugging session and its pane.
     DebugSession& debugger() { return *debug_; }
+    /// The one place the checker of the check while typing is given (not owned; none checks
+    /// nothing): the resident compiler of java() from the start, a scripted one in tests.
+    void setSourceChecker(tovin::SourceChecker* checker);
     /// The start folder, the Java system, the lines of "tovin.ini" and the Xlint switch.
     ToolchainSettings settings;
     /// Ctrl was held at the editor's last key-down or key-up event.
@@ -284,6 +294,8 @@ private:
     void currentTabChanged();
     /// The side list, the View menu and what the list opens.
     void createClassesPane();
+    /// The check while typing: its status beside the caret box, its switch in the View menu.
+    void createTypingCheck();
     /// The tab keys and Ctrl+W, as window-wide shortcuts.
     void addTabKeys();
     void editorCursorMoved();
