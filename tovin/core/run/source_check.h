@@ -16,7 +16,8 @@ struct SourceProblem {
     int column = 0;
     int endColumn = 0;
     bool isError = true;
-    /// The compiler's own message, its first line ("';' expected").
+    /// The compiler's own message: its first line says what is wrong ("';' expected"), lines
+    /// after it give details ("  symbol:   variable y").
     std::string message;
     bool operator==(const SourceProblem&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "resident_compiler.h"
+#include "typing_check.h"
 
 namespace tovin {
 namespace {
@@ -69,6 +70,21 @@ TEST_F(ResidentCheck, aMissingSemicolonIsFoundAtItsLineAndColumn) {
     }
 }
 
+// The details after the message's first line are what a plain-language hint reads.
+TEST_F(ResidentCheck, aProblemKeepsTheDetailsItsHintReads) {
+    const CheckResult result = check(
+        {path("Hello.java"), "public class Hello {\n    int f() {\n        return totl;\n    }\n}\n",
+         {}, true});
+    ASSERT_TRUE(result.ran);
+    ASSERT_EQ(result.problems.size(), 1u);
+    const std::string& message = result.problems[0].message;
+    EXPECT_EQ(message.rfind("cannot find symbol\n", 0), 0u) << message;
+    EXPECT_NE(message.find("symbol:   variable totl"), std::string::npos) << message;
+    EXPECT_NE(problemNote(result.problems[0]).find("Java knows no variable 'totl' here"),
+              std::string::npos)
+        << problemNote(result.problems[0]);
+}
+
 TEST_F(ResidentCheck, anOpenSiblingsUnsavedTextCountsInsteadOfItsFile) {
     const std::string hello =
         "public class Hello {\n    void f() {\n        new Dog().bark(3);\n    }\n}\n";
@@ -116,7 +132,11 @@ TEST_F(ResidentCheck, aWarningComesWithLintAndNothingIsWritten) {
         "    void f() { new Dog().bark(); }\n}\n";
     const CheckResult linted = check({path("Hello.java"), text, {}, true});
     ASSERT_TRUE(linted.ran);
-    EXPECT_EQ(linted.problems,
+    // The message's first line; the lines after it give details.
+    std::vector<SourceProblem> firstLines = linted.problems;
+    for (SourceProblem& problem : firstLines)
+        problem.message = problem.message.substr(0, problem.message.find('\n'));
+    EXPECT_EQ(firstLines,
               (std::vector<SourceProblem>{{3, 5, 9, false, "found raw type: java.util.List"},
                                           {3, 20, 29, false, "found raw type: java.util.ArrayList"}}));
     const CheckResult quiet = check({path("Hello.java"), text, {}, false});

@@ -86,13 +86,13 @@ final class Check {
         int endColumn = (int) (end > position && end <= lineEnd ? end : position + 1) - lineStart + 1;
         if (endColumn <= column)
             endColumn = column + 1;
+        // Whole: the lines after the first ("symbol: variable y") are what the hints read.
         String message = d.getMessage(Locale.getDefault());
-        int firstBreak = message.indexOf('\n');
         answer.add(d.getKind() == Diagnostic.Kind.ERROR ? "error" : "warning");
         answer.add(Long.toString(d.getLineNumber()));
         answer.add(Integer.toString(column));
         answer.add(Integer.toString(endColumn));
-        answer.add(firstBreak < 0 ? message : message.substring(0, firstBreak));
+        answer.add(message);
     }
 
     /** A source's text held in memory under its file's name. */
