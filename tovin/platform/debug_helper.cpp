@@ -58,7 +58,12 @@ bool DebugHelper::start(const QString& jdkFolder) {
     const QString java = jdkFolder + "/bin/java";
     // Under the supervisor, so that nothing the helper starts outlives Tovin; the helper
     // looks for the program among Tovin's processes, so it sees them as they are.
-    superviseProgram(process_, java, {"-cp", classes, "tovin.debugger.Main"}, {},
+    // Chosen for memory, as it waits ahead of Debug beside the resident compiler: the serial
+    // collector with a heap given back after use, the first compiler tier only.
+    const QStringList options = {"-XX:+UseSerialGC",        "-Xms8m",
+                                 "-XX:MinHeapFreeRatio=10", "-XX:MaxHeapFreeRatio=20",
+                                 "-XX:TieredStopAtLevel=1", "-XX:CICompilerCount=1"};
+    superviseProgram(process_, java, options + QStringList{"-cp", classes, "tovin.debugger.Main"}, {},
                      ProcessView::IdesProcesses);
     process_.start();
     if (!process_.waitForStarted(kStartMillis)) {
