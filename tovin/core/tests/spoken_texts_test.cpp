@@ -84,3 +84,44 @@ TEST(SpokenTexts, newOutputIsSaidAsLinesAndAFloodOnlyByItsEnd) {
 
 }  // namespace
 }  // namespace tovin
+
+#include "font_size.h"
+#include "regions.h"
+
+namespace tovin {
+namespace {
+
+TEST(Regions, f6GoesRoundTheRegionsShownAndSkipsTheHiddenOnes) {
+    using R = Region;
+    const std::set<R> all{R::Messages, R::Console, R::DebugPane, R::ClassList};
+    const struct {
+        R from;
+        std::set<R> shown;
+        bool forward;
+        R to;
+    } cases[] = {
+        {R::Editor, all, true, R::Messages},
+        {R::Messages, all, true, R::Console},
+        {R::ClassList, all, true, R::Editor},
+        {R::Editor, all, false, R::ClassList},
+        {R::Messages, {R::Messages}, true, R::Editor},
+        {R::Messages, {R::Messages, R::DebugPane}, true, R::DebugPane},
+        {R::DebugPane, {R::Messages, R::DebugPane}, false, R::Messages},
+        // The console closed while it had the focus: on to the next one shown.
+        {R::Console, {R::Messages, R::ClassList}, true, R::ClassList},
+        {R::Editor, {}, true, R::Editor},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextRegion(c.from, c.shown, c.forward), c.to)
+            << int(c.from) << (c.forward ? " forward" : " back");
+}
+
+TEST(DesktopText, textsGrowWithADesktopFontAboveTheUsualSizeOnly) {
+    EXPECT_DOUBLE_EQ(desktopTextFactor(9), 1.0);
+    EXPECT_DOUBLE_EQ(desktopTextFactor(10), 1.0);
+    EXPECT_DOUBLE_EQ(desktopTextFactor(15), 1.5);
+    EXPECT_DOUBLE_EQ(desktopTextFactor(20), 2.0);
+}
+
+}  // namespace
+}  // namespace tovin

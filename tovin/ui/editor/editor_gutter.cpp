@@ -13,6 +13,7 @@
 using tovin::qColourOf;
 
 EditorGutter::EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
+    installGutterAccessibility();
     setObjectName("EditWinGutter");
 }
 

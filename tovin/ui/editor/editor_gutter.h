@@ -10,9 +10,11 @@ class CodeEditor;
 class QPainter;
 
 class EditorGutter : public QWidget {
+    Q_OBJECT
 public:
     explicit EditorGutter(CodeEditor* editor);
     QSize sizeHint() const override;
+    CodeEditor* editor() const { return editor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,3 +29,7 @@ private:
 
     CodeEditor* editor_;
 };
+
+/// Screen readers read the gutter as a list of its marked lines ("line 7: error, ';'
+/// expected", "line 9: breakpoint"); installed once, by the first gutter made.
+void installGutterAccessibility();

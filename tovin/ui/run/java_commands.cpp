@@ -1,5 +1,8 @@
 #include "java_commands.h"
 
+#include "accessibility.h"
+#include "spoken_texts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -143,6 +146,11 @@ void JavaCommands::compileApplic() {
                                            host_.messages.count() > 0, kFlavour))
         host_.messages.addItem(qs(*note));
     dialogs_.message(std::string(msg::kCompilationFinished));
+    std::vector<std::string> shown;
+    for (int row = 0; row < host_.messages.count(); ++row)
+        shown.push_back(host_.messages.item(row)->text().toStdString());
+    // Said once the box is closed, so that the reader does not talk over the box.
+    tovin::announceIn(host_.window, qs(tovin::spokenCompileResult(shown)));
     if (host_.messages.count() == 0)
         emit compiledCleanly();
 }

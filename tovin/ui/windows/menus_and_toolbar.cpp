@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "RichEditUtils.h"
+#include "accessibility.h"
 #include "messages.h"
 #include "tovincode.h"
 #include "utf8_qstring.h"
@@ -196,4 +197,5 @@ void buildToolBar(TMainForm& form,
         ToolBar1->addWidget(label);
     }
     ToolBar1->addWidget(FontSizeCombo);
+    tovin::nameForReaders(*FontSizeCombo, QObject::tr("Font size"));
 }

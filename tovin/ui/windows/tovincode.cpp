@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "Aboutrtf.h"
+#include "accessibility.h"
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
 #include "code_templates.h"
@@ -36,6 +37,7 @@
 #include "open_tabs.h"
 #include "user_preferences.h"
 #include "printing.h"
+#include "reader_support.h"
 #include "search_dialog.h"
 #include "settings.h"
 #include "templates.h"
@@ -54,7 +56,10 @@ const QString kKeptTabsKey = QStringLiteral("tabs/open");
 
 TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs(dialogs) {
     setObjectName("TMainForm");
-    setFont(QFont("MS Sans Serif", 8));
+    QFont windowFont("MS Sans Serif", 8);
+    // A desktop with large text makes the window's text large too.
+    windowFont.setPointSizeF(8 * desktopTextFactor());
+    setFont(windowFont);
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
     buildMainMenus(*this, [this](QAction* item, MainFormHandler handler) {
@@ -105,6 +110,8 @@ void TMainForm::createRooms() {
     documentHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     documentHost.showCaption = [this](const QString& caption) {
         setWindowTitle(caption);
+        nameForReaders(document().editor(),
+                       tr("Editor, %1").arg(qs(fileNamePart(document().javaFileName, kFlavour))));
         // Save As and Open may take the current tab to another folder.
         if (ClassesPane != nullptr)
             ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
@@ -149,6 +156,7 @@ void TMainForm::createRooms() {
         debug_->watchEditor(open->editor());
     addTabKeys();
     createClassesPane();
+    readerSupport = new ReaderSupport(*this);
 }
 
 void TMainForm::createClassesPane() {
@@ -254,6 +262,11 @@ void TMainForm::runGuarded(void (TMainForm::*handler)()) {
 void TMainForm::connectEvents() {
     connect(errorListBox, &QListWidget::itemClicked, this,
             [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
+    // Enter on a message does what a click does, for the keyboard alone.
+    connect(errorListBox, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        item->setSelected(true);
+        runGuarded(&TMainForm::ErrorListBoxClick);
+    });
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
     for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
@@ -625,6 +638,7 @@ void TMainForm::ErrorListBoxClick() {
         return;
     // The student goes on typing at the line; the list keeps its selected message.
     EditWin->setFocus();
+    readerSupport->announcer().announce(EditWin->spokenCaretText());
 }
 
 void TMainForm::positionToLine(int n) {

@@ -1,0 +1,275 @@
+// The main window as a screen reader reads it, through Qt's accessibility tree: every control
+// has a name, a role and a value, the painted gutter reads its marks, the messages their
+// hints, the console its output and input, the Debug pane its rows and step, and a compile's
+// end, a message's line and new output are announced. A stand-in JDK plays javac and java.
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "../../platform/tests/console_test_support.h"
+#include "accessibility.h"
+#include "code_editor.h"
+#include "debug_pane.h"
+#include "debug_session.h"
+#include "main_window_fixture.h"
+#include "reader_support.h"
+
+using namespace tovin;
+
+namespace {
+
+/// The events sent to readers while a test runs: which object, which kind, and its name then.
+struct SentEvent {
+    QObject* object;
+    QAccessible::Event type;
+    QString name;
+};
+std::vector<SentEvent>* sentEvents = nullptr;
+
+void recordEvent(QAccessibleEvent* event) {
+    if (sentEvents == nullptr)
+        return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    sentEvents->push_back({event->object(), event->type(),
+                           iface ? iface->text(QAccessible::Name) : QString()});
+}
+
+QAccessibleInterface* readerView(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QObject* object) {
+    QAccessibleInterface* iface = readerView(object);
+    return iface ? iface->text(QAccessible::Name) : QString("<no interface>");
+}
+
+QStringList childNames(QAccessibleInterface* iface) {
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names << iface->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+// Line 3 lacks its ';'.
+const char* const kHello =
+    "public class Hello {\r\n"
+    "    public static void main(String[] args) {\r\n"
+    "        System.out.println(\"Your total is 85\")\r\n"
+    "    }\r\n"
+    "}\r\n";
+
+class ReadByScreenReader : public StartedMainWindow {
+protected:
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        ASSERT_TRUE(config.isValid());
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        sentEvents = &events;
+        previousHandler = QAccessible::installUpdateHandler(recordEvent);
+    }
+    void TearDown() override {
+        QAccessible::installUpdateHandler(previousHandler);
+        sentEvents = nullptr;
+        StartedMainWindow::TearDown();
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+    /// A JDK whose javac says what javacSays on its error output and whose java prints
+    /// "Your total is 85".
+    void installStandInJdk(const std::string& javacSays) {
+        const std::string jdk = startDir + "/jdk";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(jdk + "/bin")));
+        script(jdk + "/bin/javac", "#!/bin/sh\nfor a; do f=\"$a\"; done\n" + javacSays);
+        script(jdk + "/bin/java", "#!/bin/sh\necho 'Your total is 85'\n");
+        write("tovin.ini", jdk + "/\r\nstandalone\r\n\r\n");
+    }
+    void script(const std::string& file, const std::string& text) {
+        writeFileBytes(file, text);
+        QFile::setPermissions(QString::fromStdString(file),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    /// Starts the window, opens Hello.java and compiles it with a javac that finds line 3's
+    /// missing ';'.
+    void compileWithAnError() {
+        installStandInJdk(
+            "echo \"$f:3: error: ';' expected\" >&2\necho '        System.out.println(1)' >&2\n"
+            "echo '                                ^' >&2\necho '1 error' >&2\nexit 1\n");
+        start();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        write("Hello.java", kHello);
+        open("Hello.java");
+        form->CompileButton->click();
+        dialogs.clearShown();
+    }
+    /// The announcements the window's announcer made, in order.
+    QStringList announced(const char* announcer = "announcer") const {
+        QStringList said;
+        for (const SentEvent& event : events)
+            if (event.type == QAccessible::ObjectShow && event.object->objectName() == announcer)
+                said << event.name;
+        return said;
+    }
+
+    QTemporaryDir config;
+    QByteArray previousConfig;
+    std::vector<SentEvent> events;
+    QAccessible::UpdateHandler previousHandler = nullptr;
+};
+
+TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWithHints) {
+    compileWithAnError();
+
+    // The editor: its name, its role, the text, and where the caret is.
+    QAccessibleInterface* editor = readerView(form->EditWin);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->role(), QAccessible::EditableText);
+    EXPECT_EQ(editor->text(QAccessible::Name), "Editor, Hello.java");
+    ASSERT_NE(editor->textInterface(), nullptr);
+    EXPECT_EQ(editor->textInterface()->text(0, editor->textInterface()->characterCount()),
+              QString(kHello).remove('\r'));
+    form->positionToLine(3);
+    EXPECT_EQ(form->EditWin->spokenCaretText(),
+              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
+              "expected");
+
+    // The gutter: a list of the marked lines.
+    form->EditWin->toggleBreakpoint(2);
+    QAccessibleInterface* gutter = readerView(form->EditWin->gutter());
+    ASSERT_NE(gutter, nullptr);
+    EXPECT_EQ(gutter->role(), QAccessible::List);
+    EXPECT_EQ(gutter->text(QAccessible::Name), "Line marks");
+    EXPECT_EQ(childNames(gutter),
+              (QStringList{"line 2: breakpoint", "line 3: error, ';' expected"}));
+    EXPECT_EQ(gutter->child(1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(gutter->indexOfChild(gutter->child(1)), 1);
+    EXPECT_EQ(gutter->child(1)->parent(), gutter);
+    // A mark gone is a row gone.
+    form->EditWin->toggleBreakpoint(2);
+    EXPECT_EQ(childNames(gutter), QStringList{"line 3: error, ';' expected"});
+
+    // The message list: the message says its hint with it, the hint that it is one.
+    QAccessibleInterface* messages = readerView(form->errorListBox);
+    EXPECT_EQ(messages->text(QAccessible::Name), "Messages");
+    EXPECT_EQ(messages->role(), QAccessible::List);
+    const QStringList rows = childNames(messages);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(".../Hello.java:3: error: ';' expected Hint: ")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("Hint: ")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[0].endsWith(rows[1].mid(6))) << "the message says its hint";
+
+    // The tabs, the buttons and the font size.
+    EXPECT_EQ(nameOf(form->editorTabs), "Open files");
+    EXPECT_EQ(nameOf(form->CompileButton), "Compile");
+    EXPECT_EQ(readerView(form->CompileButton)->role(), QAccessible::Button);
+    EXPECT_EQ(nameOf(form->FontSizeCombo), "Font size");
+    EXPECT_EQ(readerView(form->FontSizeCombo)->text(QAccessible::Value), "12");
+    // Every control the keyboard reaches says what it is.
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus)
+            EXPECT_FALSE(nameOf(widget).trimmed().isEmpty())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+}
+
+TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
+    compileWithAnError();
+    EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
+
+    // A click on the message: the line it selected is said.
+    form->positionToLine(1);
+    QListWidgetItem* message = form->errorListBox->item(0);
+    const QRect at = form->errorListBox->visualItemRect(message);
+    QTest::mouseClick(form->errorListBox->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(announced().value(1),
+              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
+              "expected");
+
+    // F8 from the top: to the mark, with the message's hint.
+    form->positionToLine(1);
+    form->EditWin->setFocus();
+    QTest::keyClick(form->EditWin, Qt::Key_F8);
+    const QString said = announced().value(2);
+    EXPECT_TRUE(said.startsWith("line 3, column 1:")) << said.toStdString();
+    EXPECT_TRUE(said.contains(". Hint: ")) << said.toStdString();
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
+}
+
+TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnouncesNewOutput) {
+    installStandInJdk("exit 0\n");
+    start();
+    write("Hello.java", kHello);
+    open("Hello.java");
+    form->CompileButton->click();
+    dialogs.clearShown();
+    QString outputName, inputName, outputText, said;
+    QAccessible::Role outputRole = QAccessible::NoRole;
+    console_test::whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        auto* output = console.findChild<QPlainTextEdit*>("consoleOutput");
+        QAccessibleInterface* reader = readerView(output);
+        outputName = reader->text(QAccessible::Name);
+        outputRole = reader->role();
+        outputText = reader->textInterface()->text(0, reader->textInterface()->characterCount());
+        inputName = nameOf(console.findChild<QLineEdit*>("consoleInput"));
+        said = announced("consoleAnnouncer").join("|");
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    form->RunButton->click();
+    EXPECT_EQ(outputName, "Program output");
+    EXPECT_EQ(outputRole, QAccessible::EditableText);
+    EXPECT_TRUE(outputText.contains("Your total is 85")) << outputText.toStdString();
+    EXPECT_EQ(inputName, "Input for the program");
+    EXPECT_TRUE(said.contains("Your total is 85")) << said.toStdString();
+}
+
+TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBound) {
+    start();
+    Announcer& announcer = form->readerSupport->announcer();
+    EXPECT_EQ(readerView(&announcer)->role(), QAccessible::Notification);
+    for (int i = 0; i < 500; ++i)
+        announcer.announce(QString("line %1").arg(i), Announcer::Urgency::Polite);
+    // The first at once, the newest after the gap, none in between.
+    EXPECT_EQ(announced(), QStringList{"line 0"});
+    QTest::qWait(Announcer::kPoliteGapMs + 500);
+    EXPECT_EQ(announced(), (QStringList{"line 0", "line 499"}));
+    announcer.announce(QString(1000, 'x'));
+    EXPECT_EQ(announcer.lastSaid().size(), Announcer::kLongest);
+}
+
+TEST_F(ReadByScreenReader, theDebugPaneReadsEachVariableWithItsChangeAndTheStepWithItsLine) {
+    start();
+    DebugPane& pane = form->debugger().pane();
+    using tovin::debug::VarLine;
+    const auto tree = tovin::debug::buildValueTree({
+        VarLine{0, "total", "int", "primitive", "85", 0, 0},
+        VarLine{0, "name", "String", "string", "\"Ann\"", 0, 0},
+    });
+    pane.showVariables(tree, {{"total"}}, "Main.main#1");
+    pane.showSteps(2, 12, 3, 12, 7);
+    QAccessibleInterface* variables = readerView(pane.variables);
+    EXPECT_EQ(variables->text(QAccessible::Name), "Variables");
+    EXPECT_EQ(pane.variables->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              "total, int, 85, changed");
+    EXPECT_EQ(pane.variables->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString(),
+              "name, String, \"Ann\"");
+    EXPECT_EQ(nameOf(pane.callStack), "Call stack");
+    QAccessibleInterface* slider = readerView(pane.lookBack);
+    EXPECT_EQ(slider->text(QAccessible::Name), "Look back");
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Description), "step 3 of 12, line 7");
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 2);
+}
+
+}  // namespace
