@@ -71,30 +71,38 @@ void Announcer::announce(const QString& text, Urgency urgency) {
     if (urgency == Urgency::Now) {
         // What the student asked for goes first; older output is not said after it.
         waitingPolite_.clear();
-        say(text);
+        say(text.left(kLongest));
         return;
     }
     if (politeGap_.isActive()) {
-        waitingPolite_ = text;
+        // What came during the gap is said together, the newest part when it is long.
+        waitingPolite_ = (waitingPolite_.isEmpty() ? text : waitingPolite_ + ' ' + text)
+                             .right(kLongest);
         return;
     }
-    say(text);
+    say(text.right(kLongest));
     politeGap_.start();
 }
 
 void Announcer::say(const QString& text) {
-    lastSaid_ = text.left(kLongest);
+    lastSaid_ = text;
     setText(lastSaid_);
     // The same text twice is said twice: the show tells the reader there is news.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    emit said(lastSaid_);
 }
 
 void announceIn(QWidget& widget, const QString& text, Announcer::Urgency urgency) {
-    if (auto* announcer = widget.window()->findChild<Announcer*>())
-        announcer->announce(text, urgency);
+    // The window's own, not one of a window it owns (a console's).
+    QWidget* window = widget.window();
+    for (Announcer* announcer : window->findChildren<Announcer*>())
+        if (announcer->window() == window) {
+            announcer->announce(text, urgency);
+            return;
+        }
 }
 
 }  // namespace tovin

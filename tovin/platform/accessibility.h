@@ -25,8 +25,9 @@ void letScreenReadersFindUsAnyTime();
 
 /// A line of plain words that screen readers say when it changes: a compile's end, a debug
 /// stop, a program's new output. It shows the same words on screen. Polite announcements come
-/// at most one a second, the latest winning, so a flood of output is said now and then rather
-/// than character by character; every announcement is cut to kLongest characters.
+/// at most one a second, those that came meanwhile said together, so a flood of output is said
+/// now and then rather than character by character; an announcement is cut to kLongest
+/// characters (a polite one keeps its end, the newest output).
 class Announcer : public QLabel {
     Q_OBJECT
 public:
@@ -40,11 +41,15 @@ public:
     /// What was said last (already cut); empty before the first.
     const QString& lastSaid() const { return lastSaid_; }
 
+signals:
+    /// An announcement went to screen readers, with its text as said.
+    void said(const QString& text);
+
 private:
     void say(const QString& text);
 
     QString lastSaid_;        // the text of the last announcement, as said
-    QString waitingPolite_;   // the newest polite text not yet said; empty when none waits
+    QString waitingPolite_;   // the polite texts not yet said, joined; empty when none waits
     QTimer politeGap_;        // runs for kPoliteGapMs after each polite announcement
 };
 

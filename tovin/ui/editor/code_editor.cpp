@@ -441,7 +441,8 @@ std::vector<tovin::LineMarks> CodeEditor::markedLines() const {
 
 QString CodeEditor::spokenCaretText() const {
     const QTextCursor caret = textCursor();
-    const auto [line, column] = fileLineAndColumnAt(caret.position());
+    // A selected line (a message's click) is said from its start.
+    const auto [line, column] = fileLineAndColumnAt(caret.selectionStart());
     const auto [start, end] = rangeOfFileLine(line);
     QTextCursor lineText(document());
     lineText.setPosition(start);

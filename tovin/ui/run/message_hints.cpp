@@ -136,6 +136,10 @@ void MessageHints::speakHintsWithMessages() {
             hints += tr(" Hint: %1").arg(hint);
             continue;
         }
+        // The source line and the caret under a message, and a trace's frames, are indented:
+        // the hints belong to the message or exception above them.
+        if (!item->text().isEmpty() && item->text().front().isSpace())
+            continue;
         finish();
         message = item;
         hints.clear();

@@ -13,9 +13,11 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTreeWidget>
 
 #include "../../platform/tests/console_test_support.h"
@@ -28,23 +30,15 @@
 
 using namespace tovin;
 
-namespace {
-
-/// The events sent to readers while a test runs: which object, which kind, and its name then.
-struct SentEvent {
-    QObject* object;
-    QAccessible::Event type;
-    QString name;
-};
-std::vector<SentEvent>* sentEvents = nullptr;
-
-void recordEvent(QAccessibleEvent* event) {
-    if (sentEvents == nullptr)
-        return;
-    QAccessibleInterface* iface = event->accessibleInterface();
-    sentEvents->push_back({event->object(), event->type(),
-                           iface ? iface->text(QAccessible::Name) : QString()});
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
 }
+void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << texts.join(" | ").toStdString();
+}
+
+namespace {
 
 QAccessibleInterface* readerView(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
@@ -77,12 +71,8 @@ protected:
         ASSERT_TRUE(config.isValid());
         previousConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        sentEvents = &events;
-        previousHandler = QAccessible::installUpdateHandler(recordEvent);
     }
     void TearDown() override {
-        QAccessible::installUpdateHandler(previousHandler);
-        sentEvents = nullptr;
         StartedMainWindow::TearDown();
         qputenv("XDG_CONFIG_HOME", previousConfig);
     }
@@ -107,27 +97,33 @@ protected:
         installStandInJdk(
             "echo \"$f:3: error: ';' expected\" >&2\necho '        System.out.println(1)' >&2\n"
             "echo '                                ^' >&2\necho '1 error' >&2\nexit 1\n");
-        start();
+        startListening();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         write("Hello.java", kHello);
         open("Hello.java");
         form->CompileButton->click();
         dialogs.clearShown();
     }
-    /// The announcements the window's announcer made, in order.
-    QStringList announced(const char* announcer = "announcer") const {
-        QStringList said;
-        for (const SentEvent& event : events)
-            if (event.type == QAccessible::ObjectShow && event.object->objectName() == announcer)
-                said << event.name;
-        return said;
+    void caretToLine(int line) {
+        form->EditWin->setTextCursor(
+            QTextCursor(form->EditWin->document()->findBlockByNumber(line - 1)));
     }
+    /// Starts the window and listens to what its announcer says.
+    void startListening() {
+        start();
+        listenTo(form->readerSupport->announcer());
+    }
+    void listenTo(Announcer& announcer) {
+        QObject::connect(&announcer, &Announcer::said, [this](const QString& text) { said << text; });
+    }
+    /// What the announcers listened to said, in order.
+    QStringList announced() const { return said; }
 
     QTemporaryDir config;
     QByteArray previousConfig;
-    std::vector<SentEvent> events;
-    QAccessible::UpdateHandler previousHandler = nullptr;
+    QStringList said;
 };
 
 TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWithHints) {
@@ -139,9 +135,10 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_EQ(editor->role(), QAccessible::EditableText);
     EXPECT_EQ(editor->text(QAccessible::Name), "Editor, Hello.java");
     ASSERT_NE(editor->textInterface(), nullptr);
-    EXPECT_EQ(editor->textInterface()->text(0, editor->textInterface()->characterCount()),
-              QString(kHello).remove('\r'));
-    form->positionToLine(3);
+    const QString read = editor->textInterface()->text(0, editor->textInterface()->characterCount());
+    EXPECT_EQ(read, form->EditWin->toPlainText());
+    EXPECT_TRUE(read.contains("System.out.println(\"Your total is 85\")"));
+    caretToLine(3);
     EXPECT_EQ(form->EditWin->spokenCaretText(),
               "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
               "expected");
@@ -167,16 +164,20 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_EQ(messages->role(), QAccessible::List);
     const QStringList rows = childNames(messages);
     ASSERT_GE(rows.size(), 2);
-    EXPECT_TRUE(rows[0].startsWith(".../Hello.java:3: error: ';' expected Hint: ")) << rows[0].toStdString();
-    EXPECT_TRUE(rows[1].startsWith("Hint: ")) << rows[1].toStdString();
-    EXPECT_TRUE(rows[0].endsWith(rows[1].mid(6))) << "the message says its hint";
+    EXPECT_TRUE(rows[0].startsWith(".../Hello.java:3: error: ';' expected Hint: ")) << rows.join("\n").toStdString();
+    const qsizetype hint = rows.indexOf(QRegularExpression("^Hint: .+"));
+    ASSERT_GT(hint, 0) << rows.join("\n").toStdString();
+    EXPECT_TRUE(rows[0].endsWith(rows[hint].mid(6))) << "the message says its hint";
 
     // The tabs, the buttons and the font size.
     EXPECT_EQ(nameOf(form->editorTabs), "Open files");
     EXPECT_EQ(nameOf(form->CompileButton), "Compile");
     EXPECT_EQ(readerView(form->CompileButton)->role(), QAccessible::Button);
-    EXPECT_EQ(nameOf(form->FontSizeCombo), "Font size");
-    EXPECT_EQ(readerView(form->FontSizeCombo)->text(QAccessible::Value), "12");
+    QAccessibleInterface* fontSize = readerView(form->FontSizeCombo);
+    EXPECT_EQ(fontSize->text(QAccessible::Value), "12");
+    const auto labels = fontSize->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->object(), form->Label1);
     // Every control the keyboard reaches says what it is.
     for (QWidget* widget : form->findChildren<QWidget*>())
         if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus)
@@ -189,7 +190,7 @@ TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
     EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
 
     // A click on the message: the line it selected is said.
-    form->positionToLine(1);
+    caretToLine(1);
     QListWidgetItem* message = form->errorListBox->item(0);
     const QRect at = form->errorListBox->visualItemRect(message);
     QTest::mouseClick(form->errorListBox->viewport(), Qt::LeftButton, {}, at.center());
@@ -198,7 +199,9 @@ TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
               "expected");
 
     // F8 from the top: to the mark, with the message's hint.
-    form->positionToLine(1);
+    caretToLine(1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->EditWin->setFocus();
     QTest::keyClick(form->EditWin, Qt::Key_F8);
     const QString said = announced().value(2);
@@ -214,7 +217,7 @@ TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnou
     open("Hello.java");
     form->CompileButton->click();
     dialogs.clearShown();
-    QString outputName, inputName, outputText, said;
+    QString outputName, inputName, outputText, consoleSaid;
     QAccessible::Role outputRole = QAccessible::NoRole;
     console_test::whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
         auto* output = console.findChild<QPlainTextEdit*>("consoleOutput");
@@ -223,7 +226,9 @@ TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnou
         outputRole = reader->role();
         outputText = reader->textInterface()->text(0, reader->textInterface()->characterCount());
         inputName = nameOf(console.findChild<QLineEdit*>("consoleInput"));
-        said = announced("consoleAnnouncer").join("|");
+        // The output after the first line waits for the polite gap.
+        QTest::qWait(Announcer::kPoliteGapMs + 300);
+        consoleSaid = console.findChild<Announcer*>("consoleAnnouncer")->lastSaid();
         QTest::keyClick(&console, Qt::Key_Space);
     });
     form->RunButton->click();
@@ -231,19 +236,21 @@ TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnou
     EXPECT_EQ(outputRole, QAccessible::EditableText);
     EXPECT_TRUE(outputText.contains("Your total is 85")) << outputText.toStdString();
     EXPECT_EQ(inputName, "Input for the program");
-    EXPECT_TRUE(said.contains("Your total is 85")) << said.toStdString();
+    EXPECT_TRUE(consoleSaid.startsWith("Your total is 85 ")) << consoleSaid.toStdString();
 }
 
 TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBound) {
-    start();
+    startListening();
     Announcer& announcer = form->readerSupport->announcer();
     EXPECT_EQ(readerView(&announcer)->role(), QAccessible::Notification);
     for (int i = 0; i < 500; ++i)
         announcer.announce(QString("line %1").arg(i), Announcer::Urgency::Polite);
-    // The first at once, the newest after the gap, none in between.
+    // The first at once, the rest together after the gap, its newest part.
     EXPECT_EQ(announced(), QStringList{"line 0"});
     QTest::qWait(Announcer::kPoliteGapMs + 500);
-    EXPECT_EQ(announced(), (QStringList{"line 0", "line 499"}));
+    ASSERT_EQ(announced().size(), 2);
+    EXPECT_TRUE(announced()[1].endsWith("line 498 line 499")) << announced()[1].toStdString();
+    EXPECT_EQ(announced()[1].size(), Announcer::kLongest);
     announcer.announce(QString(1000, 'x'));
     EXPECT_EQ(announcer.lastSaid().size(), Announcer::kLongest);
 }
@@ -254,7 +261,7 @@ TEST_F(ReadByScreenReader, theDebugPaneReadsEachVariableWithItsChangeAndTheStepW
     using tovin::debug::VarLine;
     const auto tree = tovin::debug::buildValueTree({
         VarLine{0, "total", "int", "primitive", "85", 0, 0},
-        VarLine{0, "name", "String", "string", "\"Ann\"", 0, 0},
+        VarLine{0, "name", "String", "string", "Ann", 0, 0},
     });
     pane.showVariables(tree, {{"total"}}, "Main.main#1");
     pane.showSteps(2, 12, 3, 12, 7);

@@ -197,5 +197,6 @@ void buildToolBar(TMainForm& form,
         ToolBar1->addWidget(label);
     }
     ToolBar1->addWidget(FontSizeCombo);
-    tovin::nameForReaders(*FontSizeCombo, QObject::tr("Font size"));
+    // A reader names the box by its label; the box's value is the size.
+    Label1->setBuddy(FontSizeCombo);
 }

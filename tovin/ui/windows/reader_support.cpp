@@ -191,9 +191,14 @@ void ReaderSupport::goToErrorMark(bool forward) {
         if (!place || place->line != line || place->path != form_.document().javaFileName)
             continue;
         list.setCurrentRow(row, QItemSelectionModel::NoUpdate);
-        for (int hint = row + 1; hint < list.count() && MessageHints::isHint(*list.item(hint));
-             ++hint)
-            said += tr(". Hint: %1").arg(list.item(hint)->text().trimmed());
+        // Its hints follow the source line and the caret that javac prints under it.
+        for (int next = row + 1; next < list.count(); ++next) {
+            const QListWidgetItem* below = list.item(next);
+            if (MessageHints::isHint(*below))
+                said += tr(". Hint: %1").arg(below->text().trimmed());
+            else if (below->text().isEmpty() || !below->text().front().isSpace())
+                break;
+        }
         break;
     }
     announcer_->announce(said);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrinter>
@@ -287,6 +288,7 @@ void TMainForm::FormCreate() {
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    nameForReaders(*FontSizeCombo->lineEdit(), tr("Font size"));
     keys_->watchFontSizeEntry();
     for (int size : FontSizes)
         FontSizeCombo->addItem(qs(fontSizeText(size)));
