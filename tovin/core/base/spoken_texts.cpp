@@ -122,6 +122,10 @@ std::string spokenStop(std::string_view fileName, int line,
     return text;
 }
 
+std::string spokenOutputLine(int line, bool differs, std::string_view text) {
+    return "line " + std::to_string(line) + (differs ? ", differs: " : ": ") + std::string(text);
+}
+
 std::string spokenOutput(std::string_view output, std::size_t most) {
     std::string_view tail = output;
     if (tail.size() > most) {

@@ -45,6 +45,10 @@ std::string spokenCompileResult(const std::vector<std::string>& items);
 std::string spokenStop(std::string_view fileName, int line,
                        const std::vector<std::pair<std::string, std::string>>& changed);
 
+/// "line 3, differs: Total: 84" or "line 4: Bye": a line of a checked run's output with
+/// whether it differs from the expected output.
+std::string spokenOutputLine(int line, bool differs, std::string_view text);
+
 /// The part of new output a reader says at once: its last most characters at most, cut at
 /// a line's start where one lies in them, line breaks read as pauses; "" for only blanks.
 std::string spokenOutput(std::string_view output, std::size_t most);

@@ -37,6 +37,8 @@ TEST(SpokenTexts, aVariableRowAndTheLookBackStep) {
     EXPECT_EQ(spokenVariable("[0]", "", "3", false), "[0], 3");
     EXPECT_EQ(spokenStep(3, 12, 7), "step 3 of 12, line 7");
     EXPECT_EQ(spokenStep(1, 1, 0), "step 1 of 1");
+    EXPECT_EQ(spokenOutputLine(3, true, "Total: 84"), "line 3, differs: Total: 84");
+    EXPECT_EQ(spokenOutputLine(4, false, "Bye"), "line 4: Bye");
 }
 
 TEST(SpokenTexts, aCompileSaysHowManyErrorsAndWhereTheFirstIs) {

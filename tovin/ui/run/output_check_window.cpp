@@ -1,5 +1,7 @@
 #include "output_check_window.h"
 
+#include "accessibility.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +23,7 @@ QWidget* titled(const QString& title, QWidget* view, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(title, box));
     layout->addWidget(view);
+    tovin::nameForReaders(*view, title);
     return box;
 }
 
@@ -60,6 +63,8 @@ OutputCheckWindow::OutputCheckWindow(QWidget* owner) : QWidget(owner, Qt::Window
     layout->addWidget(sideBySide, 1);
     layout->addWidget(new QLabel(tr("Error output"), this));
     layout->addWidget(errors_);
+    tovin::nameForReaders(*errors_, tr("Error output"));
+    tovin::nameForReaders(*cases_, tr("Cases"));
     resize(860, 600);
 
     connect(runAgain_, &QPushButton::clicked, this, &OutputCheckWindow::runAgainRequested);

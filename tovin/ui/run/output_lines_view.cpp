@@ -1,5 +1,7 @@
 #include "output_lines_view.h"
 
+#include "spoken_texts.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
@@ -79,6 +81,11 @@ QVariant OutputLinesModel::data(const QModelIndex& index, int role) const {
             return marked_[row] ? QVariant::fromValue(mark_) : QVariant();
         case Qt::ToolTipRole:
             return tr("Line %1").arg(index.row() + 1);
+        case Qt::AccessibleTextRole:
+            // A reader hears each line with its verdict, which the screen shows as a colour.
+            return QString::fromStdString(tovin::spokenOutputLine(
+                index.row() + 1, marked_[row],
+                tovin::readableLine(tovin::lineAt(bytes_, lines_[row]), kShownCharsPerLine)));
         default:
             return {};
     }
