@@ -280,3 +280,88 @@ TEST_F(ReadByScreenReader, theDebugPaneReadsEachVariableWithItsChangeAndTheStepW
 }
 
 }  // namespace
+
+namespace {
+
+/// The widget that has the keyboard's focus now.
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+/// A key pressed where the focus is, as a student at the keyboard presses it.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr) << "nothing has the focus";
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAnswer) {
+    // javac finds the missing ';' until it is typed; java asks for a name.
+    installStandInJdk("grep -q '85\");' \"$f\" && exit 0\n"
+                      "echo \"$f:3: error: ';' expected\" >&2\necho '1 error' >&2\nexit 1\n");
+    script(startDir + "/jdk/bin/java",
+           "#!/bin/sh\nprintf 'Your name? '\nread name\necho \"Hello, $name\"\n");
+    startListening();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    write("Hello.java", kHello);
+    ASSERT_EQ(focused(), form->EditWin) << "the first keys are the program's";
+
+    dialogs.files.push_back(path("Hello.java"));
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(form->document().javaFileName, path("Hello.java"));
+
+    // Shift+Tab twice from the editor reaches Compile; Space presses it.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), form->RunButton);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), form->CompileButton);
+    press(Qt::Key_Space);
+    EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
+
+    // F6 goes to the messages and round again; F8 to the mark, where the ';' is typed.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->EditWin->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(focused(), form->errorListBox);
+    EXPECT_EQ(form->readerSupport->focusedRegion(), Region::Messages);
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), form->EditWin);
+    press(Qt::Key_F8);
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(announced().last().contains("error, ';' expected")) << announced().last().toStdString();
+    press(Qt::Key_End);
+    press(Qt::Key_Semicolon);
+    ASSERT_TRUE(form->EditWin->toPlainText().contains("85\");"));
+
+    // Compile again, then Run, all from the keyboard.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), form->CompileButton);
+    press(Qt::Key_Space);
+    EXPECT_EQ(announced().last(), "compilation finished: no errors");
+    EXPECT_EQ(form->errorListBox->count(), 0);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->CompileButton->setFocus();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), form->RunButton);
+    QString answer;
+    console_test::whenConsoleShows("Your name? ", [&](ConsoleWindow& console) {
+        // The console takes the typing at once.
+        console.activateWindow();
+        EXPECT_EQ(focused(), console.findChild<QLineEdit*>("consoleInput"));
+        QTest::keyClicks(focused(), "Ann");
+        press(Qt::Key_Return);
+    });
+    console_test::whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        answer = console.text();
+        press(Qt::Key_Space);
+    });
+    press(Qt::Key_Space);
+    EXPECT_TRUE(answer.contains("Hello, Ann")) << answer.toStdString();
+}
+
+}  // namespace
