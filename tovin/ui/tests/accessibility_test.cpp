@@ -27,6 +27,7 @@
 #include "debug_session.h"
 #include "main_window_fixture.h"
 #include "reader_support.h"
+#include "user_preferences.h"
 
 using namespace tovin;
 
@@ -253,6 +254,23 @@ TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBo
     EXPECT_EQ(announced()[1].size(), Announcer::kLongest);
     announcer.announce(QString(1000, 'x'));
     EXPECT_EQ(announcer.lastSaid().size(), Announcer::kLongest);
+}
+
+TEST_F(ReadByScreenReader, highContrastTurnsTheWindowWhiteOnBlackWithOurColoursReadable) {
+    start();
+    const QColor before = QApplication::palette().color(QPalette::Base);
+    form->readerSupport->highContrastItem->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), QColor(Qt::black));
+    const EditorColours& colours = form->EditWin->colours();
+    EXPECT_TRUE(isDark(colours.gutterBackground));
+    for (const Rgb mark : {colours.errorMark, colours.breakpointDot, colours.stopArrow})
+        EXPECT_GE(contrastRatio(mark, colours.gutterBackground), 4.5);
+    EXPECT_TRUE(readPreference(ReaderSupport::kHighContrastKey, false)) << "kept for next time";
+    form->readerSupport->highContrastItem->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), before);
+    EXPECT_FALSE(isDark(form->EditWin->colours().gutterBackground));
 }
 
 TEST_F(ReadByScreenReader, theDebugPaneReadsEachVariableWithItsChangeAndTheStepWithItsLine) {
