@@ -1,8 +1,5 @@
 #include "console_window.h"
 
-#include "accessibility.h"
-#include "spoken_texts.h"
-
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -16,10 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "batch_interpreter.h"
 #include "compile_hints.h"
 #include "console_output.h"
 #include "console_transcript.h"
+#include "spoken_texts.h"
 
 namespace tovin {
 namespace {

@@ -1,9 +1,5 @@
 #include "debug_pane.h"
 
-#include "accessibility.h"
-#include "qt_colours.h"
-#include "spoken_texts.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -19,7 +15,10 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "debug_texts.h"
+#include "qt_colours.h"
+#include "spoken_texts.h"
 #include "user_preferences.h"
 #include "utf8_qstring.h"
 

@@ -1,8 +1,5 @@
 #include "debug_session.h"
 
-#include "accessibility.h"
-#include "spoken_texts.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -14,12 +11,13 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "code_editor.h"
 #include "console_window.h"
 #include "debug_helper.h"
 #include "debug_pane.h"
-#include "debug_stop_reader.h"
 #include "debug_session_rules.h"
+#include "debug_stop_reader.h"
 #include "debug_texts.h"
 #include "dialogs.h"
 #include "document_controller.h"
@@ -28,6 +26,7 @@
 #include "paths.h"
 #include "program_kind.h"
 #include "run_and_wait.h"
+#include "spoken_texts.h"
 #include "toolchain.h"
 #include "utf8_qstring.h"
 

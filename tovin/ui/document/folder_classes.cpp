@@ -1,7 +1,5 @@
 #include "folder_classes.h"
 
-#include "accessibility.h"
-
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "program_classes.h"
 
 FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"), parent) {

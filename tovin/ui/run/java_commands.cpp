@@ -1,14 +1,12 @@
 #include "java_commands.h"
 
-#include "accessibility.h"
-#include "spoken_texts.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QUrl>
 #include <QWidget>
 
+#include "accessibility.h"
 #include "batch_compile.h"
 #include "code_editor.h"
 #include "compile_messages.h"
@@ -29,6 +27,7 @@
 #include "run_and_wait.h"
 #include "run_transcript_window.h"
 #include "settings.h"
+#include "spoken_texts.h"
 #include "text_files.h"
 #include "unicode_forms.h"
 #include "user_preferences.h"

@@ -1,14 +1,13 @@
 #include "message_hints.h"
 
-#include "accessibility.h"
-#include "qt_colours.h"
-
 #include <QAction>
 #include <QListWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "accessibility.h"
+#include "qt_colours.h"
 #include "user_preferences.h"
 
 namespace {

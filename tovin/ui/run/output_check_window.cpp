@@ -1,7 +1,5 @@
 #include "output_check_window.h"
 
-#include "accessibility.h"
-
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "output_lines_view.h"
 
 namespace {

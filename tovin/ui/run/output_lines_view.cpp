@@ -1,7 +1,5 @@
 #include "output_lines_view.h"
 
-#include "spoken_texts.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
@@ -10,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
+
+#include "spoken_texts.h"
 
 namespace {
 
