@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -26,7 +27,14 @@
 #include "debug_pane.h"
 #include "debug_session.h"
 #include "main_window_fixture.h"
+#include "ChangeCaseDlgUnit.h"
+#include "CrossRefForm.h"
+#include "linesContaining.h"
+#include "output_check_window.h"
 #include "reader_support.h"
+#include "run_with_input_dialog.h"
+#include "search_dialog.h"
+#include "templates.h"
 #include "user_preferences.h"
 
 using namespace tovin;
@@ -254,6 +262,36 @@ TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBo
     EXPECT_EQ(announced()[1].size(), Announcer::kLongest);
     announcer.announce(QString(1000, 'x'));
     EXPECT_EQ(announcer.lastSaid().size(), Announcer::kLongest);
+}
+
+TEST_F(ReadByScreenReader, everyControlOfOurDialogsSaysWhatItIs) {
+    start();
+    write("Hello.java", kHello);
+    open("Hello.java");
+    const std::vector<QWidget*> windows{
+        form->FindDialog,
+        form->ReplaceDialog,
+        static_cast<QWidget*>(new TChangeCaseDlg(form.get())),
+        static_cast<QWidget*>(new TTemplateForm(form.get())),
+        static_cast<QWidget*>(new RunWithInputDialog(dialogs, CheckRequest{}, form.get())),
+        static_cast<QWidget*>(new OutputCheckWindow(form.get())),
+        static_cast<QWidget*>(new TLinesContForm(form.get(), dialogs, path("Hello.java"))),
+        static_cast<QWidget*>(new TCReferenceForm(form.get(), dialogs, path("Hello.java")))};
+    for (QWidget* window : windows) {
+        window->show();
+        SCOPED_TRACE(window->metaObject()->className());
+        EXPECT_FALSE(nameOf(window).isEmpty());
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            // A spin box's own edit is read as the box, which its label names.
+            if (qobject_cast<QAbstractSpinBox*>(control->parentWidget()) != nullptr)
+                continue;
+            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus)
+                EXPECT_FALSE(nameOf(control).trimmed().isEmpty())
+                    << control->metaObject()->className() << " "
+                    << control->objectName().toStdString();
+        }
+        window->hide();
+    }
 }
 
 TEST_F(ReadByScreenReader, highContrastTurnsTheWindowWhiteOnBlackWithOurColoursReadable) {
