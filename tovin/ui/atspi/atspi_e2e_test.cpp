@@ -113,10 +113,13 @@ TEST_F(ReadThroughAtSpi, aReaderHearsTheTextTheErrorWithItsHintTheOutputAndAVari
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_FALSE(compileProgram("Sum", sumSource(true)));
+    form->positionToLine(4);
     {
         const auto tree = readThroughAtSpi();
         const Read editor = find(tree, [](const Read& r) { return r.name == "Editor, Sum.java"; });
         EXPECT_TRUE(editor.text.contains("int total = 80;")) << names(tree);
+        EXPECT_EQ(editor.description.toStdString(),
+                  "line 4, column 1:         total += 5; error, ';' expected");
         const Read message = find(tree, [](const Read& r) {
             return r.name.contains("Sum.java:4: error: ';' expected");
         });
