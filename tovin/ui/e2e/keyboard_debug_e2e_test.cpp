@@ -1,5 +1,6 @@
 // A debug session with the keyboard alone, through the real window and JDK 17: open, compile,
-// a breakpoint, Debug, a step, F6 to the Debug pane, the Variables read with the arrow keys,
+// a breakpoint, Debug, a step, F6 to the Debug pane, the Variables read, opened and closed with
+// the arrow keys,
 // and Stop, every move a key pressed where the focus is.
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,9 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 const std::string kSum =
     "public class Sum {\n"
     "    public static void main(String[] args) {\n"
-    "        int total = 80;\n"
-    "        total += 5;\n"  // 4
+    "        int[] parts = {80, 5};\n"
+    "        int total = parts[0];\n"
+    "        total += parts[1];\n"  // 5
     "        System.out.println(\"Your total is \" + total);\n"
     "    }\n"
     "}\n";
@@ -54,14 +56,16 @@ TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
     activate();
     form->EditWin->setFocus();
     press(Qt::Key_Home, Qt::ControlModifier);
-    for (int line = 1; line < 4; ++line)
+    for (int line = 1; line < 5; ++line)
         press(Qt::Key_Down);
     press(Qt::Key_F9);
-    ASSERT_EQ(form->EditWin->breakpointLines(), std::vector<int>{4});
+    ASSERT_EQ(form->EditWin->breakpointLines(), std::vector<int>{5});
 
     std::vector<int> stopLines;
     QString current;
     bool paneReached = false;
+    bool opened = false;
+    bool closed = false;
     const auto connection = QObject::connect(&form->debugger(), &DebugSession::stopShown, [&] {
         stopLines.push_back(form->EditWin->stopLine());
         QTimer::singleShot(0, [&] {
@@ -77,10 +81,18 @@ TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
                 QTest::qWait(200);
                 paneReached = form->readerSupport->focusedRegion() == tovin::Region::DebugPane;
             }
+            QTreeWidget* variables = form->debugger().pane().variables;
+            // Down to the array, Right opens it, Left closes it; then down to the total.
             press(Qt::Key_Home);
-            press(Qt::Key_Down);
-            if (const QTreeWidgetItem* row = form->debugger().pane().variables->currentItem())
-                current = row->data(0, Qt::AccessibleTextRole).toString();
+            for (int row = 0; row < 5 && variables->currentItem()->text(0) != "parts"; ++row)
+                press(Qt::Key_Down);
+            press(Qt::Key_Right);
+            opened = variables->currentItem()->isExpanded();
+            press(Qt::Key_Left);
+            closed = !variables->currentItem()->isExpanded();
+            for (int row = 0; row < 5 && variables->currentItem()->text(0) != "total"; ++row)
+                press(Qt::Key_Down);
+            current = variables->currentItem()->data(0, Qt::AccessibleTextRole).toString();
             press(Qt::Key_F5, Qt::ShiftModifier);
         });
     });
@@ -95,8 +107,10 @@ TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
     press(Qt::Key_F5);
     QObject::disconnect(connection);
 
-    EXPECT_EQ(stopLines, (std::vector<int>{4, 5}));
+    EXPECT_EQ(stopLines, (std::vector<int>{5, 6}));
     EXPECT_TRUE(paneReached) << "F6 never reached the Debug pane";
+    EXPECT_TRUE(opened) << "Right opens the array's row";
+    EXPECT_TRUE(closed) << "Left closes it again";
     EXPECT_EQ(current.toStdString(), "total, int, 85, changed");
     EXPECT_FALSE(form->debugger().isActive()) << "Shift+F5 stops the session";
 }

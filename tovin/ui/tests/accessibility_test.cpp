@@ -383,8 +383,16 @@ TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAns
     press(Qt::Key_F6);
     EXPECT_EQ(focused(), form->errorListBox);
     EXPECT_EQ(form->readerSupport->focusedRegion(), Region::Messages);
+    // Enter on the message goes to its line, as a click does.
+    press(Qt::Key_Home);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), form->EditWin);
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
+    press(Qt::Key_F6);
+    EXPECT_EQ(focused(), form->errorListBox);
     press(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(focused(), form->EditWin);
+    caretToLine(1);
     press(Qt::Key_F8);
     EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
     EXPECT_TRUE(announced().last().contains("error, ';' expected")) << announced().last().toStdString();
