@@ -76,8 +76,8 @@ void Announcer::announce(const QString& text, Urgency urgency) {
     }
     if (politeGap_.isActive()) {
         // What came during the gap is said together, the newest part when it is long.
-        waitingPolite_ = (waitingPolite_.isEmpty() ? text : waitingPolite_ + ' ' + text)
-                             .right(kLongest);
+        waitingPolite_ =
+            (waitingPolite_.isEmpty() ? text : waitingPolite_ + ' ' + text).right(kLongest);
         return;
     }
     say(text.right(kLongest));

@@ -48,9 +48,9 @@ signals:
 private:
     void say(const QString& text);
 
-    QString lastSaid_;        // the text of the last announcement, as said
-    QString waitingPolite_;   // the polite texts not yet said, joined; empty when none waits
-    QTimer politeGap_;        // runs for kPoliteGapMs after each polite announcement
+    QString lastSaid_;       // the text of the last announcement, as said
+    QString waitingPolite_;  // the polite texts not yet said, joined; empty when none waits
+    QTimer politeGap_;       // runs for kPoliteGapMs after each polite announcement
 };
 
 /// Says text through the announcer of widget's window, if it has one.

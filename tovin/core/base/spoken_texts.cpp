@@ -147,9 +147,8 @@ std::string spokenOutput(std::string_view output, std::size_t most) {
             line.remove_suffix(1);
         if (!onlyBlanks(line)) {
             if (!text.empty())
-                text += std::string_view(".!?:").find(text.back()) == std::string_view::npos
-                            ? ". "
-                            : " ";
+                text += std::string_view(".!?:").find(text.back()) == std::string_view::npos ? ". "
+                                                                                             : " ";
             text += line;
         }
         begin = end + 1;

@@ -14,10 +14,11 @@ TEST(SpokenTexts, aGutterLineSaysItsMarksInOrder) {
          "line 7: error, ';' expected"},
         {{7, "", false, true, false}, "line 7: breakpoint"},
         {{3, "", false, false, false}, "line 3"},
-        {{9, ".../A.java:9: warning: [rawtypes] found raw type\n.../A.java:9: error: x", true,
-          true, true},
+        {{9, ".../A.java:9: warning: [rawtypes] found raw type\n.../A.java:9: error: x", true, true,
+          true},
          "line 9: warning, [rawtypes] found raw type; breakpoint; stopped here"},
-        {{2, "not a compiler message", false, false, true}, "line 2: error, not a compiler message; stopped here"},
+        {{2, "not a compiler message", false, false, true},
+         "line 2: error, not a compiler message; stopped here"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(spokenLineMarks(c.marks), c.said);
@@ -27,8 +28,9 @@ TEST(SpokenTexts, theCaretSaysLineColumnTextAndMarks) {
     EXPECT_EQ(spokenCaret(7, 3, "    int x = 5", {7, "", false, false, false}),
               "line 7, column 3:     int x = 5");
     EXPECT_EQ(spokenCaret(1, 1, "   ", {1, "", false, false, false}), "line 1, column 1: blank");
-    EXPECT_EQ(spokenCaret(8, 40, "x()", {8, ".../H.java:8: error: ';' expected", false, true, false}),
-              "line 8, column 40: x(); error, ';' expected; breakpoint");
+    EXPECT_EQ(
+        spokenCaret(8, 40, "x()", {8, ".../H.java:8: error: ';' expected", false, true, false}),
+        "line 8, column 40: x(); error, ';' expected; breakpoint");
 }
 
 TEST(SpokenTexts, aVariableRowAndTheLookBackStep) {

@@ -85,9 +85,10 @@ std::string names(const std::vector<Read>& tree) {
 
 // Line 4 lacks its ';' in the first version.
 std::string sumSource(bool withError) {
-    return std::string("public class Sum {\n"
-                       "    public static void main(String[] args) {\n"
-                       "        int total = 80;\n") +
+    return std::string(
+               "public class Sum {\n"
+               "    public static void main(String[] args) {\n"
+               "        int total = 80;\n") +
            (withError ? "        total += 5\n" : "        total += 5;\n") +
            "        System.out.println(\"Your total is \" + total);\n"
            "    }\n"
@@ -103,7 +104,8 @@ TEST_F(ReadThroughAtSpi, aReaderStartedAfterTovinFindsItsWindow) {
     // Tovin is up before any reader, and the accessibility bus is not even started yet.
     const auto tree = readThroughAtSpi();
     ASSERT_FALSE(tree.empty()) << "the reader found no Tovin";
-    EXPECT_FALSE(find(tree, [](const Read& r) { return r.name.startsWith("Tovin"); }).name.isEmpty())
+    EXPECT_FALSE(
+        find(tree, [](const Read& r) { return r.name.startsWith("Tovin"); }).name.isEmpty())
         << names(tree);
     EXPECT_FALSE(find(tree, [](const Read& r) { return r.name == "Messages"; }).name.isEmpty());
 }
@@ -120,14 +122,14 @@ TEST_F(ReadThroughAtSpi, aReaderHearsTheTextTheErrorWithItsHintTheOutputAndAVari
         EXPECT_TRUE(editor.text.contains("int total = 80;")) << names(tree);
         EXPECT_EQ(editor.description.toStdString(),
                   "line 4, column 1:         total += 5; error, ';' expected");
-        const Read message = find(tree, [](const Read& r) {
-            return r.name.contains("Sum.java:4: error: ';' expected");
-        });
+        const Read message = find(
+            tree, [](const Read& r) { return r.name.contains("Sum.java:4: error: ';' expected"); });
         EXPECT_TRUE(message.name.contains(" Hint: ")) << names(tree);
         const Read announced = find(tree, [](const Read& r) { return r.role == "notification"; });
         EXPECT_EQ(announced.name.toStdString(),
                   "compilation finished: 1 error, first on line 4 of Sum.java");
-        const Read mark = find(tree, [](const Read& r) { return r.name.startsWith("line 4: error"); });
+        const Read mark =
+            find(tree, [](const Read& r) { return r.name.startsWith("line 4: error"); });
         EXPECT_EQ(mark.name.toStdString(), "line 4: error, ';' expected") << names(tree);
     }
 

@@ -81,8 +81,8 @@ public:
         if (interfaces.arguments().isEmpty() ||
             !interfaces.arguments().at(0).toStringList().contains("org.a11y.atspi.Text"))
             return {};
-        const int length = std::min(
-            property(of, "org.a11y.atspi.Text", "CharacterCount").toInt(), kLongestText);
+        const int length =
+            std::min(property(of, "org.a11y.atspi.Text", "CharacterCount").toInt(), kLongestText);
         const QDBusMessage reply = call(of, "org.a11y.atspi.Text", "GetText", {0, length});
         return reply.arguments().isEmpty() ? QString() : reply.arguments().at(0).toString();
     }

@@ -1,12 +1,13 @@
 #include "private_session.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 PrivateSession::PrivateSession() {
     const char* tmp = std::getenv("TMPDIR");
@@ -18,8 +19,7 @@ PrivateSession::PrivateSession() {
     // Nothing of the desktop's own session leaks in: its bus, its accessibility bus.
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     unsetenv("AT_SPI_BUS_ADDRESS");
-    const std::string command =
-        "dbus-daemon --session --fork --print-pid=1 --address=" + address;
+    const std::string command = "dbus-daemon --session --fork --print-pid=1 --address=" + address;
     FILE* started = popen(command.c_str(), "r");
     if (started == nullptr)
         return;

@@ -2,10 +2,12 @@
 // has a name, a role and a value, the painted gutter reads its marks, the messages their
 // hints, the console its output and input, the Debug pane its rows and step, and a compile's
 // end, a message's line and new output are announced. A stand-in JDK plays javac and java.
+#include "accessibility.h"
+
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -22,14 +24,13 @@
 #include <QTreeWidget>
 
 #include "../../platform/tests/console_test_support.h"
-#include "accessibility.h"
+#include "ChangeCaseDlgUnit.h"
+#include "CrossRefForm.h"
 #include "code_editor.h"
 #include "debug_pane.h"
 #include "debug_session.h"
-#include "main_window_fixture.h"
-#include "ChangeCaseDlgUnit.h"
-#include "CrossRefForm.h"
 #include "linesContaining.h"
+#include "main_window_fixture.h"
 #include "output_check_window.h"
 #include "reader_support.h"
 #include "run_with_input_dialog.h"
@@ -125,7 +126,8 @@ protected:
         listenTo(form->readerSupport->announcer());
     }
     void listenTo(Announcer& announcer) {
-        QObject::connect(&announcer, &Announcer::said, [this](const QString& text) { said << text; });
+        QObject::connect(&announcer, &Announcer::said,
+                         [this](const QString& text) { said << text; });
     }
     /// What the announcers listened to said, in order.
     QStringList announced() const { return said; }
@@ -144,7 +146,8 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_EQ(editor->role(), QAccessible::EditableText);
     EXPECT_EQ(editor->text(QAccessible::Name), "Editor, Hello.java");
     ASSERT_NE(editor->textInterface(), nullptr);
-    const QString read = editor->textInterface()->text(0, editor->textInterface()->characterCount());
+    const QString read =
+        editor->textInterface()->text(0, editor->textInterface()->characterCount());
     EXPECT_EQ(read, form->EditWin->toPlainText());
     EXPECT_TRUE(read.contains("System.out.println(\"Your total is 85\")"));
     caretToLine(3);
@@ -173,7 +176,8 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_EQ(messages->role(), QAccessible::List);
     const QStringList rows = childNames(messages);
     ASSERT_GE(rows.size(), 2);
-    EXPECT_TRUE(rows[0].startsWith(".../Hello.java:3: error: ';' expected Hint: ")) << rows.join("\n").toStdString();
+    EXPECT_TRUE(rows[0].startsWith(".../Hello.java:3: error: ';' expected Hint: "))
+        << rows.join("\n").toStdString();
     const qsizetype hint = rows.indexOf(QRegularExpression("^Hint: .+"));
     ASSERT_GT(hint, 0) << rows.join("\n").toStdString();
     EXPECT_TRUE(rows[0].endsWith(rows[hint].mid(6))) << "the message says its hint";
@@ -353,8 +357,9 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 
 TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAnswer) {
     // javac finds the missing ';' until it is typed; java asks for a name.
-    installStandInJdk("grep -q '85\");' \"$f\" && exit 0\n"
-                      "echo \"$f:3: error: ';' expected\" >&2\necho '1 error' >&2\nexit 1\n");
+    installStandInJdk(
+        "grep -q '85\");' \"$f\" && exit 0\n"
+        "echo \"$f:3: error: ';' expected\" >&2\necho '1 error' >&2\nexit 1\n");
     script(startDir + "/jdk/bin/java",
            "#!/bin/sh\nprintf 'Your name? '\nread name\necho \"Hello, $name\"\n");
     startListening();
@@ -395,7 +400,8 @@ TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAns
     caretToLine(1);
     press(Qt::Key_F8);
     EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
-    EXPECT_TRUE(announced().last().contains("error, ';' expected")) << announced().last().toStdString();
+    EXPECT_TRUE(announced().last().contains("error, ';' expected"))
+        << announced().last().toStdString();
     press(Qt::Key_End);
     press(Qt::Key_Semicolon);
     ASSERT_TRUE(form->EditWin->toPlainText().contains("85\");"));

@@ -186,8 +186,8 @@ void ReaderSupport::goToErrorMark(bool forward) {
     QListWidget& list = *form_.errorListBox;
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem* item = list.item(row);
-        const auto place = MessageHints::isHint(*item) ? std::nullopt
-                                                        : form_.java().placeOfMessage(*item);
+        const auto place =
+            MessageHints::isHint(*item) ? std::nullopt : form_.java().placeOfMessage(*item);
         if (!place || place->line != line || place->path != form_.document().javaFileName)
             continue;
         list.setCurrentRow(row, QItemSelectionModel::NoUpdate);
