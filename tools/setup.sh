@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth fonts-liberation unzip
           openjdk-17-jdk openjdk-17-source
-          dpkg-dev file openbox xdotool lintian xclip)
+          dpkg-dev file openbox xdotool lintian xclip
+          dbus-daemon at-spi2-core)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -13,10 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "batch_interpreter.h"
 #include "compile_hints.h"
 #include "console_output.h"
 #include "console_transcript.h"
+#include "spoken_texts.h"
 
 namespace tovin {
 namespace {
@@ -68,6 +70,10 @@ void ConsoleWindow::createWidgets() {
     input_->setObjectName("consoleInput");
     input_->setFont(fixed);
     input_->setPlaceholderText(tr("Type input for the program here and press Enter"));
+    nameForReaders(*output_, tr("Program output"));
+    nameForReaders(*input_, tr("Input for the program"),
+                   tr("Type a line and press Enter; Ctrl+D ends the input"));
+    announcer_ = new Announcer(this, "consoleAnnouncer");
     output_->installEventFilter(this);
     output_->viewport()->installEventFilter(this);
     input_->installEventFilter(this);
@@ -76,6 +82,7 @@ void ConsoleWindow::createWidgets() {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(output_);
     layout->addWidget(input_);
+    layout->addWidget(announcer_);
     resize(720, 440);
     input_->setFocus();
 }
@@ -110,6 +117,8 @@ void ConsoleWindow::flushOutput() {
         return;
     appendText(QString::fromStdString(shown), restartOpenLine_);
     restartOpenLine_ = false;
+    announcer_->announce(QString::fromStdString(spokenOutput(shown, kSpokenOutput)),
+                         Announcer::Urgency::Polite);
 }
 
 // Positions are set directly: moving a cursor by blocks would lay out every block it passes,

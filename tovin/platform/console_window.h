@@ -19,6 +19,7 @@ class QPlainTextEdit;
 
 namespace tovin {
 
+class Announcer;
 class BatchInterpreter;
 
 class ConsoleWindow : public QWidget {
@@ -34,6 +35,8 @@ public:
     /// kScrollbackCharacters.
     static constexpr int kMostScrollbackCharacters = 2'000'000;
     static constexpr int kScrollbackCharacters = 1'500'000;
+    /// The most of a batch of new output a screen reader is given to say.
+    static constexpr std::size_t kSpokenOutput = 200;
 
     /// A window of owner (so it closes with the IDE) that serves interpreter until the batch ends.
     ConsoleWindow(BatchInterpreter& interpreter, const QString& title, QWidget* owner);
@@ -70,6 +73,7 @@ private:
     BatchInterpreter& interpreter_;
     QPlainTextEdit* output_ = nullptr;  // "consoleOutput": what the batch printed
     QLineEdit* input_ = nullptr;        // "consoleInput": the line the student types
+    Announcer* announcer_ = nullptr;    // says the newest output to screen readers, politely
     std::string pending_;               // output not yet shown, bounded; flushed a few times a second
     bool restartOpenLine_ = false;      // pending_ lost the start of the line on screen's end
     QTimer flushTimer_;                 // starts when output arrives, shows it in one go

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 
 #include "ChangeCaseDlgUnit.h"
+#include "accessibility.h"
 #include "qt_dialogs.h"
 #include "templates.h"
 #include "tovincode.h"
 
 int main(int argc, char** argv) {
+    tovin::letScreenReadersFindUsAnyTime();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tovin");
     tovin::QtDialogs dialogs;

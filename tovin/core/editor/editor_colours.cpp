@@ -38,23 +38,41 @@ EditorColours editorColoursFor(Rgb page, Rgb text) {
     set(colours.java, JavaColour::Annotation, readableOn(kAnnotation, page));
 
     colours.gutterBackground = mix(page, text, 0.06);
-    // Line numbers step back from the text, but stay readable.
-    colours.lineNumber = readableOn(mix(page, text, 0.45), colours.gutterBackground, 3.0);
+    // Line numbers step back from the text, but stay readable; the marks read as text does, so
+    // that a student with low vision sees them at any contrast the desktop chose.
+    colours.lineNumber = readableOn(mix(page, text, 0.45), colours.gutterBackground);
     colours.caretLineNumber = text;
-    colours.errorMark = readableOn(kError, colours.gutterBackground, 3.0);
-    colours.warningMark = readableOn(kWarning, colours.gutterBackground, 3.0);
+    colours.errorMark = readableOn(kError, colours.gutterBackground);
+    colours.warningMark = readableOn(kWarning, colours.gutterBackground);
 
     // A tint strong enough to see on the page, weak enough that the text on it still reads.
     colours.errorTint = mix(page, kError, 0.14);
     colours.warningTint = mix(page, kWarning, 0.18);
     colours.bracketPair = mix(page, kBracketGreen, 0.35);
     colours.bracketAlone = mix(page, kError, 0.45);
-    colours.breakpointDot = readableOn(kBreakpoint, colours.gutterBackground, 3.0);
+    colours.breakpointDot = readableOn(kBreakpoint, colours.gutterBackground);
     // Amber, unlike the blue of a selection and the red of errors: pale on a white page, dim on
     // a dark one, so the text on it reads in both.
     colours.stopLineTint = mix(page, kStop, 0.32);
-    colours.stopArrow = readableOn(mix(kStop, Rgb{0x80, 0x50, 0x00}, 0.5), colours.gutterBackground, 3.0);
+    colours.stopArrow = readableOn(mix(kStop, Rgb{0x80, 0x50, 0x00}, 0.5), colours.gutterBackground);
     return colours;
+}
+
+Rgb emphasisColourFor(Rgb link, Rgb page) {
+    return readableOn(link, page);
+}
+
+DesktopPalette lightPalette() {
+    return {"light", {255, 255, 255}, {0, 0, 0}, {0x00, 0x00, 0xff}};
+}
+
+DesktopPalette darkPalette() {
+    return {"dark", {0x2b, 0x2b, 0x2b}, {0xdc, 0xdc, 0xdc}, {0x2a, 0x82, 0xda}};
+}
+
+DesktopPalette highContrastPalette() {
+    // White on black with yellow for what stands out, as desktops' high-contrast themes have.
+    return {"high contrast", {0, 0, 0}, {255, 255, 255}, {255, 255, 0}};
 }
 
 }  // namespace tovin

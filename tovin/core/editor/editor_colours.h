@@ -32,4 +32,22 @@ struct EditorColours {
 
 EditorColours editorColoursFor(Rgb page, Rgb text);
 
+/// The colour of what must stand out in a list (a changed value, a hint): the palette's link
+/// colour, or its hue made readable on page.
+Rgb emphasisColourFor(Rgb link, Rgb page);
+
+/// The few colours of a desktop palette that ours are chosen from.
+struct DesktopPalette {
+    const char* name;
+    Rgb page;
+    Rgb text;
+    Rgb link;
+};
+
+/// Qt's own light palette, a dark desktop's, and the high-contrast one Tovin offers itself
+/// (View > High Contrast) when the desktop has none.
+DesktopPalette lightPalette();
+DesktopPalette darkPalette();
+DesktopPalette highContrastPalette();
+
 }  // namespace tovin

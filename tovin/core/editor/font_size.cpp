@@ -36,3 +36,12 @@ std::string fontSizeText(int points) {
 }
 
 }  // namespace tovin
+
+namespace tovin {
+
+double desktopTextFactor(double desktopPoints) {
+    constexpr double kUsualDesktopPoints = 10.0;
+    return desktopPoints > kUsualDesktopPoints ? desktopPoints / kUsualDesktopPoints : 1.0;
+}
+
+}  // namespace tovin

@@ -31,3 +31,11 @@ FontSizeInput parseFontSize(std::string_view text);
 std::string fontSizeText(int points);
 
 }  // namespace tovin
+
+namespace tovin {
+
+/// How much larger than their own sizes Tovin shows its texts on a desktop whose font is
+/// desktopPoints large: 1 up to a usual desktop font of 10 points, then in step with it.
+double desktopTextFactor(double desktopPoints);
+
+}  // namespace tovin

@@ -86,3 +86,37 @@ TEST(EditorColours, everythingTheEditorShowsReadsOnLightAndDarkPalettes) {
 
 }  // namespace
 }  // namespace tovin
+
+namespace tovin {
+namespace {
+
+TEST(EditorColours, everyColourOfOursReadsAtTextContrastOnEachPalette) {
+    for (const DesktopPalette& palette : {lightPalette(), darkPalette(), highContrastPalette(),
+                                          DesktopPalette{"high contrast light", {255, 255, 255},
+                                                         {0, 0, 0}, {0x00, 0x00, 0x80}}}) {
+        SCOPED_TRACE(palette.name);
+        const EditorColours colours = editorColoursFor(palette.page, palette.text);
+        for (const Rgb java : colours.java)
+            EXPECT_GE(contrastRatio(java, palette.page), 4.5);
+        const struct {
+            const char* what;
+            Rgb colour;
+        } onGutter[] = {{"line number", colours.lineNumber},
+                        {"caret's line number", colours.caretLineNumber},
+                        {"error mark", colours.errorMark},
+                        {"warning mark", colours.warningMark},
+                        {"breakpoint", colours.breakpointDot},
+                        {"stop arrow", colours.stopArrow}};
+        for (const auto& [what, colour] : onGutter)
+            EXPECT_GE(contrastRatio(colour, colours.gutterBackground), 4.5) << what;
+        // The text on the stop line, a marked line and a bracket stays readable.
+        for (const Rgb tint : {colours.stopLineTint, colours.errorTint, colours.warningTint,
+                               colours.bracketPair, colours.bracketAlone})
+            EXPECT_GE(contrastRatio(palette.text, tint), 4.5);
+        // Changed values and hints: the link colour, readable on the page.
+        EXPECT_GE(contrastRatio(emphasisColourFor(palette.link, palette.page), palette.page), 4.5);
+    }
+}
+
+}  // namespace
+}  // namespace tovin

@@ -53,6 +53,9 @@ DebugControls addDebugControls(QMenuBar& bar, QToolBar& toolbar, QAction* before
         QAction* item = controls.DebugMenu->addAction(row.caption);
         item->setObjectName(row.name);
         item->setShortcuts(QKeySequence::listFromString(row.keys));
+        // The keys work from the program's console too, where the focus often is at a stop
+        // after the program read its input; a modal box still holds them.
+        item->setShortcutContext(Qt::ApplicationShortcut);
         const auto command = row.command;
         QObject::connect(item, &QAction::triggered, &session, [&session, &dialogs, command] {
             tovin::guarded(dialogs, [&] { (session.*command)(); });

@@ -24,10 +24,13 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "debug_texts.h"
 #include "memory_text.h"
 #include "memory_view.h"
 #include "watch_expression.h"
+#include "qt_colours.h"
+#include "spoken_texts.h"
 #include "user_preferences.h"
 #include "utf8_qstring.h"
 
@@ -126,6 +129,9 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
     split->setStretchFactor(2, 1);
+    tovin::nameForReaders(*variables, tr("Variables"),
+                          tr("Right opens a row, Left closes it"));
+    tovin::nameForReaders(*callStack, tr("Call stack"));
     layout->addWidget(split, 1);
     stepCounter = new QLabel(body);
     stepCounter->setObjectName("debugStepCounter");
@@ -135,6 +141,7 @@ DebugPane::DebugPane(QWidget* parent) : QDockWidget("Debug", parent) {
     clickGoesThere->setParent(lookBack);
     lookBack->setStyle(clickGoesThere);
     lookBack->setToolTip("Move back to see an earlier step as it was");
+    tovin::nameForReaders(*lookBack, tr("Look back"));
     lookingBack = new QLabel(body);
     lookingBack->setObjectName("debugLookingBack");
     keepOpen = new QCheckBox(qs(tovin::debug::kKeepPaneOpen), body);
@@ -473,6 +480,8 @@ QTreeWidgetItem* DebugPane::addNode(const ValueNode& node, NamePath path,
     path.push_back(node.var.name);
     const VariableRow row = variableRow(node);
     auto* item = new QTreeWidgetItem({qs(row.name), qs(row.value), qs(row.type)});
+    item->setData(0, Qt::AccessibleTextRole,
+                  qs(tovin::spokenVariable(row.name, row.type, row.value, changed.contains(path))));
     item->setToolTip(1, qs(row.value));
     item->setData(0, kPathRole, pathText(path));
     if (node.children.empty() && canOpen(node)) {
@@ -487,7 +496,8 @@ QTreeWidgetItem* DebugPane::addNode(const ValueNode& node, NamePath path,
         bold.setBold(true);
         for (int column = 0; column < 3; ++column) {
             item->setFont(column, bold);
-            item->setForeground(column, variables->palette().color(QPalette::Link));
+            item->setForeground(column, tovin::readableOn(variables->palette().color(QPalette::Link),
+                                                          variables->palette().color(QPalette::Base)));
         }
         item->setToolTip(0, "Changed by the last step");
     }
@@ -505,7 +515,8 @@ void DebugPane::showFrames(const std::vector<Frame>& frames, int selected) {
     settingFrames_ = false;
 }
 
-void DebugPane::showSteps(int index, int count, std::int64_t step, std::int64_t latest) {
+void DebugPane::showSteps(int index, int count, std::int64_t step, std::int64_t latest,
+                          int line) {
     settingSteps_ = true;
     lookBack->setRange(0, std::max(0, count - 1));
     lookBack->setValue(index);
@@ -515,6 +526,8 @@ void DebugPane::showSteps(int index, int count, std::int64_t step, std::int64_t 
     const bool back = count > 0 && index < count - 1;
     lookingBack->setText(back ? qs(lookingBackText(latest)) : QString());
     lookingBack->setVisible(back);
+    lookBack->setAccessibleDescription(count == 0 ? QString()
+                                                  : qs(tovin::spokenStep(step, latest, line)));
 }
 
 void DebugPane::setCanStep(bool can) {

@@ -70,8 +70,9 @@ public:
     void showInsides(std::int64_t ref, const tovin::debug::ValueTree& insides);
     /// The call stack, innermost first, with row selected current.
     void showFrames(const std::vector<tovin::debug::Frame>& frames, int selected);
-    /// The look-back slider at index of count kept steps; the step's and the latest's numbers.
-    void showSteps(int index, int count, std::int64_t step, std::int64_t latest);
+    /// The look-back slider at index of count kept steps; the step's and the latest's numbers,
+    /// and the step's line (0: none), which a screen reader says with the slider.
+    void showSteps(int index, int count, std::int64_t step, std::int64_t latest, int line = 0);
     /// Continue and the steps can be used (the program is stopped at its latest step).
     void setCanStep(bool can);
     /// Whether the student keeps the pane open after a session.

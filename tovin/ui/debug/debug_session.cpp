@@ -11,12 +11,13 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "code_editor.h"
 #include "console_window.h"
 #include "debug_helper.h"
 #include "debug_pane.h"
-#include "debug_stop_reader.h"
 #include "debug_session_rules.h"
+#include "debug_stop_reader.h"
 #include "debug_texts.h"
 #include "dialogs.h"
 #include "document_controller.h"
@@ -25,6 +26,7 @@
 #include "paths.h"
 #include "program_kind.h"
 #include "run_and_wait.h"
+#include "spoken_texts.h"
 #include "toolchain.h"
 #include "utf8_qstring.h"
 
@@ -32,6 +34,28 @@ using namespace tovin;
 using namespace tovin::debug;
 
 namespace {
+
+/// The rows of values in changed, as a reader says them: "sum" and its value, "a [0]" for a
+/// row inside another.
+std::vector<std::pair<std::string, std::string>> changedValues(
+    const tovin::debug::ValueTree& values, const std::set<tovin::debug::NamePath>& changed) {
+    std::vector<std::pair<std::string, std::string>> said;
+    const std::function<void(const tovin::debug::ValueNode&, tovin::debug::NamePath)> visit =
+        [&](const tovin::debug::ValueNode& node, tovin::debug::NamePath path) {
+            path.push_back(node.var.name);
+            if (changed.contains(path)) {
+                std::string name;
+                for (const std::string& part : path)
+                    name += (name.empty() ? "" : " ") + part;
+                said.emplace_back(name, tovin::debug::variableRow(node).value);
+            }
+            for (const auto& child : node.children)
+                visit(child, path);
+        };
+    for (const auto& node : values.roots)
+        visit(node, {});
+    return said;
+}
 
 constexpr PathFlavour kFlavour = nativeFlavour();
 
@@ -504,12 +528,14 @@ void DebugSession::showStop(const StopRead& read) {
     showStatus(latestStatus_);
     const auto latest = history_.ordinalAt(history_.size() - 1);
     pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
-                     latest, latest);
+                     latest, latest, stop.line);
     pane_->setCanStep(true);
     if (stop.reason == "exception" && read.exception)
         showException(stop, *read.exception);
     host_.window.raise();
     host_.window.activateWindow();
+    tovin::announceIn(host_.window, qs(tovin::spokenStop(stop.file, stop.line,
+                                                         changedValues(stop.values, changed))));
     emit stateChanged();
     emit stopShown();
 }
@@ -547,7 +573,7 @@ void DebugSession::showStep(std::size_t index) {
     pane_->showStatus(qs(latest ? latestStatus_
                                 : lookBackStatusText(step.ordinal, newest, step.stop.line)));
     pane_->showSteps(static_cast<int>(index), static_cast<int>(history_.size()), step.ordinal,
-                     newest);
+                     newest, step.stop.line);
     // An earlier step is only to be read; Continue and the steps go on from the latest.
     pane_->setCanStep(stopped_);
 }

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "program_classes.h"
 
 FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"), parent) {
@@ -18,6 +19,7 @@ FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"
     layout->setContentsMargins(2, 2, 2, 2);
     list_ = new QListWidget(body);
     list_->setObjectName("classList");
+    tovin::nameForReaders(*list_, tr("Classes of this folder"));
     list_->setToolTip(tr("The Java files of this program's folder. Click one to open it."));
     note_ = new QLabel(body);
     note_->setObjectName("classListNote");

@@ -1,5 +1,6 @@
 #include "code_editor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -70,6 +71,10 @@ CodeEditor::CodeEditor(QWidget* parent)
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (QAccessible::isActive())
+            setAccessibleDescription(spokenCaretText());
+    });
     updateGutterWidth();
     applyPalette();
     rememberTextShape();
@@ -266,6 +271,7 @@ void CodeEditor::setErrorMarks(const std::vector<tovin::ErrorMark>& marks) {
     }
     refreshExtraSelections();
     gutter_->update();
+    tellReadersOfMarks();
 }
 
 void CodeEditor::clearErrorMarks() {
@@ -274,6 +280,7 @@ void CodeEditor::clearErrorMarks() {
     marks_.clear();
     refreshExtraSelections();
     gutter_->update();
+    tellReadersOfMarks();
 }
 
 std::map<int, tovin::ErrorMark> CodeEditor::errorMarks() const {
@@ -409,6 +416,7 @@ void CodeEditor::toggleBreakpoint(int fileLine) {
     tovin::toggleBreakpoint(breakpoints_, fileLine);
     rememberTextShape();
     gutter_->update();
+    tellReadersOfMarks();
     emit breakpointsChanged();
 }
 
@@ -473,6 +481,7 @@ void CodeEditor::showStopLine(int fileLine) {
     stopLine_ = fileLine;
     refreshExtraSelections();
     gutter_->update();
+    tellReadersOfMarks();
     if (fileLine < 1)
         return;
     const QTextBlock block = document()->findBlock(rangeOfFileLine(fileLine - 1).first);
@@ -488,6 +497,68 @@ void CodeEditor::clearStopLine() {
     stopLine_ = 0;
     refreshExtraSelections();
     gutter_->update();
+    tellReadersOfMarks();
+}
+
+// ---------------------------------------------------------------------------------------
+// What a screen reader says
+
+tovin::LineMarks CodeEditor::marksOfLine(int fileLine) const {
+    tovin::LineMarks marks;
+    marks.line = fileLine;
+    const auto errors = errorMarks();
+    if (const auto mark = errors.find(fileLine); mark != errors.end()) {
+        marks.message = mark->second.message;
+        marks.warning = mark->second.warning;
+    }
+    marks.breakpoint = breakpoints_.contains(fileLine);
+    marks.stopped = stopLine_ == fileLine;
+    return marks;
+}
+
+std::vector<tovin::LineMarks> CodeEditor::markedLines() const {
+    std::set<int> lines(breakpoints_.begin(), breakpoints_.end());
+    for (const auto& [line, mark] : errorMarks())
+        lines.insert(line);
+    if (stopLine_ > 0)
+        lines.insert(stopLine_);
+    std::vector<tovin::LineMarks> marked;
+    for (int line : lines)
+        marked.push_back(marksOfLine(line));
+    return marked;
+}
+
+QString CodeEditor::spokenCaretText() const {
+    const QTextCursor caret = textCursor();
+    // A selected line (a message's click) is said from its start.
+    const auto [line, column] = fileLineAndColumnAt(caret.selectionStart());
+    const auto [start, end] = rangeOfFileLine(line);
+    QTextCursor lineText(document());
+    lineText.setPosition(start);
+    lineText.setPosition(end, QTextCursor::KeepAnchor);
+    return QString::fromStdString(tovin::spokenCaret(
+        line + 1, column + 1, lineText.selectedText().toStdString(), marksOfLine(line + 1)));
+}
+
+int CodeEditor::nextMarkedLine(bool forward) const {
+    const auto marks = errorMarks();
+    if (marks.empty())
+        return 0;
+    const int caretLine = fileLineAndColumnAt(textCursor().position()).first + 1;
+    if (forward) {
+        const auto next = marks.upper_bound(caretLine);
+        return next != marks.end() ? next->first : marks.begin()->first;
+    }
+    const auto at = marks.lower_bound(caretLine);
+    return at != marks.begin() ? std::prev(at)->first : marks.rbegin()->first;
+}
+
+void CodeEditor::tellReadersOfMarks() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent rows(gutter_, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&rows);
+    setAccessibleDescription(spokenCaretText());
 }
 
 // ---------------------------------------------------------------------------------------

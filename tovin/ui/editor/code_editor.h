@@ -13,6 +13,7 @@
 #include "editor_colours.h"
 #include "error_marks.h"
 #include "java_syntax.h"
+#include "spoken_texts.h"
 
 class JavaHighlighter;
 class ProblemMarks;
@@ -106,6 +107,18 @@ public:
     /// The file's line (from 1) shown as the stop line; 0 when none.
     int stopLine() const { return stopLine_; }
 
+    // ---- What a screen reader says ----
+    /// The marks the gutter shows on the file's line (from 1).
+    tovin::LineMarks marksOfLine(int fileLine) const;
+    /// Every line with a mark, a breakpoint or the stop, in order: the gutter's rows for readers.
+    std::vector<tovin::LineMarks> markedLines() const;
+    /// "line 7, column 3: text; error, ..." for the caret; also the editor's accessible
+    /// description, kept up to date as the caret moves.
+    QString spokenCaretText() const;
+    /// The next (or previous) line after the caret's with an error or warning mark, round the
+    /// end; 0 when there is none.
+    int nextMarkedLine(bool forward) const;
+
     // ---- Zoom: the display only, never the text's own sizes ----
     void zoomInSteps(int steps);
     void resetZoom();
@@ -167,6 +180,8 @@ private:
     friend class EditorGutter;
 
     bool handleZoomKey(QKeyEvent* event);
+    /// Tells readers that the gutter's rows or the caret's line changed.
+    void tellReadersOfMarks();
     void updateGutterWidth();
     /// Takes the editor's colours from the palette: on start and when the palette changes.
     void applyPalette();

@@ -14,6 +14,7 @@
 using tovin::qColourOf;
 
 EditorGutter::EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
+    installGutterAccessibility();
     setObjectName("EditWinGutter");
 }
 

@@ -11,9 +11,11 @@ class CodeEditor;
 class QPainter;
 
 class EditorGutter : public QWidget {
+    Q_OBJECT
 public:
     explicit EditorGutter(CodeEditor* editor);
     QSize sizeHint() const override;
+    CodeEditor* editor() const { return editor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,3 +30,7 @@ private:
 
     CodeEditor* editor_;
 };
+
+/// Screen readers read the gutter as a list of its marked lines ("line 7: error, ';'
+/// expected", "line 9: breakpoint"); installed once, by the first gutter made.
+void installGutterAccessibility();

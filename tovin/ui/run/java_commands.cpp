@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "accessibility.h"
 #include "batch_compile.h"
 #include "code_editor.h"
 #include "compile_messages.h"
@@ -27,6 +28,7 @@
 #include "run_and_wait.h"
 #include "run_transcript_window.h"
 #include "settings.h"
+#include "spoken_texts.h"
 #include "text_files.h"
 #include "unicode_forms.h"
 #include "user_preferences.h"
@@ -164,6 +166,11 @@ void JavaCommands::compileApplic() {
                                            host_.messages.count() > 0, kFlavour))
         host_.messages.addItem(qs(*note));
     dialogs_.message(std::string(msg::kCompilationFinished));
+    std::vector<std::string> shown;
+    for (int row = 0; row < host_.messages.count(); ++row)
+        shown.push_back(host_.messages.item(row)->text().toStdString());
+    // Said once the box is closed, so that the reader does not talk over the box.
+    tovin::announceIn(host_.window, qs(tovin::spokenCompileResult(shown)));
     if (host_.messages.count() == 0)
         emit compiledCleanly();
 }

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "accessibility.h"
+#include "qt_colours.h"
 #include "user_preferences.h"
 
 namespace {
@@ -108,11 +110,40 @@ void MessageHints::insertHints(const std::vector<tovin::HintedItem>& items) {
         font.setItalic(true);
         item->setFont(font);
         // The palette's link colour stands apart from the text on light and dark themes alike.
-        item->setForeground(list_.palette().color(QPalette::Link));
+        item->setForeground(tovin::readableOn(list_.palette().color(QPalette::Link),
+                                              list_.palette().color(QPalette::Base)));
         // Pointing at a hint shows it whole too, in one piece.
         item->setToolTip(item->text().trimmed());
         list_.insertItem(row, item);
     }
+    speakHintsWithMessages();
+}
+
+void MessageHints::speakHintsWithMessages() {
+    // A reader on a message hears its hint with it; on a hint, that it is one.
+    QListWidgetItem* message = nullptr;
+    QString hints;
+    const auto finish = [&] {
+        if (message != nullptr && !hints.isEmpty())
+            tovin::setSpokenText(*message, message->text() + hints);
+    };
+    for (int row = 0; row < list_.count(); ++row) {
+        QListWidgetItem* item = list_.item(row);
+        if (isHint(*item)) {
+            const QString hint = item->text().trimmed();
+            tovin::setSpokenText(*item, tr("Hint: %1").arg(hint));
+            hints += tr(" Hint: %1").arg(hint);
+            continue;
+        }
+        // The source line and the caret under a message, and a trace's frames, are indented:
+        // the hints belong to the message or exception above them.
+        if (!item->text().isEmpty() && item->text().front().isSpace())
+            continue;
+        finish();
+        message = item;
+        hints.clear();
+    }
+    finish();
 }
 
 void MessageHints::addCompileHints(const std::string& javaFileName) {

@@ -48,6 +48,8 @@ private:
     void store(bool on);
     std::vector<std::string> itemTexts() const;
     void insertHints(const std::vector<tovin::HintedItem>& items);
+    /// Gives each message the words of the hints under it, for screen readers.
+    void speakHintsWithMessages();
 
     QListWidget& list_;             // the message list the hints go into
     tovin::PathFlavour flavour_;    // how javaFileName's parts are found

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "output_lines_view.h"
 
 namespace {
@@ -21,6 +22,7 @@ QWidget* titled(const QString& title, QWidget* view, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(title, box));
     layout->addWidget(view);
+    tovin::nameForReaders(*view, title);
     return box;
 }
 
@@ -60,6 +62,8 @@ OutputCheckWindow::OutputCheckWindow(QWidget* owner) : QWidget(owner, Qt::Window
     layout->addWidget(sideBySide, 1);
     layout->addWidget(new QLabel(tr("Error output"), this));
     layout->addWidget(errors_);
+    tovin::nameForReaders(*errors_, tr("Error output"));
+    tovin::nameForReaders(*cases_, tr("Cases"));
     resize(860, 600);
 
     connect(runAgain_, &QPushButton::clicked, this, &OutputCheckWindow::runAgainRequested);

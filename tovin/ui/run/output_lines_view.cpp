@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "spoken_texts.h"
+
 namespace {
 
 // Enough of a line to read it; the rest of a line of megabytes is named, not laid out.
@@ -79,6 +81,11 @@ QVariant OutputLinesModel::data(const QModelIndex& index, int role) const {
             return marked_[row] ? QVariant::fromValue(mark_) : QVariant();
         case Qt::ToolTipRole:
             return tr("Line %1").arg(index.row() + 1);
+        case Qt::AccessibleTextRole:
+            // A reader hears each line with its verdict, which the screen shows as a colour.
+            return QString::fromStdString(tovin::spokenOutputLine(
+                index.row() + 1, marked_[row],
+                tovin::readableLine(tovin::lineAt(bytes_, lines_[row]), kShownCharsPerLine)));
         default:
             return {};
     }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "output_check.h"
 
 namespace {
@@ -36,9 +37,11 @@ RunWithInputDialog::RunWithInputDialog(tovin::Dialogs& dialogs, const CheckReque
     setObjectName("RunWithInputDialog");
     setWindowTitle(tr("Run With Input"));
     auto fileRow = [this](QLineEdit*& field, const char* name, const std::string& text,
-                          const char* title) {
+                          const char* title, const QString& spokenName) {
         field = new QLineEdit(QString::fromStdString(text), this);
         field->setObjectName(name);
+        // The row's label names a layout, not the field: readers get the field's own name.
+        tovin::nameForReaders(*field, spokenName);
         field->setMinimumWidth(360);
         auto* browseButton = new QPushButton(tr("Browse..."), this);
         connect(browseButton, &QPushButton::clicked, this, [this, field, title] { browse(field, title); });
@@ -49,10 +52,11 @@ RunWithInputDialog::RunWithInputDialog(tovin::Dialogs& dialogs, const CheckReque
     };
     auto* form = new QFormLayout;
     form->addRow(tr("Input file (typed into the program):"),
-                 fileRow(input_, "checkInputFile", request.inputFile, "Choose the input file"));
+                 fileRow(input_, "checkInputFile", request.inputFile, "Choose the input file",
+                         tr("Input file")));
     form->addRow(tr("Expected output file (optional):"),
                  fileRow(expected_, "checkExpectedFile", request.expectedFile,
-                         "Choose the file of expected output"));
+                         "Choose the file of expected output", tr("Expected output file")));
     arguments_ = new QLineEdit(QString::fromStdString(request.argumentsLine), this);
     arguments_->setObjectName("checkArguments");
     arguments_->setPlaceholderText(tr("words for args, \"two words\" in quotes"));

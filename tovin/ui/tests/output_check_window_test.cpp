@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -143,6 +144,16 @@ TEST(OutputCheckWindowTest, onlyTheDifferingLinesAreMarked) {
             EXPECT_EQ(lines.index(row, 0).data(Qt::BackgroundRole).isValid(),
                       bool(c.marked[std::size_t(row)]))
                 << c.view << " line " << row + 1;
+        // A screen reader hears the verdict the colour shows.
+        EXPECT_EQ(lines.index(0, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+                  "line 1: a");
+        EXPECT_EQ(lines.index(3, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+                  "line 4, differs: " + std::string(c.view == std::string("checkActual") ? "d" : "y"));
+        QAccessibleInterface* view =
+            QAccessible::queryAccessibleInterface(window.findChild<QListView*>(c.view));
+        EXPECT_FALSE(view->text(QAccessible::Name).isEmpty()) << c.view;
+        EXPECT_EQ(view->child(1)->text(QAccessible::Name).toStdString(), "line 2, differs: " +
+                  std::string(c.view == std::string("checkActual") ? "b" : "x"));
     }
     EXPECT_EQ(window.findChild<QLabel*>("checkVerdict")->text(), "Output differs at line 2");
 }

@@ -7,6 +7,7 @@
 #include <QSplitter>
 
 #include "CrossRef.h"
+#include "accessibility.h"
 #include "background_job_view.h"
 #include "dialogs.h"
 #include "messages.h"
@@ -88,6 +89,7 @@ void TCReferenceForm::createListing() {
     Splitter1->setObjectName("Splitter1");
     CRefText = new QPlainTextEdit(Splitter1);
     CRefText->setObjectName("CRefText");
+    tovin::nameForReaders(*CRefText, tr("Cross reference"));
     CRefText->setReadOnly(true);
     CRefText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     CRefText->setFont(courierFont(10));

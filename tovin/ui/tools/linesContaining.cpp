@@ -10,6 +10,7 @@
 
 // The core unit shares this window's name; its path keeps the two headers apart.
 #include "../../core/tools/linesContaining.h"
+#include "accessibility.h"
 #include "background_job_view.h"
 #include "dialogs.h"
 #include "messages.h"
@@ -56,6 +57,7 @@ void TLinesContForm::createPanel() {
     NotContainingButton->setObjectName("NotContainingButton");
     FindText = new QLineEdit(Panel1);
     FindText->setObjectName("FindText");
+    tovin::nameForReaders(*FindText, tr("Text to look for"));
     FindText->setFont(courierFont(10));
     CopyFoundButton = new QPushButton(qs(msg::kCopySelectionButton), Panel1);
     CopyFoundButton->setObjectName("CopyFoundButton");
@@ -83,6 +85,7 @@ void TLinesContForm::createListing() {
     Splitter1->setObjectName("Splitter1");
     FoundText = new QPlainTextEdit(Splitter1);
     FoundText->setObjectName("FoundText");
+    tovin::nameForReaders(*FoundText, tr("Lines found"));
     FoundText->setReadOnly(true);
     FoundText->setLineWrapMode(QPlainTextEdit::NoWrap);
     FoundText->setFont(courierFont(12));

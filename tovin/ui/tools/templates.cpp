@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "accessibility.h"
 #include "code_templates.h"
 #include "messages.h"
 #include "text_views.h"
@@ -35,6 +36,7 @@ TTemplateForm::TTemplateForm(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     templateText = new QPlainTextEdit(this);
     templateText->setObjectName("templateText");
+    tovin::nameForReaders(*templateText, tr("Template"));
     templateText->setLineWrapMode(QPlainTextEdit::NoWrap);
     templateText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     templateText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

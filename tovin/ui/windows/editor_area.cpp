@@ -6,8 +6,11 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cmath>
 
+#include "accessibility.h"
 #include "code_editor.h"
+#include "reader_support.h"
 #include "messages.h"
 #include "utf8_qstring.h"
 
@@ -42,6 +45,9 @@ CodeEditor* makeEditorWidget(QWidget& parent) {
     editorFont.setStyleHint(QFont::Monospace);
     EditWin->setFont(editorFont);
     EditWin->document()->setDefaultFont(editorFont);
+    // Large desktop text zooms the editor, which leaves the text's own sizes as they are.
+    EditWin->zoomInSteps(int(std::lround(12 * (desktopTextFactor() - 1))));
+    tovin::nameForReaders(*EditWin, QObject::tr("Editor"));
     return EditWin;
 }
 
@@ -58,10 +64,13 @@ EditorArea buildEditorArea(QMainWindow& window) {
     // toolbar's buttons straight to the editor, as they did before there were tabs.
     editorTabs->setFocusPolicy(Qt::NoFocus);
     editorTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    tovin::nameForReaders(*editorTabs, QObject::tr("Open files"),
+                          QObject::tr("Ctrl+Tab and Ctrl+Shift+Tab go to the next and previous file"));
 
     auto* errorListBox = new QListWidget(&window);
     errorListBox->setObjectName("errorListBox");
     QFont listFont("Courier New", 9);
+    listFont.setPointSizeF(9 * desktopTextFactor());
     listFont.setStyleHint(QFont::Monospace);
     errorListBox->setFont(listFont);
     errorListBox->setItemDelegate(new FixedRowDelegate(errorListBox));
@@ -70,6 +79,8 @@ EditorArea buildEditorArea(QMainWindow& window) {
     errorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     errorListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     errorListBox->setToolTip(qs(msg::kErrorListHint));
+    tovin::nameForReaders(*errorListBox, QObject::tr("Messages"),
+                          QObject::tr("The compiler's messages and hints. Enter goes to the line."));
 
     auto* Splitter1 = new QSplitter(Qt::Vertical, &window);
     Splitter1->setObjectName("Splitter1");

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "RichEditUtils.h"
+#include "accessibility.h"
 #include "messages.h"
 #include "tovincode.h"
 #include "utf8_qstring.h"
@@ -196,4 +197,6 @@ void buildToolBar(TMainForm& form,
         ToolBar1->addWidget(label);
     }
     ToolBar1->addWidget(FontSizeCombo);
+    // A reader names the box by its label; the box's value is the size.
+    Label1->setBuddy(FontSizeCombo);
 }

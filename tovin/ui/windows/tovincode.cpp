@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrinter>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 
 #include "Aboutrtf.h"
+#include "accessibility.h"
 #include "ChangeCaseDlgUnit.h"
 #include "check_while_typing.h"
 #include "CrossRefForm.h"
@@ -37,6 +39,7 @@
 #include "open_tabs.h"
 #include "user_preferences.h"
 #include "printing.h"
+#include "reader_support.h"
 #include "search_dialog.h"
 #include "settings.h"
 #include "templates.h"
@@ -55,7 +58,10 @@ const QString kKeptTabsKey = QStringLiteral("tabs/open");
 
 TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs(dialogs) {
     setObjectName("TMainForm");
-    setFont(QFont("MS Sans Serif", 8));
+    QFont windowFont("MS Sans Serif", 8);
+    // A desktop with large text makes the window's text large too.
+    windowFont.setPointSizeF(8 * desktopTextFactor());
+    setFont(windowFont);
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
     buildMainMenus(*this, [this](QAction* item, MainFormHandler handler) {
@@ -109,6 +115,8 @@ void TMainForm::createRooms() {
     documentHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     documentHost.showCaption = [this](const QString& caption) {
         setWindowTitle(caption);
+        nameForReaders(document().editor(),
+                       tr("Editor, %1").arg(qs(fileNamePart(document().javaFileName, kFlavour))));
         // Save As and Open may take the current tab to another folder.
         if (ClassesPane != nullptr)
             ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
@@ -154,6 +162,7 @@ void TMainForm::createRooms() {
     addTabKeys();
     createClassesPane();
     createTypingCheck();
+    readerSupport = new ReaderSupport(*this);
 }
 
 void TMainForm::createTypingCheck() {
@@ -283,6 +292,11 @@ void TMainForm::runGuarded(void (TMainForm::*handler)()) {
 void TMainForm::connectEvents() {
     connect(errorListBox, &QListWidget::itemClicked, this,
             [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
+    // Enter on a message does what a click does, for the keyboard alone.
+    connect(errorListBox, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        item->setSelected(true);
+        runGuarded(&TMainForm::ErrorListBoxClick);
+    });
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
     for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
@@ -303,6 +317,7 @@ void TMainForm::FormCreate() {
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    nameForReaders(*FontSizeCombo->lineEdit(), tr("Font size"));
     keys_->watchFontSizeEntry();
     for (int size : FontSizes)
         FontSizeCombo->addItem(qs(fontSizeText(size)));
@@ -656,6 +671,7 @@ void TMainForm::ErrorListBoxClick() {
         return;
     // The student goes on typing at the line; the list keeps its selected message.
     EditWin->setFocus();
+    readerSupport->announcer().announce(EditWin->spokenCaretText());
 }
 
 void TMainForm::positionToLine(int n) {

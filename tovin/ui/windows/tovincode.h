@@ -54,6 +54,7 @@ class TextCommands;
 class DebugSession;
 class MainWindowKeys;
 class FolderClassesPane;
+class ReaderSupport;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -138,6 +139,8 @@ public:
     QMenu* ViewMenu = nullptr;
     /// The ".java" files of the current program's folder; a click opens one.
     FolderClassesPane* ClassesPane = nullptr;
+    /// The announcer line, F6 round the regions, F8 to the error marks, View > High Contrast.
+    ReaderSupport* readerSupport = nullptr;
 
     /// File dialogs: each keeps its filter, initial folder and last name between uses.
     tovin::FileDialogState OpenDialog;

@@ -1,0 +1,118 @@
+// A debug session with the keyboard alone, through the real window and JDK 17: open, compile,
+// a breakpoint, Debug, a step, F6 to the Debug pane, the Variables read, opened and closed with
+// the arrow keys,
+// and Stop, every move a key pressed where the focus is.
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "code_editor.h"
+#include "debug_pane.h"
+#include "debug_session.h"
+#include "reader_support.h"
+#include "toolchain_fixture.h"
+
+namespace {
+
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the focus";
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
+}
+
+const std::string kSum =
+    "public class Sum {\n"
+    "    public static void main(String[] args) {\n"
+    "        int[] parts = {80, 5};\n"
+    "        int total = parts[0];\n"
+    "        total += parts[1];\n"  // 5
+    "        System.out.println(\"Your total is \" + total);\n"
+    "    }\n"
+    "}\n";
+
+class KeyboardOnly : public ToolchainEndToEnd {
+protected:
+    void activate() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+};
+
+TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
+    startConfigured();
+    form->show();
+    activate();
+    write("Sum.java", kSum);
+    dialogs.files.push_back(path("Sum.java"));
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->EditWin);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->CompileButton);
+    press(Qt::Key_Space);
+    ASSERT_EQ(form->errorListBox->count(), 0);
+
+    activate();
+    form->EditWin->setFocus();
+    press(Qt::Key_Home, Qt::ControlModifier);
+    for (int line = 1; line < 5; ++line)
+        press(Qt::Key_Down);
+    press(Qt::Key_F9);
+    ASSERT_EQ(form->EditWin->breakpointLines(), std::vector<int>{5});
+
+    std::vector<int> stopLines;
+    QString current;
+    bool paneReached = false;
+    bool opened = false;
+    bool closed = false;
+    const auto connection = QObject::connect(&form->debugger(), &DebugSession::stopShown, [&] {
+        stopLines.push_back(form->EditWin->stopLine());
+        QTimer::singleShot(0, [&] {
+            activate();
+            if (stopLines.size() == 1) {
+                press(Qt::Key_F10);
+                return;
+            }
+            // F6 round the regions to the Debug pane, then the rows with the arrows.
+            // The program's console is a region of its own on the way.
+            for (int tries = 0; tries < 5 && !paneReached; ++tries) {
+                press(Qt::Key_F6);
+                QTest::qWait(200);
+                paneReached = form->readerSupport->focusedRegion() == tovin::Region::DebugPane;
+            }
+            QTreeWidget* variables = form->debugger().pane().variables;
+            // Down to the array, Right opens it, Left closes it; then down to the total.
+            press(Qt::Key_Home);
+            for (int row = 0; row < 5 && variables->currentItem()->text(0) != "parts"; ++row)
+                press(Qt::Key_Down);
+            press(Qt::Key_Right);
+            opened = variables->currentItem()->isExpanded();
+            press(Qt::Key_Left);
+            closed = !variables->currentItem()->isExpanded();
+            for (int row = 0; row < 5 && variables->currentItem()->text(0) != "total"; ++row)
+                press(Qt::Key_Down);
+            current = variables->currentItem()->data(0, Qt::AccessibleTextRole).toString();
+            press(Qt::Key_F5, Qt::ShiftModifier);
+        });
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+        ADD_FAILURE() << "the session did not end in time";
+        form->debugger().stop();
+    });
+    watchdog.start(120000);
+    form->EditWin->setFocus();
+    press(Qt::Key_F5);
+    QObject::disconnect(connection);
+
+    EXPECT_EQ(stopLines, (std::vector<int>{5, 6}));
+    EXPECT_TRUE(paneReached) << "F6 never reached the Debug pane";
+    EXPECT_TRUE(opened) << "Right opens the array's row";
+    EXPECT_TRUE(closed) << "Left closes it again";
+    EXPECT_EQ(current.toStdString(), "total, int, 85, changed");
+    EXPECT_FALSE(form->debugger().isActive()) << "Shift+F5 stops the session";
+}
+
+}  // namespace

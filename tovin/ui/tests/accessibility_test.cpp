@@ -1,0 +1,437 @@
+// The main window as a screen reader reads it, through Qt's accessibility tree: every control
+// has a name, a role and a value, the painted gutter reads its marks, the messages their
+// hints, the console its output and input, the Debug pane its rows and step, and a compile's
+// end, a message's line and new output are announced. A stand-in JDK plays javac and java.
+#include "accessibility.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include "../../platform/tests/console_test_support.h"
+#include "ChangeCaseDlgUnit.h"
+#include "CrossRefForm.h"
+#include "code_editor.h"
+#include "debug_pane.h"
+#include "debug_session.h"
+#include "linesContaining.h"
+#include "main_window_fixture.h"
+#include "output_check_window.h"
+#include "reader_support.h"
+#include "run_with_input_dialog.h"
+#include "search_dialog.h"
+#include "templates.h"
+#include "user_preferences.h"
+
+using namespace tovin;
+
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << texts.join(" | ").toStdString();
+}
+
+namespace {
+
+QAccessibleInterface* readerView(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QObject* object) {
+    QAccessibleInterface* iface = readerView(object);
+    return iface ? iface->text(QAccessible::Name) : QString("<no interface>");
+}
+
+QStringList childNames(QAccessibleInterface* iface) {
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names << iface->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+// Line 3 lacks its ';'.
+const char* const kHello =
+    "public class Hello {\r\n"
+    "    public static void main(String[] args) {\r\n"
+    "        System.out.println(\"Your total is 85\")\r\n"
+    "    }\r\n"
+    "}\r\n";
+
+class ReadByScreenReader : public StartedMainWindow {
+protected:
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        ASSERT_TRUE(config.isValid());
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+    void TearDown() override {
+        StartedMainWindow::TearDown();
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+    /// A JDK whose javac says what javacSays on its error output and whose java prints
+    /// "Your total is 85".
+    void installStandInJdk(const std::string& javacSays) {
+        const std::string jdk = startDir + "/jdk";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(jdk + "/bin")));
+        script(jdk + "/bin/javac", "#!/bin/sh\nfor a; do f=\"$a\"; done\n" + javacSays);
+        script(jdk + "/bin/java", "#!/bin/sh\necho 'Your total is 85'\n");
+        write("tovin.ini", jdk + "/\r\nstandalone\r\n\r\n");
+    }
+    void script(const std::string& file, const std::string& text) {
+        writeFileBytes(file, text);
+        QFile::setPermissions(QString::fromStdString(file),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    /// Starts the window, opens Hello.java and compiles it with a javac that finds line 3's
+    /// missing ';'.
+    void compileWithAnError() {
+        installStandInJdk(
+            "echo \"$f:3: error: ';' expected\" >&2\necho '        System.out.println(1)' >&2\n"
+            "echo '                                ^' >&2\necho '1 error' >&2\nexit 1\n");
+        startListening();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        write("Hello.java", kHello);
+        open("Hello.java");
+        form->CompileButton->click();
+        dialogs.clearShown();
+    }
+    void caretToLine(int line) {
+        form->EditWin->setTextCursor(
+            QTextCursor(form->EditWin->document()->findBlockByNumber(line - 1)));
+    }
+    /// Starts the window and listens to what its announcer says.
+    void startListening() {
+        start();
+        listenTo(form->readerSupport->announcer());
+    }
+    void listenTo(Announcer& announcer) {
+        QObject::connect(&announcer, &Announcer::said,
+                         [this](const QString& text) { said << text; });
+    }
+    /// What the announcers listened to said, in order.
+    QStringList announced() const { return said; }
+
+    QTemporaryDir config;
+    QByteArray previousConfig;
+    QStringList said;
+};
+
+TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWithHints) {
+    compileWithAnError();
+
+    // The editor: its name, its role, the text, and where the caret is.
+    QAccessibleInterface* editor = readerView(form->EditWin);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->role(), QAccessible::EditableText);
+    EXPECT_EQ(editor->text(QAccessible::Name), "Editor, Hello.java");
+    ASSERT_NE(editor->textInterface(), nullptr);
+    const QString read =
+        editor->textInterface()->text(0, editor->textInterface()->characterCount());
+    EXPECT_EQ(read, form->EditWin->toPlainText());
+    EXPECT_TRUE(read.contains("System.out.println(\"Your total is 85\")"));
+    caretToLine(3);
+    EXPECT_EQ(form->EditWin->spokenCaretText(),
+              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
+              "expected");
+
+    // The gutter: a list of the marked lines.
+    form->EditWin->toggleBreakpoint(2);
+    QAccessibleInterface* gutter = readerView(form->EditWin->gutter());
+    ASSERT_NE(gutter, nullptr);
+    EXPECT_EQ(gutter->role(), QAccessible::List);
+    EXPECT_EQ(gutter->text(QAccessible::Name), "Line marks");
+    EXPECT_EQ(childNames(gutter),
+              (QStringList{"line 2: breakpoint", "line 3: error, ';' expected"}));
+    EXPECT_EQ(gutter->child(1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(gutter->indexOfChild(gutter->child(1)), 1);
+    EXPECT_EQ(gutter->child(1)->parent(), gutter);
+    // A mark gone is a row gone.
+    form->EditWin->toggleBreakpoint(2);
+    EXPECT_EQ(childNames(gutter), QStringList{"line 3: error, ';' expected"});
+
+    // The message list: the message says its hint with it, the hint that it is one.
+    QAccessibleInterface* messages = readerView(form->errorListBox);
+    EXPECT_EQ(messages->text(QAccessible::Name), "Messages");
+    EXPECT_EQ(messages->role(), QAccessible::List);
+    const QStringList rows = childNames(messages);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(".../Hello.java:3: error: ';' expected Hint: "))
+        << rows.join("\n").toStdString();
+    const qsizetype hint = rows.indexOf(QRegularExpression("^Hint: .+"));
+    ASSERT_GT(hint, 0) << rows.join("\n").toStdString();
+    EXPECT_TRUE(rows[0].endsWith(rows[hint].mid(6))) << "the message says its hint";
+
+    // The tabs, the buttons and the font size.
+    EXPECT_EQ(nameOf(form->editorTabs), "Open files");
+    EXPECT_EQ(nameOf(form->CompileButton), "Compile");
+    EXPECT_EQ(readerView(form->CompileButton)->role(), QAccessible::Button);
+    QAccessibleInterface* fontSize = readerView(form->FontSizeCombo);
+    EXPECT_EQ(fontSize->text(QAccessible::Value), "12");
+    const auto labels = fontSize->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->object(), form->Label1);
+    // Every control the keyboard reaches says what it is.
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus)
+            EXPECT_FALSE(nameOf(widget).trimmed().isEmpty())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+}
+
+TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
+    compileWithAnError();
+    EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
+
+    // A click on the message: the line it selected is said.
+    caretToLine(1);
+    QListWidgetItem* message = form->errorListBox->item(0);
+    const QRect at = form->errorListBox->visualItemRect(message);
+    QTest::mouseClick(form->errorListBox->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(announced().value(1),
+              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
+              "expected");
+
+    // F8 from the top: to the mark, with the message's hint.
+    caretToLine(1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->EditWin->setFocus();
+    QTest::keyClick(form->EditWin, Qt::Key_F8);
+    const QString said = announced().value(2);
+    EXPECT_TRUE(said.startsWith("line 3, column 1:")) << said.toStdString();
+    EXPECT_TRUE(said.contains(". Hint: ")) << said.toStdString();
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
+}
+
+TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnouncesNewOutput) {
+    installStandInJdk("exit 0\n");
+    start();
+    write("Hello.java", kHello);
+    open("Hello.java");
+    form->CompileButton->click();
+    dialogs.clearShown();
+    QString outputName, inputName, outputText, consoleSaid;
+    QAccessible::Role outputRole = QAccessible::NoRole;
+    console_test::whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        auto* output = console.findChild<QPlainTextEdit*>("consoleOutput");
+        QAccessibleInterface* reader = readerView(output);
+        outputName = reader->text(QAccessible::Name);
+        outputRole = reader->role();
+        outputText = reader->textInterface()->text(0, reader->textInterface()->characterCount());
+        inputName = nameOf(console.findChild<QLineEdit*>("consoleInput"));
+        // The output after the first line waits for the polite gap.
+        QTest::qWait(Announcer::kPoliteGapMs + 300);
+        consoleSaid = console.findChild<Announcer*>("consoleAnnouncer")->lastSaid();
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    form->RunButton->click();
+    EXPECT_EQ(outputName, "Program output");
+    EXPECT_EQ(outputRole, QAccessible::EditableText);
+    EXPECT_TRUE(outputText.contains("Your total is 85")) << outputText.toStdString();
+    EXPECT_EQ(inputName, "Input for the program");
+    EXPECT_TRUE(consoleSaid.startsWith("Your total is 85 ")) << consoleSaid.toStdString();
+}
+
+TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBound) {
+    startListening();
+    Announcer& announcer = form->readerSupport->announcer();
+    EXPECT_EQ(readerView(&announcer)->role(), QAccessible::Notification);
+    for (int i = 0; i < 500; ++i)
+        announcer.announce(QString("line %1").arg(i), Announcer::Urgency::Polite);
+    // The first at once, the rest together after the gap, its newest part.
+    EXPECT_EQ(announced(), QStringList{"line 0"});
+    QTest::qWait(Announcer::kPoliteGapMs + 500);
+    ASSERT_EQ(announced().size(), 2);
+    EXPECT_TRUE(announced()[1].endsWith("line 498 line 499")) << announced()[1].toStdString();
+    EXPECT_EQ(announced()[1].size(), Announcer::kLongest);
+    announcer.announce(QString(1000, 'x'));
+    EXPECT_EQ(announcer.lastSaid().size(), Announcer::kLongest);
+}
+
+TEST_F(ReadByScreenReader, everyControlOfOurDialogsSaysWhatItIs) {
+    start();
+    write("Hello.java", kHello);
+    open("Hello.java");
+    const std::vector<QWidget*> windows{
+        form->FindDialog,
+        form->ReplaceDialog,
+        static_cast<QWidget*>(new TChangeCaseDlg(form.get())),
+        static_cast<QWidget*>(new TTemplateForm(form.get())),
+        static_cast<QWidget*>(new RunWithInputDialog(dialogs, CheckRequest{}, form.get())),
+        static_cast<QWidget*>(new OutputCheckWindow(form.get())),
+        static_cast<QWidget*>(new TLinesContForm(form.get(), dialogs, path("Hello.java"))),
+        static_cast<QWidget*>(new TCReferenceForm(form.get(), dialogs, path("Hello.java")))};
+    for (QWidget* window : windows) {
+        window->show();
+        SCOPED_TRACE(window->metaObject()->className());
+        EXPECT_FALSE(nameOf(window).isEmpty());
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            // A spin box's own edit is read as the box, which its label names.
+            if (qobject_cast<QAbstractSpinBox*>(control->parentWidget()) != nullptr)
+                continue;
+            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus)
+                EXPECT_FALSE(nameOf(control).trimmed().isEmpty())
+                    << control->metaObject()->className() << " "
+                    << control->objectName().toStdString();
+        }
+        window->hide();
+    }
+}
+
+TEST_F(ReadByScreenReader, highContrastTurnsTheWindowWhiteOnBlackWithOurColoursReadable) {
+    start();
+    const QColor before = QApplication::palette().color(QPalette::Base);
+    form->readerSupport->highContrastItem->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), QColor(Qt::black));
+    const EditorColours& colours = form->EditWin->colours();
+    EXPECT_TRUE(isDark(colours.gutterBackground));
+    for (const Rgb mark : {colours.errorMark, colours.breakpointDot, colours.stopArrow})
+        EXPECT_GE(contrastRatio(mark, colours.gutterBackground), 4.5);
+    EXPECT_TRUE(readPreference(ReaderSupport::kHighContrastKey, false)) << "kept for next time";
+    form->readerSupport->highContrastItem->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), before);
+    EXPECT_FALSE(isDark(form->EditWin->colours().gutterBackground));
+}
+
+TEST_F(ReadByScreenReader, theDebugPaneReadsEachVariableWithItsChangeAndTheStepWithItsLine) {
+    start();
+    DebugPane& pane = form->debugger().pane();
+    using tovin::debug::VarLine;
+    const auto tree = tovin::debug::buildValueTree({
+        VarLine{0, "total", "int", "primitive", "85", 0, 0},
+        VarLine{0, "name", "String", "string", "Ann", 0, 0},
+    });
+    pane.showVariables(tree, {{"total"}}, "Main.main#1");
+    pane.showSteps(2, 12, 3, 12, 7);
+    QAccessibleInterface* variables = readerView(pane.variables);
+    EXPECT_EQ(variables->text(QAccessible::Name), "Variables");
+    EXPECT_EQ(pane.variables->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              "total, int, 85, changed");
+    EXPECT_EQ(pane.variables->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString(),
+              "name, String, \"Ann\"");
+    EXPECT_EQ(nameOf(pane.callStack), "Call stack");
+    QAccessibleInterface* slider = readerView(pane.lookBack);
+    EXPECT_EQ(slider->text(QAccessible::Name), "Look back");
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Description), "step 3 of 12, line 7");
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+/// The widget that has the keyboard's focus now.
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+/// A key pressed where the focus is, as a student at the keyboard presses it.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr) << "nothing has the focus";
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAnswer) {
+    // javac finds the missing ';' until it is typed; java asks for a name.
+    installStandInJdk(
+        "grep -q '85\");' \"$f\" && exit 0\n"
+        "echo \"$f:3: error: ';' expected\" >&2\necho '1 error' >&2\nexit 1\n");
+    script(startDir + "/jdk/bin/java",
+           "#!/bin/sh\nprintf 'Your name? '\nread name\necho \"Hello, $name\"\n");
+    startListening();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    write("Hello.java", kHello);
+    ASSERT_EQ(focused(), form->EditWin) << "the first keys are the program's";
+
+    dialogs.files.push_back(path("Hello.java"));
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(form->document().javaFileName, path("Hello.java"));
+
+    // Shift+Tab twice from the editor reaches Compile; Space presses it.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), form->RunButton);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), form->CompileButton);
+    press(Qt::Key_Space);
+    EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
+
+    // F6 goes to the messages and round again; F8 to the mark, where the ';' is typed.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->EditWin->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(focused(), form->errorListBox);
+    EXPECT_EQ(form->readerSupport->focusedRegion(), Region::Messages);
+    // Enter on the message goes to its line, as a click does.
+    press(Qt::Key_Home);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), form->EditWin);
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
+    press(Qt::Key_F6);
+    EXPECT_EQ(focused(), form->errorListBox);
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), form->EditWin);
+    caretToLine(1);
+    press(Qt::Key_F8);
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(announced().last().contains("error, ';' expected"))
+        << announced().last().toStdString();
+    press(Qt::Key_End);
+    press(Qt::Key_Semicolon);
+    ASSERT_TRUE(form->EditWin->toPlainText().contains("85\");"));
+
+    // Compile again, then Run, all from the keyboard.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), form->CompileButton);
+    press(Qt::Key_Space);
+    EXPECT_EQ(announced().last(), "compilation finished: no errors");
+    EXPECT_EQ(form->errorListBox->count(), 0);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->CompileButton->setFocus();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), form->RunButton);
+    QString answer;
+    console_test::whenConsoleShows("Your name? ", [&](ConsoleWindow& console) {
+        // The console takes the typing at once.
+        console.activateWindow();
+        EXPECT_EQ(focused(), console.findChild<QLineEdit*>("consoleInput"));
+        QTest::keyClicks(focused(), "Ann");
+        press(Qt::Key_Return);
+    });
+    console_test::whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        answer = console.text();
+        press(Qt::Key_Space);
+    });
+    press(Qt::Key_Space);
+    EXPECT_TRUE(answer.contains("Hello, Ann")) << answer.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The main window's help for a student who works without the mouse or does not see the screen
+// well: the announcer line at the window's foot (what screen readers say), F6 and Shift+F6
+// round the regions, F8 and Shift+F8 to the next and previous error mark, and View > High
+// Contrast. Names for the controls are given where each is built (nameForReaders).
+
+#include <QObject>
+#include <QPalette>
+#include <optional>
+
+#include "regions.h"
+
+class QAction;
+class TMainForm;
+class QWidget;
+
+namespace tovin {
+class Announcer;
+}
+
+class ReaderSupport : public QObject {
+    Q_OBJECT
+public:
+    /// The preferences key of View > High Contrast.
+    static constexpr const char* kHighContrastKey = "view/highContrast";
+
+    /// Adds the announcer and the View menu's items to form, whose menus and panes are built.
+    explicit ReaderSupport(TMainForm& form);
+
+    tovin::Announcer& announcer() const { return *announcer_; }
+    /// F6 / Shift+F6: the focus goes to the next (or previous) region shown.
+    void goToRegion(bool forward);
+    /// The region that holds the focus now; the editor when none does.
+    tovin::Region focusedRegion() const;
+    /// F8 / Shift+F8: the caret goes to the next (or previous) error mark, its message is made
+    /// current in the list, and the line, the message and its hint are said.
+    void goToErrorMark(bool forward);
+    /// Shows Tovin in its own high-contrast palette, or gives the desktop's palette back.
+    void setHighContrast(bool on);
+
+    QAction* nextRegionItem = nullptr;
+    QAction* previousRegionItem = nullptr;
+    QAction* nextErrorItem = nullptr;
+    QAction* previousErrorItem = nullptr;
+    QAction* highContrastItem = nullptr;
+
+private:
+    void addViewItems();
+    /// The console window of the running program, when one is shown.
+    static QWidget* shownConsole();
+    void focusRegion(tovin::Region region);
+
+    TMainForm& form_;
+    tovin::Announcer* announcer_ = nullptr;  // the line at the window's foot
+    /// The desktop's palette, kept when high contrast first goes on.
+    std::optional<QPalette> desktopPalette_;
+};
+
+/// How much larger than their own sizes this desktop's font asks Tovin's texts to be.
+double desktopTextFactor();
