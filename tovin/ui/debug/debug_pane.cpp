@@ -239,6 +239,9 @@ QWidget* DebugPane::buildMemoryTab() {
     scroll->setObjectName("debugMemoryScroll");
     memory = new MemoryView(scroll);
     memory->setStringsAsObjects(stringsAsObjects->isChecked());
+    // A picture says nothing to a screen reader: its sentences are a key away.
+    tovin::nameForReaders(*memory, "Memory picture",
+                          QString("%1 reads it as sentences").arg(kMemoryAsTextKey));
     scroll->setWidget(memory);
     scroll->setWidgetResizable(false);
     memoryText = new QPlainTextEdit(pages);
@@ -603,6 +606,10 @@ void DebugPane::refreshWatches() {
                 }
             }
         }
+        // Read as the Variables' rows are: the watch, its value, whether the step changed it.
+        item->setData(0, Qt::AccessibleTextRole,
+                      expression + ", " + item->text(1) +
+                          (item->data(0, kChangedRole).toBool() ? ", changed" : ""));
         watches->addTopLevelItem(item);
     }
     if (current >= 0 && current < watches->topLevelItemCount())

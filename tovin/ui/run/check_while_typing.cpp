@@ -50,7 +50,6 @@ CheckWhileTyping::CheckWhileTyping(Host host, QWidget& statusParent, QObject* pa
     status_->setToolTip(
         QStringLiteral("Problems the check while typing found: click to go to "
                        "the first"));
-    status_->setAccessibleName(QStringLiteral("Problems found while typing"));
     status_->setFixedWidth(status_->fontMetrics().horizontalAdvance(qs(problemCountText(99999))) +
                            16);
     connect(status_, &QPushButton::clicked, this, &CheckWhileTyping::goToFirstProblem);
@@ -213,6 +212,9 @@ void CheckWhileTyping::switched(bool on) {
 void CheckWhileTyping::showStatus() {
     const std::size_t shown = isOn() ? currentEditor().shownTypingProblems().size() : 0;
     status_->setText(qs(problemCountText(shown)));
+    // The name is what a screen reader says for the button, so it carries the count too.
+    status_->setAccessibleName(QStringLiteral("Problems found while typing: ") +
+                               (shown > 0 ? status_->text() : QStringLiteral("none")));
     status_->setEnabled(shown > 0);
 }
 

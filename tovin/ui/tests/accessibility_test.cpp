@@ -29,6 +29,7 @@
 #include "code_editor.h"
 #include "debug_pane.h"
 #include "debug_session.h"
+#include "memory_view.h"
 #include "linesContaining.h"
 #include "main_window_fixture.h"
 #include "output_check_window.h"
@@ -337,6 +338,28 @@ TEST_F(ReadByScreenReader, theDebugPaneReadsEachVariableWithItsChangeAndTheStepW
     EXPECT_EQ(slider->role(), QAccessible::Slider);
     EXPECT_EQ(slider->text(QAccessible::Description), "step 3 of 12, line 7");
     EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 2);
+}
+
+TEST_F(ReadByScreenReader, theMemoryPictureSaysWhereItsSentencesAreAndAWatchReadsItsValue) {
+    start();
+    DebugPane& pane = form->debugger().pane();
+    using namespace tovin::debug;
+    MemorySnapshot before;
+    FrameBox frame{"Main", "main", "Main.java", 7, {}};
+    frame.locals.push_back({"total", "int", {SlotValue::Kind::Primitive, "80", 0}});
+    before.frames.push_back(frame);
+    MemorySnapshot now = before;
+    now.frames[0].locals[0].value.text = "85";
+    pane.addWatch("total / 2");
+    pane.showMemory(now, &before);
+    EXPECT_EQ(nameOf(pane.memory), "Memory picture");
+    EXPECT_EQ(readerView(pane.memory)->text(QAccessible::Description),
+              "Ctrl+Shift+M reads it as sentences");
+    EXPECT_EQ(nameOf(pane.memoryText), "Memory as text");
+    EXPECT_EQ(nameOf(pane.watches), "Watches");
+    ASSERT_EQ(pane.watches->topLevelItemCount(), 1);
+    EXPECT_EQ(pane.watches->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              "total / 2, 42, changed");
 }
 
 }  // namespace

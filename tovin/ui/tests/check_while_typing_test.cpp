@@ -297,6 +297,8 @@ TEST_F(CheckWhileTypingTest, theStatusCountsTheProblemsAndAClickGoesToTheFirst) 
     TMainForm& form = startWithProgram();
     QPushButton* button = form.TypingCheck->status();
     EXPECT_EQ(button->text(), "");
+    // A screen reader says the count with the button's name.
+    EXPECT_EQ(button->accessibleName(), "Problems found while typing: none");
     // It stands beside the caret box, before the font size.
     const QList<QAction*> tools = form.ToolBar1->actions();
     const auto indexOf = [&](const QWidget* widget) {
@@ -309,6 +311,7 @@ TEST_F(CheckWhileTypingTest, theStatusCountsTheProblemsAndAClickGoesToTheFirst) 
 
     checker.answer(awaitRequest(1), {kUnknownY, kMissingSemicolon});
     EXPECT_EQ(button->text(), "2 problems");
+    EXPECT_EQ(button->accessibleName(), "Problems found while typing: 2 problems");
     caretTo(1, 1);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(form.EditWin->textCursor().position(), positionOf(3, 17));
