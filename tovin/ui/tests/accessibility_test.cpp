@@ -221,6 +221,7 @@ TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
     const QString said = announced().value(2);
     EXPECT_TRUE(said.startsWith("line 3, column 1:")) << said.toStdString();
     EXPECT_TRUE(said.contains(". Hint: ")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Hint: Hint:")) << said.toStdString();
     EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
 }
 

@@ -194,8 +194,13 @@ void ReaderSupport::goToErrorMark(bool forward) {
         // Its hints follow the source line and the caret that javac prints under it.
         for (int next = row + 1; next < list.count(); ++next) {
             const QListWidgetItem* below = list.item(next);
-            if (MessageHints::isHint(*below))
-                said += tr(". Hint: %1").arg(below->text().trimmed());
+            if (MessageHints::isHint(*below)) {
+                // The hint's row begins with its own "Hint:", said once.
+                QString hint = below->text().trimmed();
+                if (hint.startsWith(QStringLiteral("Hint:")))
+                    hint = hint.mid(5).trimmed();
+                said += tr(". Hint: %1").arg(hint);
+            }
             else if (below->text().isEmpty() || !below->text().front().isSpace())
                 break;
         }
