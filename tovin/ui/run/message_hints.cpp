@@ -1,6 +1,7 @@
 #include "message_hints.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QListWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -73,6 +74,23 @@ MessageHints::MessageHints(QListWidget& list, tovin::PathFlavour flavour, QObjec
     list_.setItemDelegate(new HintWrapDelegate(list_, list_.itemDelegate()));
     // A new width lays the items out again, so a hint wraps anew when the window is resized.
     list_.setResizeMode(QListView::Adjust);
+    list_.installEventFilter(this);
+}
+
+QColor MessageHints::hintColour() const {
+    // The palette's link colour stands apart from the text on light and dark themes alike.
+    return tovin::readableOn(list_.palette().color(QPalette::Link),
+                             list_.palette().color(QPalette::Base));
+}
+
+bool MessageHints::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &list_ && event->type() == QEvent::PaletteChange) {
+        const QColor colour = hintColour();
+        for (int row = 0; row < list_.count(); ++row)
+            if (isHint(*list_.item(row)))
+                list_.item(row)->setForeground(colour);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool MessageHints::isHint(const QListWidgetItem& item) {
@@ -109,9 +127,7 @@ void MessageHints::insertHints(const std::vector<tovin::HintedItem>& items) {
         QFont font = list_.font();
         font.setItalic(true);
         item->setFont(font);
-        // The palette's link colour stands apart from the text on light and dark themes alike.
-        item->setForeground(tovin::readableOn(list_.palette().color(QPalette::Link),
-                                              list_.palette().color(QPalette::Base)));
+        item->setForeground(hintColour());
         // Pointing at a hint shows it whole too, in one piece.
         item->setToolTip(item->text().trimmed());
         list_.insertItem(row, item);

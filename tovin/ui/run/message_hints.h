@@ -3,6 +3,7 @@
 // exceptions, the Tools menu's "Show Hints" switch (kept in the user's preferences), and where
 // a click on a hint or on a stack-trace line leads in the source.
 
+#include <QColor>
 #include <QObject>
 #include <string>
 #include <vector>
@@ -44,8 +45,14 @@ public:
     /// The line of a stack-trace frame in javaFileName that a console line shows, else -1.
     int traceLineOf(const QString& line, const std::string& javaFileName) const;
 
+protected:
+    /// A new palette (high contrast switched, a dark desktop) colours the hints anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void store(bool on);
+    /// The colour a hint takes on the list's palette.
+    QColor hintColour() const;
     std::vector<std::string> itemTexts() const;
     void insertHints(const std::vector<tovin::HintedItem>& items);
     /// Gives each message the words of the hints under it, for screen readers.

@@ -32,6 +32,7 @@
 #include "memory_view.h"
 #include "linesContaining.h"
 #include "main_window_fixture.h"
+#include "message_hints.h"
 #include "output_check_window.h"
 #include "reader_support.h"
 #include "run_with_input_dialog.h"
@@ -301,11 +302,23 @@ TEST_F(ReadByScreenReader, everyControlOfOurDialogsSaysWhatItIs) {
 }
 
 TEST_F(ReadByScreenReader, highContrastTurnsTheWindowWhiteOnBlackWithOurColoursReadable) {
-    start();
+    compileWithAnError();
     const QColor before = QApplication::palette().color(QPalette::Base);
     form->readerSupport->highContrastItem->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::palette().color(QPalette::Base), QColor(Qt::black));
+    // The hints the list held already take a colour readable on the new palette.
+    int hints = 0;
+    for (int row = 0; row < form->errorListBox->count(); ++row) {
+        QListWidgetItem* item = form->errorListBox->item(row);
+        if (!MessageHints::isHint(*item))
+            continue;
+        ++hints;
+        const QColor shown = item->foreground().color();
+        EXPECT_GE(contrastRatio({shown.red(), shown.green(), shown.blue()}, {0, 0, 0}), 4.5)
+            << item->text().toStdString();
+    }
+    EXPECT_GT(hints, 0) << "the compile left a hint in the list";
     const EditorColours& colours = form->EditWin->colours();
     EXPECT_TRUE(isDark(colours.gutterBackground));
     for (const Rgb mark : {colours.errorMark, colours.breakpointDot, colours.stopArrow})
