@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "memory_lookup.h"
+#include "word_lists.h"
 
 namespace tovin::debug {
 
@@ -15,17 +16,6 @@ std::string code(std::string_view text) {
     out.append(text);
     out += '`';
     return out;
-}
-
-/// "`a`", "`a` and `b`", "`a`, `b` and `c`".
-std::string nameList(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
 }
 
 std::string article(std::string_view word) {
@@ -175,7 +165,7 @@ private:
                     anyChanged = anyChanged || changed(*each, before);
                 }
                 std::string shown = value(slot.value);
-                line += nameList(names) +
+                line += joinedWithAnd(names) +
                         (same.size() > 1 ? " refer to the same " + shown.substr(shown.find(' ') + 1)
                                          : " refers to " + shown);
                 if (anyChanged)
@@ -196,7 +186,7 @@ private:
         std::string line = "  " + std::to_string(numbers_.at(object.id)) + ". " + described(object);
         const auto referred = referrers_.find(object.id);
         if (referred != referrers_.end())
-            line += ", referred to by " + nameList(referred->second);
+            line += ", referred to by " + joinedWithAnd(referred->second);
         if (previous_) {
             const auto then = previousIndex_.find(object.id);
             if (then == previousIndex_.end()) {
@@ -207,7 +197,7 @@ private:
                     if (changed(slot, &previous_->objects[then->second].slots))
                         changedSlots.push_back(code(slot.name));
                 if (!changedSlots.empty())
-                    line += " (changed: " + nameList(changedSlots) + ")";
+                    line += " (changed: " + joinedWithAnd(changedSlots) + ")";
             }
         }
         text_ += line + "\n";

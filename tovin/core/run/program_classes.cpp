@@ -5,6 +5,7 @@
 
 #include "java_syntax.h"
 #include "messages.h"
+#include "word_lists.h"
 
 namespace tovin {
 namespace {
@@ -119,32 +120,18 @@ ClassToRun classToRun(const std::string& currentClass, bool currentHasMain,
     return {currentClass, ClassToRun::Reason::CurrentClass};
 }
 
-namespace {
-
-std::string joinedNames(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
-}  // namespace
-
 std::string noMainHereText(const std::string& className, const std::vector<std::string>& withMain) {
     std::string text = className + " has no main method, so Java cannot start it.";
     if (withMain.empty())
         return text + " No class of this folder has one yet.";
-    return text + " These classes of this folder have one: " + joinedNames(withMain) +
+    return text + " These classes of this folder have one: " + joinedWithAnd(withMain) +
            ". Choose the one Run starts with Tools > Main Class...";
 }
 
 std::string mainClassPromptText(const std::vector<std::string>& withMain) {
     return "Which class should Run start when the open class has no main method? Classes with "
            "one: " +
-           joinedNames(withMain) + ".";
+           joinedWithAnd(withMain) + ".";
 }
 
 std::string mainClassRefusedText(const std::string& name) {
