@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "debug_protocol.h"
+
 namespace tovin {
 namespace {
 
@@ -190,18 +192,8 @@ bool environmentAllowsResidentCompile(
 }
 
 std::string protocolField(std::string_view text) {
-    std::string field;
-    field.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '\\': field += "\\\\"; break;
-            case '\t': field += "\\t"; break;
-            case '\n': field += "\\n"; break;
-            case '\r': field += "\\r"; break;
-            default: field += c;
-        }
-    }
-    return field;
+    // The same escapes as the debug helper's lines: both helpers read them one way.
+    return debug::escapeField(text);
 }
 
 std::vector<std::string> protocolFields(std::string_view line) {
