@@ -26,6 +26,9 @@ constexpr int kMostFailedStarts = 2;
 // student's programs in theirs, and a JVM that finds that id's file held warns on its output.
 const QStringList kJvmOptions = {
     "-XX:-UsePerfData",
+    // What the C library keeps of freed memory goes back to the system every two seconds
+    // (4 MB less at rest after many compiles); a JDK that does not know the option ignores it.
+    "-XX:+IgnoreUnrecognizedVMOptions", "-XX:TrimNativeHeapInterval=2000",
     "-XX:+UseSerialGC",       "-Xms8m",
     "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
     "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
