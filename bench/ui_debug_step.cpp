@@ -1,6 +1,6 @@
 // The debugger through the main window on the real JDK 17: the time from Step Over to the new
-// line shaded with the variables filled in; F5 to the first stop shown with the helper started
-// ahead; and a cold start (the helper's JVM starting when F5 is pressed) beside the JDK's own
+// line shaded with the variables filled in; F5 to the first stop shown with a JVM waiting ahead
+// (the resident compiler's, which becomes the helper); and a cold start (the helper's JVM starting when F5 is pressed) beside the JDK's own
 // jdb reaching the same stop in the same run. Run's time to first output is printed for
 // scale only: any debugger that speaks the JDK's wire protocol pays for the connection.
 #include <QApplication>
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
             debugMs.push_back(double(clock.nsecsElapsed()) / 1e6);
             QTimer::singleShot(0, [&] { form.debugger().stop(); });
         });
-        // A student reads the last stop or the code before pressing Debug again; by then the
-        // helper started ahead (after the compile, or after the last session) listens.
+        // A student reads the last stop or the code before pressing Debug again; by then a JVM
+        // waits ahead: the resident compiler's, which becomes the helper.
         QTest::qWait(1500);
         clock.start();
         form.debugControls.DebugButton->click();
@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
         "Step Over to the new line shaded and Variables filled, median of %zu: %7.1f ms "
         "(goal < 100)\n",
         stepMs.size(), step);
-    std::printf("F5 to the stop shown, helper started ahead, median of %zu:       %7.1f ms "
-                "(goal < 100)\n",
+    std::printf("F5 to the stop shown, the resident compiler's JVM waiting ahead becoming the "
+                "helper, median of %zu: %7.1f ms (goal < 100)\n",
                 debugMs.size(), debug);
     std::printf("Cold F5 to the stop shown (helper's JVM starting), median of %zu: %7.1f ms\n",
                 coldMs.size(), cold);

@@ -16,23 +16,40 @@ constexpr int kStartMillis = 10000;
 
 DebugHelper::DebugHelper(QObject* parent) : QObject(parent) {
     qRegisterMetaType<tovin::debug::Message>("tovin::debug::Message");
-    connect(&process_, &QProcess::readyReadStandardOutput, this, &DebugHelper::readLines);
-    connect(&process_, &QProcess::readyReadStandardError, this, &DebugHelper::readErrorOutput);
-    connect(&process_, &QProcess::finished, this, &DebugHelper::processFinished);
+    take(new QProcess(this));
 }
 
 DebugHelper::~DebugHelper() {
     // No signal may reach a half-destroyed receiver while the process is torn down.
-    process_.disconnect(this);
-    if (process_.state() != QProcess::NotRunning) {
+    process_->disconnect(this);
+    if (process_->state() != QProcess::NotRunning) {
         // The supervisor ends the helper with all it started; killing the supervisor instead
         // would leave them running.
-        endProgramTree(process_);
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(1000);
+        endProgramTree(*process_);
+        if (!process_->waitForFinished(5000)) {
+            process_->kill();
+            process_->waitForFinished(1000);
         }
     }
+}
+
+void DebugHelper::take(QProcess* process) {
+    process_ = process;
+    process_->setParent(this);
+    connect(process_, &QProcess::readyReadStandardOutput, this, &DebugHelper::readLines);
+    connect(process_, &QProcess::readyReadStandardError, this, &DebugHelper::readErrorOutput);
+    connect(process_, &QProcess::finished, this, &DebugHelper::processFinished);
+}
+
+bool DebugHelper::adopt(QProcess* running) {
+    if (running == nullptr || running->state() != QProcess::Running || isRunning())
+        return false;
+    delete process_;
+    take(running);
+    awaitingReady_ = true;
+    // Lines already on their way belong to the JVM's former work.
+    readLines();
+    return true;
 }
 
 QString DebugHelper::classesFolder() {
@@ -63,45 +80,63 @@ bool DebugHelper::start(const QString& jdkFolder) {
     const QStringList options = {"-XX:+UseSerialGC",        "-Xms8m",
                                  "-XX:MinHeapFreeRatio=10", "-XX:MaxHeapFreeRatio=20",
                                  "-XX:TieredStopAtLevel=1", "-XX:CICompilerCount=1"};
-    superviseProgram(process_, java, options + QStringList{"-cp", classes, "tovin.debugger.Main"}, {},
-                     ProcessView::IdesProcesses);
-    process_.start();
-    if (!process_.waitForStarted(kStartMillis)) {
-        startError_ = "Cannot start " + java + ": " + process_.errorString();
+    superviseProgram(*process_, java, options + QStringList{"-cp", classes, "tovin.debugger.Main"},
+                     {}, ProcessView::IdesProcesses);
+    process_->start();
+    if (!process_->waitForStarted(kStartMillis)) {
+        startError_ = "Cannot start " + java + ": " + process_->errorString();
         return false;
     }
-    const QString notStarted = waitForProgramStart(process_, kStartMillis);
+    const QString notStarted = waitForProgramStart(*process_, kStartMillis);
     if (!notStarted.isEmpty()) {
         startError_ = "Cannot start " + java + ": " + notStarted;
-        process_.waitForFinished(kStartMillis);
+        process_->waitForFinished(kStartMillis);
         return false;
     }
     return true;
 }
 
 bool DebugHelper::isRunning() const {
-    return process_.state() != QProcess::NotRunning;
+    return process_->state() != QProcess::NotRunning;
 }
 
 qint64 DebugHelper::processId() const {
-    return process_.processId();
+    return process_->processId();
 }
 
 void DebugHelper::send(const std::string& commandLine) {
-    if (isRunning())
-        process_.write(commandLine.data(), static_cast<qint64>(commandLine.size()));
+    if (!isRunning())
+        return;
+    // An adopted JVM reads its commands only once it has become the helper: until it says
+    // "ready" they wait here, lest its former reader take them.
+    if (awaitingReady_) {
+        waiting_ += commandLine;
+        return;
+    }
+    process_->write(commandLine.data(), static_cast<qint64>(commandLine.size()));
 }
 
 void DebugHelper::closeInput() {
-    process_.closeWriteChannel();
+    if (awaitingReady_) {
+        closeWhenReady_ = true;
+        return;
+    }
+    process_->closeWriteChannel();
 }
 
 void DebugHelper::readLines() {
-    while (process_.canReadLine()) {
-        QByteArray line = process_.readLine();
+    while (process_->canReadLine()) {
+        QByteArray line = process_->readLine();
         line.chop(1);  // The line feed; canReadLine promised one.
         const auto parsed = debug::parseMessage(std::string_view(line.constData(), line.size()));
-        if (const auto* message = std::get_if<debug::Message>(&parsed))
+        const auto* message = std::get_if<debug::Message>(&parsed);
+        if (awaitingReady_) {
+            if (message == nullptr || !(std::holds_alternative<debug::Ready>(*message) ||
+                                        std::holds_alternative<debug::HelperError>(*message)))
+                continue;
+            becameHelper();
+        }
+        if (message != nullptr)
             emit messageArrived(*message);
         else
             emit malformedLine(QString::fromUtf8(line),
@@ -109,8 +144,17 @@ void DebugHelper::readLines() {
     }
 }
 
+void DebugHelper::becameHelper() {
+    awaitingReady_ = false;
+    if (!waiting_.empty())
+        process_->write(waiting_.data(), static_cast<qint64>(waiting_.size()));
+    waiting_.clear();
+    if (closeWhenReady_)
+        process_->closeWriteChannel();
+}
+
 void DebugHelper::readErrorOutput() {
-    const QByteArray text = process_.readAllStandardError();
+    const QByteArray text = process_->readAllStandardError();
     if (!text.isEmpty())
         emit errorOutput(QString::fromUtf8(text));
 }

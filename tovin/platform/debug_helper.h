@@ -28,6 +28,12 @@ public:
     /// The process id of the helper, 0 when it does not run.
     qint64 processId() const;
 
+    /// Takes over running, a JVM of ours that has been told to become the debug helper (the
+    /// resident compiler's, handed over for a session): its lines before the helper's "ready"
+    /// are not the helper's and are dropped, and commands wait until it is ready. False when
+    /// running does not run or this helper runs already.
+    bool adopt(QProcess* running);
+
     /// Writes one command line (from the command formatters of debug_protocol.h).
     void send(const std::string& commandLine);
     /// Closes the helper's input: it ends the program, says "ended" and ends itself.
@@ -52,9 +58,14 @@ private:
     void readLines();
     void readErrorOutput();
     void processFinished(int exitCode, QProcess::ExitStatus status);
+    void take(QProcess* process);
+    void becameHelper();
 
-    QProcess process_;    // the helper; started by start(), killed at destruction
-    QString startError_;  // why the last start failed
+    QProcess* process_ = nullptr;  // the helper (a child); started or adopted, killed at the end
+    QString startError_;           // why the last start failed
+    bool awaitingReady_ = false;   // adopted, and not yet the helper
+    std::string waiting_;          // commands sent before it was ready
+    bool closeWhenReady_ = false;  // closeInput() came before it was ready
 };
 
 }  // namespace tovin

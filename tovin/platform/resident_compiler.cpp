@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include "debug_helper.h"
 #include "java_helper_folder.h"
 #include "supervised_process.h"
 
@@ -18,6 +19,7 @@ constexpr int kCompileLimitMillis = 20000;
 constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
+constexpr int kRestartAfterHandOverMillis = 1000;
 
 // Chosen for memory: the serial collector with a small capped heap that is given back after
 // each request, the first compiler tier only, on one compiler thread, and a small code cache.
@@ -139,6 +141,37 @@ quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMill
     return id;
 }
 
+bool ResidentCompiler::canHandOverForDebugging(const QString& jdkFolder) const {
+    return isReady() && canDebug_ && canonical(jdkFolder) == jdkFolder_;
+}
+
+bool ResidentCompiler::willHandOverForDebugging(const QString& jdkFolder) const {
+    return (state_ == State::Ready || state_ == State::Starting) && canDebug_ &&
+           canonical(jdkFolder) == jdkFolder_;
+}
+
+QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
+    if (!canHandOverForDebugging(jdkFolder))
+        return nullptr;
+    // A check still running goes unanswered here (the typing check asks again); the helper
+    // finishes it first, and its answer, coming before the helper's "ready", is dropped.
+    failPending();
+    QProcess* process = process_;
+    process_ = nullptr;
+    process->disconnect(this);
+    process->setParent(nullptr);
+    static constexpr char kBecomeDebugHelper[] = "debug\n";
+    process->write(kBecomeDebugHelper, sizeof kBecomeDebugHelper - 1);
+    state_ = State::Starting;
+    // A new one comes up once the session's first stop had the machine to itself.
+    QTimer::singleShot(kRestartAfterHandOverMillis, this, [this] {
+        if (process_ == nullptr && state_ == State::Starting)
+            launch();
+    });
+    emit ended();
+    return process;
+}
+
 qint64 ResidentCompiler::processId() const {
     return process_ != nullptr ? process_->processId() : 0;
 }
@@ -159,7 +192,14 @@ void ResidentCompiler::launch() {
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
     process_->setProcessEnvironment(helperEnvironment());
-    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classes, "tovin.compiler.Main"});
+    // The debug helper's classes ride along, so that this JVM can become the helper of a
+    // debug session (see handOverForDebugging); the helper looks for the student's program
+    // among Tovin's processes, so this JVM sees them as they are.
+    const QString debugClasses = DebugHelper::classesFolder();
+    canDebug_ = !debugClasses.isEmpty();
+    const QString classPath = canDebug_ ? classes + ":" + debugClasses : classes;
+    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"},
+                     {}, ProcessView::IdesProcesses);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ResidentCompiler::readAnswers);
     // Its error output holds nothing Tovin shows; read so that the pipe never fills.
     connect(process_, &QProcess::readyReadStandardError, process_,

@@ -43,6 +43,15 @@ public:
     bool canCheck() const override { return isReady(); }
     quint64 check(const CheckRequest& request) override;
 
+    /// Gives the helper's JVM, already up, to a debug session: it is told to become the debug
+    /// helper, and the caller owns the process (see DebugHelper::adopt). A new resident
+    /// compiler starts a moment later. Requests still due are answered as not served. Nothing
+    /// when the helper is not up for jdkFolder or runs without the debug helper's classes.
+    QProcess* handOverForDebugging(const QString& jdkFolder);
+    bool canHandOverForDebugging(const QString& jdkFolder) const;
+    /// Up, or coming up, for jdkFolder with the debug helper's classes: a debug session will
+    /// most likely find it ready to hand over, so no other JVM need wait for Debug.
+    bool willHandOverForDebugging(const QString& jdkFolder) const;
     /// The helper's process id (its supervisor's), 0 when none runs.
     qint64 processId() const;
     /// How long a compile and a check may take before the helper is cut off and restarted.
@@ -81,7 +90,8 @@ private:
     QProcess* process_ = nullptr;  // the running helper (its supervisor), if any
     std::map<quint64, Kind> pending_;  // requests sent and not yet answered
     quint64 nextId_ = 1;           // the id of the next request
-    int failedStarts_ = 0;         // starts in a row that ended before the helper was up
+    int failedStarts_ = 0;
+    bool canDebug_ = false;        // the helper's class path holds the debug helper's classes         // starts in a row that ended before the helper was up
     int compileLimitMillis_;       // see setTimeLimits
     int checkLimitMillis_;
 };

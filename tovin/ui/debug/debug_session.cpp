@@ -25,6 +25,7 @@
 #include "message_hints.h"
 #include "paths.h"
 #include "program_kind.h"
+#include "resident_compiler.h"
 #include "run_and_wait.h"
 #include "spoken_texts.h"
 #include "toolchain.h"
@@ -130,6 +131,13 @@ void DebugSession::prepareSpare() {
     const QString jdk = qs(host_.java.toolchainState().javaSystemDir);
     if (active_ || jdk.isEmpty() || (spare_ && spare_->isRunning() && spareJdk_ == jdk))
         return;
+    // The resident compiler's JVM, up already, becomes the helper when Debug is pressed: one
+    // JVM waits instead of two.
+    if (const ResidentCompiler* resident = host_.java.residentCompiler();
+        resident != nullptr && resident->willHandOverForDebugging(jdk)) {
+        spare_.reset();
+        return;
+    }
     spare_ = std::make_unique<DebugHelper>();
     sparePort_ = 0;
     spareJdk_ = jdk;
@@ -155,7 +163,7 @@ bool DebugSession::startHelper() {
     const QString jdk = qs(host_.java.toolchainState().javaSystemDir);
     const int sparePort = sparePort_;
     helper_ = takeSpare(jdk);
-    const bool warm = helper_ != nullptr;
+    bool warm = helper_ != nullptr;
     if (!warm)
         helper_ = std::make_unique<DebugHelper>();
     connect(helper_.get(), &DebugHelper::messageArrived, this, &DebugSession::onMessage);
@@ -166,6 +174,10 @@ bool DebugSession::startHelper() {
     // A spare still starting is nearer to listening than a new helper would be.
     if (warm && port_ > 0)
         return true;
+    // Without a spare, the resident compiler's JVM is nearer too: only the debug interface
+    // is still to load.
+    if (ResidentCompiler* resident = host_.java.residentCompiler(); !warm && resident != nullptr)
+        warm = helper_->adopt(resident->handOverForDebugging(jdk));
     if (!warm && !helper_->start(jdk)) {
         const std::string why = helper_->startError().toStdString();
         helper_.reset();

@@ -24,7 +24,9 @@
 #include "debug_session.h"
 #include "debug_session_rules.h"
 #include "debug_texts.h"
+#include "java_commands.h"
 #include "message_hints.h"
+#include "resident_compiler.h"
 #include "messages.h"
 #include "../tests/tree_rows.h"
 #include "toolchain_fixture.h"
@@ -744,8 +746,37 @@ TEST_F(DebugEndToEnd, aHelperThatDiesDisablesTheStepsAtOnceAndSaysSoOnce) {
     expectSessionOver();
 }
 
+// One JVM waits for Debug, not two: after a clean compile no spare helper starts; Debug takes
+// the resident compiler's JVM as its helper, and a new resident compiler is up after it.
+TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUp) {
+    startConfigured();
+    tovin::ResidentCompiler& resident = *form->java().residentCompiler();
+    ASSERT_TRUE(becomes([&] { return resident.isReady(); }));
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    const qint64 residentJvm = resident.processId();
+    ASSERT_NE(residentJvm, 0);
+    QTest::qWait(300);
+    EXPECT_EQ(form->debugger().sparePort(), 0) << "a second JVM waits beside the resident one";
+    form->EditWin->toggleBreakpoint(kSumLine);
+    qint64 helperJvm = 0;
+    const auto seen = debugWith({[&] {
+        helperJvm = form->debugger().helperProcessId();
+        form->debugControls.ContinueItem->trigger();
+    }});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].stopLine, kSumLine);
+    EXPECT_EQ(helperJvm, residentJvm) << "the session started a JVM of its own";
+    expectSessionOver();
+    EXPECT_TRUE(eventually([&] { return resident.isReady(); })) << "no resident compiler after";
+    EXPECT_NE(resident.processId(), residentJvm);
+    EXPECT_EQ(form->debugger().sparePort(), 0);
+}
+
 TEST_F(DebugEndToEnd, aStrangersConnectionIsReportedInThePaneOnce) {
     startConfigured();
+    // Without a resident compiler to take over, a spare helper listens ahead of Debug, where
+    // strangers can find it long before the program connects.
+    form->java().residentCompiler()->stop();
     ASSERT_TRUE(compileProgram("Loop", kLoop));
     ASSERT_TRUE(becomes([this] { return form->debugger().sparePort() > 0; }));
     // Two connections from processes outside Tovin's tree (orphans, so their parent is not

@@ -78,6 +78,8 @@ public:
     ProgramChecker* checker() const { return checker_; }
     /// What checks a tab's text while the student types: the resident compiler.
     tovin::SourceChecker* sourceChecker() const;
+    /// The resident compiler, whose JVM a debug session may take over.
+    tovin::ResidentCompiler* residentCompiler() const { return resident_; }
     /// Starts the resident compiler for the Java system in use, in the folder compiles run in
     /// before any file is named; with no Java system it is stopped. The window calls it once
     /// the settings are read at start-up.

@@ -5,6 +5,7 @@ import java.nio.file.Path;
 import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
 
 /**
  * Reads requests until Tovin closes the input. Compiles run one after another on a thread of
@@ -13,6 +14,7 @@ import java.util.concurrent.Executors;
  * <pre>
  *   compile ID ARG...                  -> compiled ID EXIT BASE64-ERROR-OUTPUT | refused ID WHY
  *   check ID PATH LINT TEXT [PATH TEXT]... -> checked ID [KIND LINE COLUMN END MESSAGE]... | refused ID WHY
+ *   debug                              -> this JVM is the debug helper from now on
  * </pre>
  */
 final class Server {
@@ -32,11 +34,36 @@ final class Server {
                 compiles.execute(() -> Compile.run(fields.get(1), fields.subList(2, fields.size()), lines));
             } else if (kind.equals("check") && fields.size() >= 5 && fields.size() % 2 == 1) {
                 checks.execute(() -> Check.run(fields, lines));
+            } else if (kind.equals("debug")) {
+                becomeDebugHelper(compiles, checks);
+                return;
             } else {
                 lines.send("refused", fields.size() >= 2 ? fields.get(1) : "", "bad request " + kind);
             }
         }
         System.exit(0);
+    }
+
+    /**
+     * This JVM, already up, becomes the debugger's helper for a session, so that Tovin keeps
+     * one helper waiting rather than two. What runs is finished first; Tovin sends the helper
+     * nothing until it says it is ready, so no command is left in this reader's buffer.
+     */
+    private static void becomeDebugHelper(ExecutorService compiles, ExecutorService checks) {
+        compiles.shutdown();
+        checks.shutdown();
+        try {
+            compiles.awaitTermination(30, TimeUnit.SECONDS);
+            checks.awaitTermination(30, TimeUnit.SECONDS);
+            // Loaded by name: its classes come from the debug helper's own folder.
+            Class.forName("tovin.debugger.Main")
+                    .getMethod("main", String[].class)
+                    .invoke(null, (Object) new String[0]);
+        } catch (InterruptedException | ReflectiveOperationException e) {
+            System.out.println("error\tinternal\t" + e);
+            System.out.flush();
+            System.exit(Main.EXIT_FAILED);
+        }
     }
 
     private static Thread worker(Runnable task) {
