@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "debug_values.h"
+
 namespace tovin::debug {
 
 const HeapObject* findObject(const MemorySnapshot& snapshot, ObjectId id) {
@@ -27,8 +29,10 @@ std::unordered_map<ObjectId, std::size_t> objectIndex(const MemorySnapshot& snap
 }
 
 std::string shortTypeName(std::string_view type) {
+    // The student's own classes by the names they wrote: a nested class's "Chain$Node" is
+    // "Node", as the Variables show it.
     if (!type.starts_with("java.") && !type.starts_with("javax."))
-        return std::string(type);
+        return simpleTypeName(type);
     // The brackets of an array type stay: "java.lang.String[]" gives "String[]".
     const std::size_t bracket = std::min(type.find('['), type.size());
     const std::size_t dot = type.substr(0, bracket).rfind('.');

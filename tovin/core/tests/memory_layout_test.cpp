@@ -322,6 +322,19 @@ TEST(MemoryLayout, theJavaSystemsObjectsShowTheirContentsOrTheirText) {
     EXPECT_EQ(boxOf(layout, 41).cells.at(0).text, "2024-01-05 and a very long text that go\u2026");
 }
 
+// A nested class of the student's reads by the name written in the source, as in the Variables.
+TEST(MemoryLayout, aNestedClassIsTitledByItsOwnName) {
+    const MemoryLayout layout = layoutMemory(
+        oneFrame({slot("head", "Chain$Node", ref(1)), slot("nodes", "Chain$Node[]", ref(2))},
+                 {HeapObject{1, "Chain$Node", HeapObject::Kind::Object, "",
+                             {slot("value", "int", prim("1"))}, 1, false},
+                  HeapObject{2, "Chain$Node[]", HeapObject::Kind::Array, "",
+                             {slot("[0]", "Chain$Node", ref(1))}, 1, false}}),
+        nullptr, nullptr, {});
+    EXPECT_EQ(boxOf(layout, 1).title, "Node");
+    EXPECT_EQ(boxOf(layout, 2).title, "Node[1]");
+}
+
 TEST(MemoryLayout, aClickFindsTheCellTheBoxOrTheArrowUnderIt) {
     const MemoryLayout layout = layoutMemory(listAndArray(), nullptr, nullptr, {});
     const CellLayout& i = layout.frames[0].cells[0];
