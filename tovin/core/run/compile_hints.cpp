@@ -325,6 +325,20 @@ std::optional<TraceHint> traceHint(const std::vector<std::string>& lines, std::s
 
 }  // namespace
 
+std::string_view hintWords(std::string_view hintItem) {
+    const std::string_view lead = kHintLead.substr(kHintLead.find_first_not_of(' '));
+    const auto trimmed = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return std::string_view();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    std::string_view words = trimmed(hintItem);
+    if (words.starts_with(lead))
+        words = trimmed(words.substr(lead.size()));
+    return words;
+}
+
 std::string compileHint(std::string_view message, const std::vector<std::string>& details) {
     const std::string text(trimmed(message));
     const std::string symbol = detailValue(details, "symbol");

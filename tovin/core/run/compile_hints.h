@@ -16,6 +16,10 @@ namespace tovin {
 /// The whole message must match a pattern; empty when none does.
 std::string compileHint(std::string_view message, const std::vector<std::string>& details);
 
+/// The words of a hint item of the message list, without the lead that marks it as ours
+/// ("    Hint: "); other text as it is, trimmed.
+std::string_view hintWords(std::string_view hintItem);
+
 /// The hint for a program's exception: header is the line "Exception in thread ... Name: text",
 /// where names the place ("line 5 of Hello.java"), empty when no frame lies in the student's
 /// code. Empty when the exception has no hint.

@@ -332,5 +332,12 @@ TEST(TraceFrameLine, framesOfTheSourcesFileGiveTheirLine) {
         EXPECT_EQ(traceFrameLine(c.line, "/home/ann/java/Div.java", kPosix), c.expected) << c.line;
 }
 
+TEST(CompileHints, aHintItemsWordsComeWithoutTheLeadThatMarksIt) {
+    EXPECT_EQ(hintWords("    Hint: Add a ';'. "), "Add a ';'.");
+    EXPECT_EQ(hintWords("Hint: Add a ';'."), "Add a ';'.");
+    EXPECT_EQ(hintWords("  no lead here "), "no lead here");
+    EXPECT_EQ(hintWords("    "), "");
+}
+
 }  // namespace
 }  // namespace tovin

@@ -531,7 +531,11 @@ void DebugSession::showStop(const StopRead& read) {
     pane_->showVariables(stop.values, changed,
                          openRowsKey(stop.frames, static_cast<std::size_t>(chosenFrame_)));
     pane_->showFrames(stop.frames, chosenFrame_);
-    showMemory(latestMemory_, history_.size() - 1);
+    // What changed is seen against the step before as the history kept it.
+    const std::optional<RecordedStep> before =
+        history_.size() > 1 ? std::optional(history_.recordedAt(history_.size() - 2))
+                            : std::nullopt;
+    showMemory(latestMemory_, history_.size() - 1, before ? &before->memory : nullptr);
     const bool thrown = stop.reason == "exception" && read.exception;
     latestStatus_ = stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
                                    thrown ? read.exception->className : "",
@@ -566,9 +570,10 @@ void DebugSession::showStep(std::size_t index) {
     const bool latest = index + 1 == history_.size();
     const StepRecord step = history_.at(index);
     std::set<NamePath> changed;
+    std::optional<StepRecord> before;
     if (index > 0) {
-        const StepRecord before = history_.at(index - 1);
-        changed = changedByLastStep(frameIdentityOf(before.stop), before.stop.values,
+        before = history_.at(index - 1);
+        changed = changedByLastStep(frameIdentityOf(before->stop), before->stop.values,
                                     frameIdentityOf(step.stop), step.stop.values);
     }
     showLineOf(step.stop.file, step.stop.line);
@@ -579,7 +584,8 @@ void DebugSession::showStep(std::size_t index) {
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
                          openRowsKey(step.stop.frames, static_cast<std::size_t>(named)));
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, named);
-    showMemory(latest ? latestMemory_ : step.stop.memory, index);
+    showMemory(latest ? latestMemory_ : step.stop.memory, index,
+               before ? &before->stop.memory : nullptr);
     const auto newest = history_.ordinalAt(history_.size() - 1);
     // The header names the step on screen, so that it never contradicts the look-back label.
     pane_->showStatus(qs(latest ? latestStatus_
@@ -590,15 +596,12 @@ void DebugSession::showStep(std::size_t index) {
     pane_->setCanStep(stopped_);
 }
 
-void DebugSession::showMemory(const MemorySnapshot& memory, std::size_t index) {
+void DebugSession::showMemory(const MemorySnapshot& memory, std::size_t index,
+                              const MemorySnapshot* before) {
     const bool latest = index + 1 == history_.size();
     shownMemory_ = memory;
     pane_->showReturned(memory.returned ? qs(returnedText(*memory.returned, memory)) : QString());
-    // What changed is seen against the step before as the history kept it.
-    std::optional<MemorySnapshot> before;
-    if (index > 0 && index <= history_.size())
-        before = history_.recordedAt(index - 1).memory;
-    pane_->showMemory(shownMemory_, before ? &*before : nullptr, recordedSteps(), index);
+    pane_->showMemory(shownMemory_, before, recordedSteps(), index);
     emit memoryShown(shownMemory_, latest);
 }
 

@@ -140,8 +140,10 @@ private:
     void showStep(std::size_t index);
     /// Shows memory as the step on screen's: its returned value above the variables, and the
     /// memory to whoever draws it.
-    /// Shows memory as the step at index of the history (the latest or one looked back at).
-    void showMemory(const tovin::debug::MemorySnapshot& memory, std::size_t index);
+    /// Shows memory as the step at index of the history (the latest or one looked back at),
+    /// what changed seen against before, the step before it (nullptr at the first).
+    void showMemory(const tovin::debug::MemorySnapshot& memory, std::size_t index,
+                    const tovin::debug::MemorySnapshot* before);
     /// The history's steps as "where did this come from" reads them.
     tovin::debug::StepList recordedSteps() const;
     void clearMemory();

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "accessibility.h"
+#include "compile_hints.h"
 #include "debug_pane.h"
 #include "debug_session.h"
 #include "editor_colours.h"
@@ -194,13 +195,10 @@ void ReaderSupport::goToErrorMark(bool forward) {
         // Its hints follow the source line and the caret that javac prints under it.
         for (int next = row + 1; next < list.count(); ++next) {
             const QListWidgetItem* below = list.item(next);
-            if (MessageHints::isHint(*below)) {
-                // The hint's row begins with its own "Hint:", said once.
-                QString hint = below->text().trimmed();
-                if (hint.startsWith(QStringLiteral("Hint:")))
-                    hint = hint.mid(5).trimmed();
-                said += tr(". Hint: %1").arg(hint);
-            }
+            if (MessageHints::isHint(*below))
+                said += tr(". Hint: %1")
+                            .arg(QString::fromStdString(
+                                std::string(tovin::hintWords(below->text().toStdString()))));
             else if (below->text().isEmpty() || !below->text().front().isSpace())
                 break;
         }
