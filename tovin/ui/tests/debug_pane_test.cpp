@@ -17,6 +17,7 @@
 
 #include "code_editor.h"
 #include "debug_pane.h"
+#include "debug_pane_fixture.h"
 #include "tree_rows.h"
 #include "debug_session.h"
 #include "debug_texts.h"
@@ -33,30 +34,7 @@ VarLine v(int depth, std::string name, std::string type, std::string kind, std::
                    ref,   children};
 }
 
-/// A pane in a window of its own, with the user's preferences in a folder of the test.
-class DebugPaneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        previousConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        window = std::make_unique<QMainWindow>();
-        window->resize(900, 600);
-        pane = new DebugPane(window.get());
-        window->addDockWidget(Qt::RightDockWidgetArea, pane);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        qputenv("XDG_CONFIG_HOME", previousConfig);
-    }
-
-    QTemporaryDir config;
-    QByteArray previousConfig;
-    std::unique_ptr<QMainWindow> window;
-    DebugPane* pane = nullptr;
-};
+using DebugPaneTest = DebugPaneFixture;
 
 TEST_F(DebugPaneTest, theCallStackFollowsTheKeyboardAsWellAsTheMouse) {
     QSignalSpy chosen(pane, &DebugPane::frameChosen);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "debug_pane.h"
+#include "debug_pane_fixture.h"
 #include "memory_view.h"
 
 // The tests build objects' slots, a word Qt keeps as a macro; nothing here declares Qt slots.
@@ -64,23 +65,12 @@ QPoint centreOf(const Box& box) {
     return QPoint(box.x + box.width / 2, box.y + box.height / 2);
 }
 
-class MemoryViewTest : public ::testing::Test {
+class MemoryViewTest : public DebugPaneFixture {
 protected:
+    MemoryViewTest() : DebugPaneFixture({1000, 700}) {}
     void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        previousConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        window = std::make_unique<QMainWindow>();
-        window->resize(1000, 700);
-        pane = new DebugPane(window.get());
-        window->addDockWidget(Qt::RightDockWidgetArea, pane);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        DebugPaneFixture::SetUp();
         pane->views->setCurrentIndex(1);
-    }
-    void TearDown() override {
-        window.reset();
-        qputenv("XDG_CONFIG_HOME", previousConfig);
     }
     /// Shows the step at index of steps, with the one before it.
     void show(const std::vector<RecordedStep>& steps, std::size_t index) {
@@ -88,11 +78,6 @@ protected:
                          stepsOf(steps), index);
     }
     QImage picture() const { return pane->memory->grab().toImage(); }
-
-    QTemporaryDir config;
-    QByteArray previousConfig;
-    std::unique_ptr<QMainWindow> window;
-    DebugPane* pane = nullptr;
 };
 
 TEST_F(MemoryViewTest, twoVariablesHoldingOneArrayAreTwoArrowsToOneBox) {
