@@ -36,28 +36,6 @@ using namespace tovin::debug;
 
 namespace {
 
-/// The rows of values in changed, as a reader says them: "sum" and its value, "a [0]" for a
-/// row inside another.
-std::vector<std::pair<std::string, std::string>> changedValues(
-    const tovin::debug::ValueTree& values, const std::set<tovin::debug::NamePath>& changed) {
-    std::vector<std::pair<std::string, std::string>> said;
-    const std::function<void(const tovin::debug::ValueNode&, tovin::debug::NamePath)> visit =
-        [&](const tovin::debug::ValueNode& node, tovin::debug::NamePath path) {
-            path.push_back(node.var.name);
-            if (changed.contains(path)) {
-                std::string name;
-                for (const std::string& part : path)
-                    name += (name.empty() ? "" : " ") + part;
-                said.emplace_back(name, tovin::debug::variableRow(node).value);
-            }
-            for (const auto& child : node.children)
-                visit(child, path);
-        };
-    for (const auto& node : values.roots)
-        visit(node, {});
-    return said;
-}
-
 constexpr PathFlavour kFlavour = nativeFlavour();
 
 // The helper's JVM starts in a second or two; a busy machine may take many times that.
@@ -210,7 +188,8 @@ std::vector<DocumentController*> DebugSession::sessionDocuments() const {
     if (sessionFolder_.empty())
         return inFolder;
     for (DocumentController* open : host_.documents())
-        if (!open->javaFileName.empty() && folderPart(open->javaFileName, kFlavour) == sessionFolder_)
+        if (!open->javaFileName.empty() &&
+            folderPart(open->javaFileName, kFlavour) == sessionFolder_)
             inFolder.push_back(open);
     return inFolder;
 }
@@ -280,8 +259,8 @@ void DebugSession::runProgram(int port) {
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
     toldBreakpoints_.clear();
     syncBreakpoints();
-    const bool noBreakpoints = std::ranges::all_of(
-        toldBreakpoints_, [](const auto& file) { return file.second.empty(); });
+    const bool noBreakpoints =
+        std::ranges::all_of(toldBreakpoints_, [](const auto& file) { return file.second.empty(); });
     // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
     helper_->send(startCommand(javaClassName(state.javaFileName, kFlavour), noBreakpoints));
     makeFolderCurrent(plan->workingDir);
@@ -476,164 +455,4 @@ void DebugSession::onHelperEnded() {
     showStatus(kHelperEndedEarly);
     emit stateChanged();
     host_.dialogs.message(std::string(kHelperEndedEarly));
-}
-
-void DebugSession::onMessage(const Message& message) {
-    if (const auto* listening = std::get_if<Listening>(&message)) {
-        port_ = listening->port;
-        if (waitingForPort_ != nullptr)
-            waitingForPort_->quit();
-    } else if (const auto* error = std::get_if<HelperError>(&message);
-               error != nullptr && waitingForPort_ != nullptr) {
-        startErrorCode_ = error->code;
-        startErrorText_ = error->text;
-        waitingForPort_->quit();
-    } else if (std::holds_alternative<Ended>(message)) {
-        programEnded();
-    } else if (const auto* placed = std::get_if<BreakpointPlaced>(&message)) {
-        placeDot(*placed);
-    } else if (std::holds_alternative<Refused>(message) && active_ && !strangerTurnedAway_) {
-        strangerTurnedAway_ = true;
-        showStatus(pane_->status->text().toStdString());
-    }
-    const ReadResult read = reader_.take(message);
-    if (const auto* stop = std::get_if<StopRead>(&read))
-        showStop(*stop);
-    else if (const auto* frame = std::get_if<FrameVariablesRead>(&read))
-        pane_->showVariables(frame->values, {},
-                             openRowsKey(latestFrames_, static_cast<std::size_t>(chosenFrame_)));
-    else if (const auto* insides = std::get_if<ObjectRead>(&read))
-        pane_->showInsides(insides->ref, insides->values);
-}
-
-void DebugSession::fetchInsides(std::int64_t ref) {
-    // Only the latest stop's objects are still there in the paused program.
-    if (!stopped_ || !helper_ || !showingLatest_)
-        return;
-    helper_->send(openCommand(ref));
-}
-
-void DebugSession::showStop(const StopRead& read) {
-    const StopSnapshot& stop = read.stop;
-    const FrameIdentity frame = frameIdentityOf(stop);
-    const auto changed = changedByLastStep(lastFrame_, lastValues_, frame, stop.values);
-    lastFrame_ = frame;
-    lastValues_ = stop.values;
-    latestFrames_ = stop.frames;
-    latestMemory_ = stop.memory;
-    history_.add(stop);
-    stopped_ = true;
-    // A stop in another file of the program shows that file's tab.
-    showLineOf(stop.file, stop.line);
-    // Set before the rows open again: the rows that open fetch their insides from this stop.
-    showingLatest_ = true;
-    chosenFrame_ = namedFrameRow(stop);
-    pane_->showVariables(stop.values, changed,
-                         openRowsKey(stop.frames, static_cast<std::size_t>(chosenFrame_)));
-    pane_->showFrames(stop.frames, chosenFrame_);
-    // What changed is seen against the step before as the history kept it.
-    const std::optional<RecordedStep> before =
-        history_.size() > 1 ? std::optional(history_.recordedAt(history_.size() - 2))
-                            : std::nullopt;
-    showMemory(latestMemory_, history_.size() - 1, before ? &before->memory : nullptr);
-    const bool thrown = stop.reason == "exception" && read.exception;
-    latestStatus_ = stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
-                                   thrown ? read.exception->className : "",
-                                   thrown ? read.exception->message : "");
-    consoleForward_->stop();
-    showStatus(latestStatus_);
-    const auto latest = history_.ordinalAt(history_.size() - 1);
-    pane_->showSteps(static_cast<int>(history_.size()) - 1, static_cast<int>(history_.size()),
-                     latest, latest, stop.line);
-    pane_->setCanStep(true);
-    if (stop.reason == "exception" && read.exception)
-        showException(stop, *read.exception);
-    host_.window.raise();
-    host_.window.activateWindow();
-    tovin::announceIn(host_.window, qs(tovin::spokenStop(stop.file, stop.line,
-                                                         changedValues(stop.values, changed))));
-    emit stateChanged();
-    emit stopShown();
-}
-
-void DebugSession::showException(const StopSnapshot& stop, const ExceptionThrown& exception) {
-    host_.messages.clear();
-    host_.messages.addItem(qs(exceptionHeader(exception.className, exception.message)));
-    for (const Frame& frame : stop.frames)
-        host_.messages.addItem(qs(traceLine(frame)));
-    host_.hints.addRunHints();
-}
-
-void DebugSession::showStep(std::size_t index) {
-    if (!active_ || index >= history_.size())
-        return;
-    const bool latest = index + 1 == history_.size();
-    const StepRecord step = history_.at(index);
-    std::set<NamePath> changed;
-    std::optional<StepRecord> before;
-    if (index > 0) {
-        before = history_.at(index - 1);
-        changed = changedByLastStep(frameIdentityOf(before->stop), before->stop.values,
-                                    frameIdentityOf(step.stop), step.stop.values);
-    }
-    showLineOf(step.stop.file, step.stop.line);
-    const int named = namedFrameRow(step.stop);
-    showingLatest_ = latest;
-    if (latest)
-        chosenFrame_ = named;
-    pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
-                         openRowsKey(step.stop.frames, static_cast<std::size_t>(named)));
-    pane_->showFrames(latest ? latestFrames_ : step.stop.frames, named);
-    showMemory(latest ? latestMemory_ : step.stop.memory, index,
-               before ? &before->stop.memory : nullptr);
-    const auto newest = history_.ordinalAt(history_.size() - 1);
-    // The header names the step on screen, so that it never contradicts the look-back label.
-    pane_->showStatus(qs(latest ? latestStatus_
-                                : lookBackStatusText(step.ordinal, newest, step.stop.line)));
-    pane_->showSteps(static_cast<int>(index), static_cast<int>(history_.size()), step.ordinal,
-                     newest, step.stop.line);
-    // An earlier step is only to be read; Continue and the steps go on from the latest.
-    pane_->setCanStep(stopped_);
-}
-
-void DebugSession::showMemory(const MemorySnapshot& memory, std::size_t index,
-                              const MemorySnapshot* before) {
-    const bool latest = index + 1 == history_.size();
-    shownMemory_ = memory;
-    pane_->showReturned(memory.returned ? qs(returnedText(*memory.returned, memory)) : QString());
-    pane_->showMemory(shownMemory_, before, recordedSteps(), index);
-    emit memoryShown(shownMemory_, latest);
-}
-
-StepList DebugSession::recordedSteps() const {
-    // "Where did this come from" walks back one step at a time and reads each once, so the
-    // step last unpacked is all that needs keeping.
-    auto unpacked = std::make_shared<std::pair<std::size_t, RecordedStep>>(SIZE_MAX, RecordedStep{});
-    return {history_.size(), [this, unpacked](std::size_t index) -> const RecordedStep& {
-                if (unpacked->first != index) {
-                    unpacked->second = history_.recordedAt(index);
-                    unpacked->first = index;
-                }
-                return unpacked->second;
-            }};
-}
-
-void DebugSession::clearMemory() {
-    shownMemory_ = {};
-    emit memoryCleared();
-}
-
-void DebugSession::chooseFrame(int index) {
-    if (!stopped_ || !helper_ || index < 0 || index >= static_cast<int>(latestFrames_.size()))
-        return;
-    if (!showingLatest_)
-        return;
-    const Frame& frame = latestFrames_[static_cast<std::size_t>(index)];
-    // Every frame of the program's own files can be looked at, whichever file it is in.
-    if (frame.line <= 0 || !QFileInfo::exists(qs(pathInSession(frame.file))))
-        return;
-    showLineOf(frame.file, frame.line);
-    chosenFrame_ = index;
-    reader_.expectFrameVariables();
-    helper_->send(frameCommand(frame.index));
 }
