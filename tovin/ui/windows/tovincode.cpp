@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QToolBar>
 
 #include "Aboutrtf.h"
@@ -27,8 +24,8 @@
 #include "debug_session_rules.h"
 #include "editor_area.h"
 #include "editor_text.h"
+#include "document_tabs.h"
 #include "file_dialogs.h"
-#include "folder_classes.h"
 #include "font_size.h"
 #include "helpFormrtf.h"
 #include "key_routing.h"
@@ -36,7 +33,6 @@
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
-#include "open_tabs.h"
 #include "user_preferences.h"
 #include "printing.h"
 #include "reader_support.h"
@@ -51,8 +47,6 @@ using namespace tovin;
 namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
-/// The user's preference that keeps the open tabs from one run to the next.
-const QString kKeptTabsKey = QStringLiteral("tabs/open");
 
 }  // namespace
 
@@ -111,25 +105,20 @@ void TMainForm::createRooms() {
                                 [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
                                 [this] { FontSizeComboExit(); }},
                                this);
-    DocumentSet::Host documentHost;
-    documentHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
-    documentHost.showCaption = [this](const QString& caption) {
+    DocumentTabs::Host tabsHost;
+    tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
+    tabsHost.showCaption = [this](const QString& caption) {
         setWindowTitle(caption);
         nameForReaders(document().editor(),
                        tr("Editor, %1").arg(qs(fileNamePart(document().javaFileName, kFlavour))));
-        // Save As and Open may take the current tab to another folder.
-        if (ClassesPane != nullptr)
-            ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
     };
-    documentHost.clearMessages = [this] { errorListBox->clear(); };
-    documentHost.showNewText = [this] { showNewText(); };
-    fileDialogs_ = std::make_unique<DocumentFileDialogs>(dialogs, OpenDialog, SaveDialog, settings);
-    documentHost.runSaveDialog = [this](const std::string& preset) {
-        return fileDialogs_->runSave(preset);
-    };
-    documents_ = std::make_unique<DocumentSet>(*editorTabs, dialogs, std::move(documentHost));
-    connect(documents_.get(), &DocumentSet::editorAdded, this, &TMainForm::wireEditor);
-    connect(documents_.get(), &DocumentSet::currentChanged, this, &TMainForm::currentTabChanged);
+    tabsHost.clearMessages = [this] { errorListBox->clear(); };
+    tabsHost.showNewText = [this] { showNewText(); };
+    tabs_ = std::make_unique<DocumentTabs>(*this, *editorTabs, dialogs, OpenDialog, SaveDialog,
+                                           settings, std::move(tabsHost));
+    documents_ = &tabs_->set();
+    connect(documents_, &DocumentSet::editorAdded, this, &TMainForm::wireEditor);
+    connect(documents_, &DocumentSet::currentChanged, this, &TMainForm::currentTabChanged);
     documents_->openBlankTab();
     const auto currentDocument = [this]() -> DocumentController& { return document(); };
     const auto currentEditor = [this]() -> CodeEditor& { return *EditWin; };
@@ -159,8 +148,10 @@ void TMainForm::createRooms() {
                                      currentEditor, dialogs);
     for (DocumentController* open : documents_->documents())
         debug_->watchEditor(open->editor());
-    addTabKeys();
-    createClassesPane();
+    tabs_->addTabKeys();
+    ViewMenu = MainMenu1->addMenu("&View");
+    ViewMenu->setObjectName("ViewMenu");
+    ClassesPane = tabs_->addClassesPane(*ViewMenu);
     createTypingCheck();
     readerSupport = new ReaderSupport(*this);
 }
@@ -183,36 +174,6 @@ void TMainForm::createTypingCheck() {
 
 void TMainForm::setSourceChecker(SourceChecker* checker) {
     TypingCheck->setChecker(checker);
-}
-
-void TMainForm::createClassesPane() {
-    ClassesPane = new FolderClassesPane(this);
-    addDockWidget(Qt::LeftDockWidgetArea, ClassesPane);
-    resizeDocks({ClassesPane}, {150}, Qt::Horizontal);
-    // Until the student chooses in the View menu, the list shows itself for a program of
-    // several classes only, so a one-class program keeps the whole width for its code.
-    const QString shownKey = QStringLiteral("view/classList");
-    ClassesPane->setVisible(readPreferenceText(shownKey) == QLatin1String("true"));
-    connect(ClassesPane, &FolderClassesPane::listed, this, [this, shownKey](std::size_t count) {
-        if (readPreferenceText(shownKey).isEmpty())
-            ClassesPane->setVisible(count > 1);
-    });
-    connect(ClassesPane, &FolderClassesPane::openRequested, this, [this](const QString& path) {
-        guarded(dialogs, [&] { documents_->open(path.toStdString()); });
-    });
-    ViewMenu = MainMenu1->addMenu("&View");
-    ViewMenu->setObjectName("ViewMenu");
-    QAction* showClasses = ClassesPane->toggleViewAction();
-    showClasses->setObjectName("ShowClassesItem");
-    showClasses->setText("Classes of This Folder");
-    ViewMenu->addAction(showClasses);
-    connect(ClassesPane, &FolderClassesPane::closedByStudent, this,
-            [shownKey] { writePreference(shownKey, false); });
-    // Only the student's own choice is kept, not the list showing itself.
-    connect(showClasses, &QAction::triggered, this, [shownKey](bool shown) {
-        writePreference(shownKey, shown);
-    });
-    ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
 }
 
 void TMainForm::wireEditor(CodeEditor* editor) {
@@ -242,8 +203,6 @@ void TMainForm::wireEditor(CodeEditor* editor) {
 
 void TMainForm::currentTabChanged() {
     EditWin = &documents_->currentEditor();
-    if (ClassesPane != nullptr)
-        ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
     const QTextCursor cursor = EditWin->textCursor();
     reportedAnchor_ = cursor.anchor();
     reportedPosition_ = cursor.position();
@@ -253,36 +212,8 @@ void TMainForm::currentTabChanged() {
         TypingCheck->currentChanged();
 }
 
-void TMainForm::addTabKeys() {
-    const struct {
-        const char* keys;
-        void (TMainForm::*handler)();
-    } rows[] = {
-        {"Ctrl+Tab", &TMainForm::showNextTab},
-        {"Ctrl+PgDown", &TMainForm::showNextTab},
-        {"Ctrl+Shift+Tab", &TMainForm::showPreviousTab},
-        {"Ctrl+Backtab", &TMainForm::showPreviousTab},
-        {"Ctrl+PgUp", &TMainForm::showPreviousTab},
-    };
-    for (const auto& row : rows) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(row.keys)), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        const auto handler = row.handler;
-        connect(shortcut, &QShortcut::activated, this, [this, handler] { runGuarded(handler); });
-    }
-}
-
 void TMainForm::closeCurrentTab() {
     documents_->closeTab(documents_->currentIndex());
-}
-
-void TMainForm::showNextTab() {
-    documents_->makeCurrent((documents_->currentIndex() + 1) % documents_->count());
-}
-
-void TMainForm::showPreviousTab() {
-    const int count = documents_->count();
-    documents_->makeCurrent((documents_->currentIndex() + count - 1) % count);
 }
 
 void TMainForm::runGuarded(void (TMainForm::*handler)()) {
@@ -330,7 +261,7 @@ void TMainForm::FormCreate() {
     settings = toolchainSettingsAtStart(startDir);
     OpenDialog.initialFolder = settings.userDir;
     SaveDialog.initialFolder = settings.userDir;
-    fileDialogs_->rememberFolder({});
+    tabs_->fileDialogs().rememberFolder({});
     // The Java system is known only now; its compiler comes up in the background.
     java_->startResidentCompiler();
     // The student's first keys are the program's text: the caret is in the editor.
@@ -341,54 +272,19 @@ void TMainForm::FormCreate() {
 // The file
 
 void TMainForm::OpenMenuItemClick() {
-    // The file comes in a tab of its own, so nothing open is replaced and nothing is asked.
-    if (const auto chosen = fileDialogs_->runOpen())
-        documents_->open(*chosen);
+    tabs_->openChosenFile();
 }
 
 void TMainForm::openStartupFile(const std::string& path) {
-    // The file's folder is where the student works: the dialogs start there too.
-    fileDialogs_->rememberFolder(path);
-    guarded(dialogs, [&] { documents_->open(path); });
+    tabs_->openStartupFile(path);
 }
 
 void TMainForm::keepOpenTabs() {
-    KeptTabs kept;
-    for (int i = 0; i < documents_->count(); ++i) {
-        DocumentController& open = documents_->at(i);
-        if (open.javaFileName.empty() || isUntitledDocument(open.javaFileName))
-            continue;
-        if (i == documents_->currentIndex())
-            kept.current = static_cast<int>(kept.tabs.size());
-        const int caret = open.editor().textCursor().position();
-        kept.tabs.push_back({open.javaFileName, open.editor().fileLineAndColumnAt(caret).first});
-    }
-    writePreferenceText(kKeptTabsKey, qs(keptTabsText(kept)));
+    tabs_->keepOpenTabs();
 }
 
 void TMainForm::reopenKeptTabs() {
-    const KeptTabs kept = keptTabsFromText(readPreferenceText(kKeptTabsKey).toStdString());
-    const KeptTabs reopened = tabsToReopen(kept, [](const std::string& path) {
-        const QFileInfo file(qs(path));
-        return file.isFile() && file.isReadable()
-                   ? std::optional<std::string>(file.canonicalFilePath().toStdString())
-                   : std::nullopt;
-    });
-    for (const KeptTab& tab : reopened.tabs) {
-        fileDialogs_->rememberFolder(tab.path);
-        bool opened = false;
-        guarded(dialogs, [&] { opened = documents_->open(tab.path); });
-        if (!opened)
-            continue;
-        // The caret goes back to its line when that line is in already.
-        const QTextBlock line = EditWin->document()->findBlockByNumber(tab.caretLine);
-        if (line.isValid() && !EditWin->showsLinePieces()) {
-            EditWin->setTextCursor(QTextCursor(line));
-            EditWin->centerCursor();
-        }
-    }
-    if (reopened.current >= 0)
-        documents_->makeCurrent(documents_->indexOfFile(reopened.tabs[reopened.current].path));
+    tabs_->reopenKeptTabs();
 }
 
 void TMainForm::SaveMenuItemClick() {

@@ -49,7 +49,7 @@ namespace tovin {
 class SourceChecker;
 }  // namespace tovin
 
-class DocumentFileDialogs;
+class DocumentTabs;
 class TextCommands;
 class DebugSession;
 class MainWindowKeys;
@@ -273,9 +273,6 @@ public:
     void ChangeCase1Click();
     /// Ctrl+W: closes the current tab, asking first when its file has changes.
     void closeCurrentTab();
-    /// Ctrl+Tab and Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp: the next or previous tab, round.
-    void showNextTab();
-    void showPreviousTab();
 
     tovin::Dialogs& dialogs;
 
@@ -295,24 +292,21 @@ private:
     void wireEditor(CodeEditor* editor);
     /// Another tab is current: EditWin names its editor, the toolbar shows its caret and size.
     void currentTabChanged();
-    /// The side list, the View menu and what the list opens.
-    void createClassesPane();
     /// The check while typing: its status beside the caret box, its switch in the View menu.
     void createTypingCheck();
-    /// The tab keys and Ctrl+W, as window-wide shortcuts.
-    void addTabKeys();
     void editorCursorMoved();
     /// A new text is in the editor, the caret at its start: the toolbar shows it.
     void showNewText();
 
-    std::unique_ptr<DocumentSet> documents_;
+    /// The tabs, their dialogs and keys, the side list and the tabs kept between runs.
+    std::unique_ptr<DocumentTabs> tabs_;
+    /// The tabs' set, owned by tabs_.
+    DocumentSet* documents_ = nullptr;
     /// Turns the editors' and the font-size box's key events into the window's key handlers.
     MainWindowKeys* keys_ = nullptr;
     std::unique_ptr<JavaCommands> java_;
     std::unique_ptr<TextCommands> text_;
     std::unique_ptr<DebugSession> debug_;
-    /// Where the Open and Save dialogs start, and what they give back.
-    std::unique_ptr<DocumentFileDialogs> fileDialogs_;
     /// Anchor and position last reported as a selection change, so that Qt's two signals
     /// for one move raise the event once.
     int reportedAnchor_ = 0;
