@@ -17,7 +17,6 @@
 #include "Aboutrtf.h"
 #include "accessibility.h"
 #include "ChangeCaseDlgUnit.h"
-#include "check_while_typing.h"
 #include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
@@ -40,6 +39,7 @@
 #include "settings.h"
 #include "templates.h"
 #include "text_commands.h"
+#include "typing_check_wiring.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -157,19 +157,10 @@ void TMainForm::createRooms() {
 }
 
 void TMainForm::createTypingCheck() {
-    TypingCheck = new CheckWhileTyping(
-        {[this]() -> DocumentController& { return document(); },
-         [this] { return documents_->documents(); }, [this] { return debug_->isActive(); },
-         [this] { return settings.xlintOn; }},
-        *ToolBar1, this);
     // Beside the caret box, before the font size.
-    for (QAction* place : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(place) == Label1)
-            ToolBar1->insertWidget(place, TypingCheck->status());
-    ViewMenu->addAction(TypingCheck->switchAction());
-    for (DocumentController* open : documents_->documents())
-        TypingCheck->watchEditor(open->editor());
-    setSourceChecker(java_->sourceChecker());
+    TypingCheck = addTypingCheck(
+        *documents_, [this] { return debug_->isActive(); }, [this] { return settings.xlintOn; },
+        {*ToolBar1, Label1, *ViewMenu}, java_->sourceChecker(), this);
 }
 
 void TMainForm::setSourceChecker(SourceChecker* checker) {
@@ -197,8 +188,6 @@ void TMainForm::wireEditor(CodeEditor* editor) {
     QWidget::setTabOrder(RunButton, editor);
     if (debug_)
         debug_->watchEditor(*editor);
-    if (TypingCheck != nullptr)
-        TypingCheck->watchEditor(*editor);
 }
 
 void TMainForm::currentTabChanged() {
@@ -208,8 +197,6 @@ void TMainForm::currentTabChanged() {
     reportedPosition_ = cursor.position();
     showCaretPosition();
     showFontSize();
-    if (TypingCheck != nullptr)
-        TypingCheck->currentChanged();
 }
 
 void TMainForm::closeCurrentTab() {
