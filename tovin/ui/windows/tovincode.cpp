@@ -18,7 +18,6 @@
 #include <QToolBar>
 
 #include "Aboutrtf.h"
-#include "accessibility.h"
 #include "ChangeCaseDlgUnit.h"
 #include "check_while_typing.h"
 #include "CrossRefForm.h"
@@ -115,8 +114,7 @@ void TMainForm::createRooms() {
     documentHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     documentHost.showCaption = [this](const QString& caption) {
         setWindowTitle(caption);
-        nameForReaders(document().editor(),
-                       tr("Editor, %1").arg(qs(fileNamePart(document().javaFileName, kFlavour))));
+        ReaderSupport::nameEditor(document().editor(), document().javaFileName);
         // Save As and Open may take the current tab to another folder.
         if (ClassesPane != nullptr)
             ClassesPane->showFolder(qs(folderPart(document().javaFileName, kFlavour)));
@@ -317,7 +315,7 @@ void TMainForm::FormCreate() {
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
-    nameForReaders(*FontSizeCombo->lineEdit(), tr("Font size"));
+    readerSupport->nameFontSizeEntry();
     keys_->watchFontSizeEntry();
     for (int size : FontSizes)
         FontSizeCombo->addItem(qs(fontSizeText(size)));
@@ -671,7 +669,7 @@ void TMainForm::ErrorListBoxClick() {
         return;
     // The student goes on typing at the line; the list keeps its selected message.
     EditWin->setFocus();
-    readerSupport->announcer().announce(EditWin->spokenCaretText());
+    readerSupport->sayCaret();
 }
 
 void TMainForm::positionToLine(int n) {
