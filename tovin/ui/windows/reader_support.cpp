@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -17,9 +18,11 @@
 #include "folder_classes.h"
 #include "font_size.h"
 #include "message_hints.h"
+#include "paths.h"
 #include "qt_colours.h"
 #include "tovincode.h"
 #include "user_preferences.h"
+#include "utf8_qstring.h"
 
 using tovin::Region;
 
@@ -67,6 +70,20 @@ ReaderSupport::ReaderSupport(TMainForm& form) : QObject(&form), form_(form) {
     addViewItems();
     if (tovin::readPreference(kHighContrastKey, false))
         highContrastItem->setChecked(true);
+}
+
+void ReaderSupport::nameEditor(QWidget& editor, const std::string& javaFileName) {
+    tovin::nameForReaders(
+        editor,
+        tr("Editor, %1").arg(tovin::qs(tovin::fileNamePart(javaFileName, tovin::nativeFlavour()))));
+}
+
+void ReaderSupport::nameFontSizeEntry() {
+    tovin::nameForReaders(*form_.FontSizeCombo->lineEdit(), tr("Font size"));
+}
+
+void ReaderSupport::sayCaret() {
+    announcer_->announce(form_.EditWin->spokenCaretText());
 }
 
 void ReaderSupport::addViewItems() {

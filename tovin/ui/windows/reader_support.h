@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPalette>
 #include <optional>
+#include <string>
 
 #include "regions.h"
 
@@ -28,6 +29,12 @@ public:
     explicit ReaderSupport(TMainForm& form);
 
     tovin::Announcer& announcer() const { return *announcer_; }
+    /// Names a tab's editor for readers by its file: "Editor, Hello.java".
+    static void nameEditor(QWidget& editor, const std::string& javaFileName);
+    /// Names the font-size box's entry, which exists once the box is editable.
+    void nameFontSizeEntry();
+    /// Says the caret's line, its text and its marks (after a message led to it).
+    void sayCaret();
     /// F6 / Shift+F6: the focus goes to the next (or previous) region shown.
     void goToRegion(bool forward);
     /// The region that holds the focus now; the editor when none does.

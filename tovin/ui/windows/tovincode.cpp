@@ -15,7 +15,6 @@
 #include <QToolBar>
 
 #include "Aboutrtf.h"
-#include "accessibility.h"
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
 #include "code_templates.h"
@@ -109,8 +108,7 @@ void TMainForm::createRooms() {
     tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     tabsHost.showCaption = [this](const QString& caption) {
         setWindowTitle(caption);
-        nameForReaders(document().editor(),
-                       tr("Editor, %1").arg(qs(fileNamePart(document().javaFileName, kFlavour))));
+        ReaderSupport::nameEditor(document().editor(), document().javaFileName);
     };
     tabsHost.clearMessages = [this] { errorListBox->clear(); };
     tabsHost.showNewText = [this] { showNewText(); };
@@ -235,7 +233,7 @@ void TMainForm::FormCreate() {
     // found from a search dialog stays visible without further settings.
     FontSizeCombo->setEditable(true);
     FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
-    nameForReaders(*FontSizeCombo->lineEdit(), tr("Font size"));
+    readerSupport->nameFontSizeEntry();
     keys_->watchFontSizeEntry();
     for (int size : FontSizes)
         FontSizeCombo->addItem(qs(fontSizeText(size)));
@@ -554,7 +552,7 @@ void TMainForm::ErrorListBoxClick() {
         return;
     // The student goes on typing at the line; the list keeps its selected message.
     EditWin->setFocus();
-    readerSupport->announcer().announce(EditWin->spokenCaretText());
+    readerSupport->sayCaret();
 }
 
 void TMainForm::positionToLine(int n) {
