@@ -245,8 +245,8 @@ void DebugPane::showNotDebugging() {
     showStatus(qs(kNotDebugging));
     showReturned({});
     // Watches last for the session; the next one starts with none.
-    watchesByFile_.clear();
-    watchFile_.clear();
+    watchList_.clear();
+    watchFrame_ = 0;
     shownMemory_.reset();
     memoryBefore_.reset();
     memory->clear();

@@ -81,12 +81,17 @@ public:
     /// worked out over it; previous is the step before (for what changed), steps and index
     /// (now's place among them) answer "where did this come from".
     void showMemory(const tovin::debug::MemorySnapshot& now,
-                    const tovin::debug::MemorySnapshot* previous,
-                    tovin::debug::StepList steps = {}, std::size_t index = 0);
-    /// Adds a watch for the file of the step shown, unless it is there already.
+                    const tovin::debug::MemorySnapshot* previous, tovin::debug::StepList steps = {},
+                    std::size_t index = 0);
+    /// Adds a watch, unless it is there already; the watches last for the session, in every
+    /// file the program goes through.
     void addWatch(const QString& expression);
-    /// The watches of the file of the step shown.
     QStringList watchList() const;
+    /// The row of the call stack the watches are worked out in from the next showMemory on
+    /// (0, the innermost, until told otherwise).
+    void setWatchFrame(std::size_t frame);
+    /// The same at once: the student chose another frame of the stop shown.
+    void showWatchesInFrame(std::size_t frame);
 
     QTreeWidget* variables = nullptr;
     QListWidget* callStack = nullptr;
@@ -163,8 +168,8 @@ private:
     /// ends or the program runs on), which the watches and the text are worked out over.
     std::optional<tovin::debug::MemorySnapshot> shownMemory_;
     std::optional<tovin::debug::MemorySnapshot> memoryBefore_;
-    /// The watches, by the file of the step they were added at, for the session.
-    std::map<std::string, QStringList> watchesByFile_;
-    /// The file of the step shown: the key into watchesByFile_.
-    std::string watchFile_;
+    /// The watches, for the session.
+    QStringList watchList_;
+    /// The row of the call stack the watches are worked out in.
+    std::size_t watchFrame_ = 0;
 };

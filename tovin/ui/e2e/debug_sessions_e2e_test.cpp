@@ -115,4 +115,53 @@ TEST_F(DebugSessions, everySessionStopsAtItsDotsHoweverTheOneBeforeEnded) {
     expectSessionOver();
 }
 
+/// The watches' rows as "expression = value".
+std::vector<std::string> watchRows(const DebugPane& pane) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < pane.watches->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = pane.watches->topLevelItem(row);
+        rows.push_back(item->text(0).toStdString() + " = " + item->text(1).toStdString());
+    }
+    return rows;
+}
+
+TEST_F(DebugSessions, watchesFollowTheFrameChosenAndStayAcrossFiles) {
+    startConfigured();
+    write("Dog.java", kDog);
+    ASSERT_TRUE(compileProgram("Main", kMain));
+    open("Dog.java");
+    editorOf("Dog.java").toggleBreakpoint(4);
+    form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
+    pane().addWatch("times * 10");
+    pane().addWatch("rex.barks");
+    std::vector<std::string> inBark, inMain, backInMain;
+    std::string variablesInMain;
+    const auto seen = debugWith({
+        [&] {
+            inBark = watchRows(pane());
+            // main, the caller, below bark in the call stack.
+            pane().callStack->setCurrentRow(1);
+            EXPECT_TRUE(eventually([&] { return row({"rex"}) != nullptr; }));
+            variablesInMain = form->document().javaFileName;
+            inMain = watchRows(pane());
+            form->debugControls.StepOutItem->trigger();
+        },
+        [&] {
+            backInMain = watchRows(pane());
+            form->debugger().stop();
+        },
+    });
+    ASSERT_EQ(stops(seen), (std::vector<std::string>{"Dog.java:4", "Main.java:5"}));
+    EXPECT_EQ(inBark,
+              (std::vector<std::string>{"times * 10 = 20",
+                                        "rex.barks = rex is not defined here, and no static "
+                                        "field rex.barks is shown"}));
+    EXPECT_EQ(variablesInMain, path("Main.java")) << "the frame's line is shown in its tab";
+    EXPECT_EQ(inMain, (std::vector<std::string>{"times * 10 = times is not defined here",
+                                                "rex.barks = 0"}));
+    EXPECT_EQ(backInMain, (std::vector<std::string>{"times * 10 = times is not defined here",
+                                                    "rex.barks = 2"}));
+    expectSessionOver();
+}
+
 }  // namespace
