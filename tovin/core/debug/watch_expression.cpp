@@ -1194,6 +1194,26 @@ WatchResult evaluateWatch(std::string_view expression, const MemorySnapshot& mem
 }
 
 std::string watchTextOfPath(const std::vector<std::string>& names) {
+    // A map's entry is named by its key ("Ada" in quotes, 3), which no watch can reach.
+    const auto reachable = [](const std::string& name) {
+        if (name.starts_with("["))
+            return true;
+        if (name == "null" || name == "true" || name == "false")
+            return false;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t dot = std::min(name.find('.', start), name.size());
+            if (dot == start || !nameStart(name[start]) ||
+                !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+                             name.begin() + static_cast<std::ptrdiff_t>(dot), namePart))
+                return false;
+            if (dot == name.size())
+                return true;
+            start = dot + 1;
+        }
+    };
+    if (!std::all_of(names.begin(), names.end(), reachable))
+        return {};
     std::string text;
     for (const std::string& name : names) {
         if (!text.empty() && !name.starts_with("["))

@@ -33,7 +33,8 @@ WatchResult evaluateWatch(std::string_view expression, const MemorySnapshot& mem
                           std::size_t frame = 0);
 
 /// The Java text of a place in the Variables tree, from the top row down to it ("p", "next",
-/// "[3]" gives "p.next[3]"): what "Watch" puts in the list.
+/// "[3]" gives "p.next[3]"): what "Watch" puts in the list. Empty for a place no watch
+/// reaches (a map's entry, named by its key).
 std::string watchTextOfPath(const std::vector<std::string>& names);
 
 }  // namespace tovin::debug

@@ -201,6 +201,11 @@ TEST(WatchExpression, aPlaceInTheVariablesTreeBecomesItsJavaText) {
     EXPECT_EQ(watchTextOfPath({"p", "next", "value"}), "p.next.value");
     EXPECT_EQ(watchTextOfPath({"grid", "[2]", "[3]"}), "grid[2][3]");
     EXPECT_EQ(watchTextOfPath({"total"}), "total");
+    EXPECT_EQ(watchTextOfPath({"Main.total"}), "Main.total");
+    EXPECT_EQ(watchTextOfPath({"this", "count"}), "this.count");
+    // A map's entries are named by their keys: no watch reaches them.
+    for (const char* key : {"\"Ada\"", "3", "null", "Main.", "-1"})
+        EXPECT_EQ(watchTextOfPath({"scores", key}), "") << key;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(MemoryViewTest, watchOnAVariablesMenuWatchesItsPlace) {
     auto* menu = pane->variables->findChild<QMenu*>("debugVariablesMenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions().front()->text(), "Watch `p.next.value`");
+    EXPECT_EQ(menu->actions().front()->text(), "Watch p.next.value");
     menu->actions().front()->trigger();
     EXPECT_EQ(pane->watchList(), (QStringList{"p.next.value"}));
     menu->close();
