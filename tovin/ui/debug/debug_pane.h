@@ -39,6 +39,8 @@ public:
     static constexpr int kInsidesRole = Qt::UserRole + 2;
     /// The preferences key of "keep this pane open after debugging".
     static constexpr const char* kKeepOpenKey = "debug/keepPaneOpen";
+    /// The preferences key of the pane's width, as the student last left it after a session.
+    static constexpr const char* kPaneWidthKey = "debug/paneWidth";
     /// The preferences key of "draw strings as objects" in the Memory view.
     static constexpr const char* kStringsAsObjectsKey = "debug/stringsAsObjects";
     /// The key that shows the Memory view as text (and, pressed again, as the picture).
@@ -51,8 +53,9 @@ public:
     void openBeside(QMainWindow& window);
     /// The same within room, the part of the screen a window may take.
     void openBeside(QMainWindow& window, const QRect& room);
-    /// After a session: hides the pane, unless the student keeps it, and gives the window back
-    /// the width it had before openBeside grew it.
+    /// After a session: keeps the pane's width for the next one (in this Tovin and the next),
+    /// hides the pane, unless the student keeps it, and gives the window back the width it
+    /// had before openBeside grew it.
     void closeAfterSession(QMainWindow& window);
     /// Empty panes and "Not debugging"; the rows the student opened are forgotten.
     void showNotDebugging();
