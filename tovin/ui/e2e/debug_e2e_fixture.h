@@ -22,6 +22,16 @@
 #include "debug_session.h"
 #include "toolchain_fixture.h"
 
+/// The Dog of a program of two files: Main makes one and calls its method (line 4 in it).
+inline const std::string kDog =
+    "class Dog {\n"
+    "    int barks;\n"
+    "    void bark(int times) {\n"
+    "        barks += times;\n"  // 4
+    "        System.out.println(\"Woof\");\n"
+    "    }\n"
+    "}\n";
+
 /// Polls until done() holds or about ten seconds have gone; whether it holds.
 inline bool becomes(const std::function<bool()>& done) {
     QElapsedTimer clock;

@@ -134,14 +134,6 @@ const std::string kMainOfDog =
     "        System.out.println(\"done \" + rex.barks);\n"
     "    }\n"
     "}\n";
-const std::string kDog =
-    "class Dog {\n"
-    "    int barks;\n"
-    "    void bark(int times) {\n"
-    "        barks += times;\n"          // 4
-    "        System.out.println(\"Woof\");\n"
-    "    }\n"
-    "}\n";
 
 TEST_F(DebugEndToEnd, aBreakpointStopsWithItsValuesAndTheStepsFollowTheProgram) {
     startConfigured();

@@ -24,14 +24,6 @@ const std::string kMain =
     "        System.out.println(\"not exited\");\n"            // 8
     "    }\n"
     "}\n";
-const std::string kDog =
-    "class Dog {\n"
-    "    int barks;\n"
-    "    void bark(int times) {\n"
-    "        barks += times;\n"  // 4
-    "        System.out.println(\"Woof\");\n"
-    "    }\n"
-    "}\n";
 
 class DebugSessions : public DebugEndToEnd {
 protected:
@@ -39,6 +31,16 @@ protected:
         const int index = form->documents().indexOfFile(path(name));
         EXPECT_GE(index, 0) << name;
         return form->documents().documents().at(static_cast<std::size_t>(index))->editor();
+    }
+    /// Main.java and Dog.java compiled, each in its tab with a dot on line 4 of Dog's (in
+    /// bark), Main's tab current.
+    void startWithMainAndDog() {
+        startConfigured();
+        write("Dog.java", kDog);
+        ASSERT_TRUE(compileProgram("Main", kMain));
+        open("Dog.java");
+        editorOf("Dog.java").toggleBreakpoint(4);
+        form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
     }
     /// "Main.java:4" for each stop seen.
     static std::vector<std::string> stops(const std::vector<Seen>& seen) {
@@ -51,12 +53,9 @@ protected:
 };
 
 TEST_F(DebugSessions, everySessionStopsAtItsDotsHoweverTheOneBeforeEnded) {
-    startConfigured();
-    write("Dog.java", kDog);
-    ASSERT_TRUE(compileProgram("Main", kMain));
-    open("Dog.java");
-    editorOf("Dog.java").toggleBreakpoint(4);
-    form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
+    startWithMainAndDog();
+    if (HasFatalFailure())
+        return;
     editorOf("Main.java").toggleBreakpoint(4);
     tovin::ResidentCompiler& resident = *form->java().residentCompiler();
     const auto cont = [this] { form->debugControls.ContinueItem->trigger(); };
@@ -126,12 +125,9 @@ std::vector<std::string> watchRows(const DebugPane& pane) {
 }
 
 TEST_F(DebugSessions, watchesFollowTheFrameChosenAndStayAcrossFiles) {
-    startConfigured();
-    write("Dog.java", kDog);
-    ASSERT_TRUE(compileProgram("Main", kMain));
-    open("Dog.java");
-    editorOf("Dog.java").toggleBreakpoint(4);
-    form->documents().makeCurrent(form->documents().indexOfFile(path("Main.java")));
+    startWithMainAndDog();
+    if (HasFatalFailure())
+        return;
     pane().addWatch("times * 10");
     pane().addWatch("rex.barks");
     std::vector<std::string> inBark, inMain, backInMain;
