@@ -50,9 +50,11 @@
 // answered with vars N, its var lines and end, or with error bad-frame; "open REF" with object
 // REF, its var lines and end, or with error unknown-object. A frame's variables are its
 // locals, this, and the static fields of the student's class it runs in, named "Class.field".
-// KIND is one of prim, null, string, array, list, object, value, cycle, cut: value is an
-// object of the Java system shown by its toString (VALUE, empty when it could not run in
-// time), with no children. VALUE is the primitive's Java text (a char's
+// KIND is one of prim, null, string, array, list, map, object, value, cycle, cut: list is a
+// list or set of the Java system by its elements ("[i]"), map a map by its entries (each named
+// by its key as Java writes it: "Ada" in quotes, 3), value an object of the Java system shown
+// by its toString (VALUE, empty when it could not run in time), with no children; a cut
+// line's VALUE is the KIND its insides have (array, list, map or object). VALUE is the primitive's Java text (a char's
 // value is the character itself, a boxed number's its number), the string's text (cut by the
 // helper; CHILDREN is always its full length in UTF-16 units, as QString counts), or empty. CHILDREN is the element or field count; children below the helper's depth bound
 // are not sent (KIND cut), and a REF seen higher on the same path is sent as KIND cycle.

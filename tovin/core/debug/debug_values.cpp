@@ -150,7 +150,7 @@ std::string shown(const ValueNode& node, bool nested, std::size_t budget);
 
 /// The first items of node, ", " between, ", …" when some are not shown; stops early once
 /// budget characters are filled, since the whole text is cut there anyway.
-std::string itemsOf(const ValueNode& node, std::size_t maxItems, bool withNames,
+std::string itemsOf(const ValueNode& node, std::size_t maxItems, std::string_view nameMark,
                     std::size_t budget) {
     std::string out;
     std::size_t count = 0;
@@ -160,8 +160,8 @@ std::string itemsOf(const ValueNode& node, std::size_t maxItems, bool withNames,
             break;
         if (count > 0)
             out += ", ";
-        if (withNames)
-            out += child.var.name + "=";
+        if (!nameMark.empty())
+            out += child.var.name + std::string(nameMark);
         out += shown(child, true, budget - std::min(budget, charCount(out)));
         ++count;
     }
@@ -183,14 +183,20 @@ std::string shown(const ValueNode& node, bool nested, std::size_t budget) {
         return stringText(var, nested ? std::min(budget, kNestedStringText) : budget);
     if (kind == "array")
         return (nested ? "" : arraySummary(node) + " ") + "{" +
-               itemsOf(node, kPreviewElements, false, budget) + "}";
+               itemsOf(node, kPreviewElements, {}, budget) + "}";
     if (kind == "list")
         return (nested ? ""
                        : simpleTypeName(var.type) + " size " + std::to_string(childCount(node)) +
                              " ") +
-               "[" + itemsOf(node, kPreviewElements, false, budget) + "]";
+               "[" + itemsOf(node, kPreviewElements, {}, budget) + "]";
+    // A map by its entries, written as the Memory view writes them: {"Ada": 3, "Bo": 5}.
+    if (kind == "map")
+        return (nested ? ""
+                       : simpleTypeName(var.type) + " size " + std::to_string(childCount(node)) +
+                             " ") +
+               "{" + itemsOf(node, kPreviewElements, ": ", budget) + "}";
     if (kind == "object")
-        return simpleTypeName(var.type) + " {" + itemsOf(node, kPreviewFields, true, budget) + "}";
+        return simpleTypeName(var.type) + " {" + itemsOf(node, kPreviewFields, "=", budget) + "}";
     if (kind == "value")
         return cutToChars(libraryValueText(var.type, var.value),
                           nested ? std::min(budget, kNestedStringText) : budget);
@@ -299,10 +305,10 @@ std::string libraryValueText(std::string_view javaType, std::string_view toStrin
         return std::string(toStringText);
     const std::string_view rest = toStringText.substr(javaType.size());
     // Object's own toString: the class and a hash code, which says nothing to a student.
-    const bool identityHash = rest.size() > 1 && rest[0] == '@' &&
-                              std::all_of(rest.begin() + 1, rest.end(), [](char c) {
-                                  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-                              });
+    const bool identityHash =
+        rest.size() > 1 && rest[0] == '@' && std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        });
     return identityHash ? simple : simple + std::string(rest);
 }
 
@@ -310,7 +316,8 @@ bool canOpen(const ValueNode& node) {
     if (!node.children.empty())
         return true;
     const std::string& kind = node.var.kind;
-    const bool composite = kind == "object" || kind == "array" || kind == "list" || kind == "cut";
+    const bool composite =
+        kind == "object" || kind == "array" || kind == "list" || kind == "map" || kind == "cut";
     return composite && node.var.children > 0 && node.var.name != "...";
 }
 

@@ -1,5 +1,7 @@
 #include "watch_expression.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,12 +26,22 @@ struct NoValue : std::runtime_error {
     throw NoValue(why);
 }
 
+/// Code inside a message, as plain text: a name or an expression as it is ("a[i] is ..."), an
+/// operator or a bracket alone in quotation marks ("(" in quotation marks), where it
+/// would otherwise read as the sentence's own punctuation.
 std::string quoted(std::string_view code) {
-    std::string text(1, '`');
-    text.append(code);
-    text += '`';
-    return text;
+    const bool wordy = std::any_of(code.begin(), code.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (wordy)
+        return std::string(code);
+    return "\u201c" + std::string(code) + "\u201d";
 }
+
+/// How deeply a watch may nest (brackets, operators, casts) before it is refused: far beyond
+/// any expression a student types, and far within the stack the parser's recursion needs.
+constexpr int kDeepestNesting = 200;
 
 constexpr const char* kNeverChanges = ", so that watching never changes the program";
 
@@ -59,30 +71,48 @@ bool isNumeric(Type t) {
 
 const char* typeName(Type t) {
     switch (t) {
-    case Type::Boolean: return "boolean";
-    case Type::Char: return "char";
-    case Type::Byte: return "byte";
-    case Type::Short: return "short";
-    case Type::Int: return "int";
-    case Type::Long: return "long";
-    case Type::Float: return "float";
-    case Type::Double: return "double";
-    case Type::Null: return "null";
-    case Type::String: return "String";
-    case Type::Reference: return "object";
+        case Type::Boolean:
+            return "boolean";
+        case Type::Char:
+            return "char";
+        case Type::Byte:
+            return "byte";
+        case Type::Short:
+            return "short";
+        case Type::Int:
+            return "int";
+        case Type::Long:
+            return "long";
+        case Type::Float:
+            return "float";
+        case Type::Double:
+            return "double";
+        case Type::Null:
+            return "null";
+        case Type::String:
+            return "String";
+        case Type::Reference:
+            return "object";
     }
     return "";
 }
 
 std::optional<Type> primitiveType(std::string_view name) {
     static const std::pair<std::string_view, Type> kTypes[] = {
-        {"boolean", Type::Boolean}, {"char", Type::Char},   {"byte", Type::Byte},
-        {"short", Type::Short},     {"int", Type::Int},     {"long", Type::Long},
+        {"boolean", Type::Boolean}, {"char", Type::Char},    {"byte", Type::Byte},
+        {"short", Type::Short},     {"int", Type::Int},      {"long", Type::Long},
         {"float", Type::Float},     {"double", Type::Double}};
     for (const auto& [text, type] : kTypes)
         if (text == name)
             return type;
     return std::nullopt;
+}
+
+/// A type's name after "a" or "an", as a sentence says it: "an int", "a double".
+std::string withArticle(std::string_view type) {
+    const bool vowel =
+        !type.empty() && std::string_view("aeiouAEIOU").find(type[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(type);
 }
 
 Value integral(Type t, std::int64_t n) {
@@ -125,27 +155,34 @@ std::int64_t saturate(double d, int bits) {
 Value cast(const Value& v, Type to, std::string_view code) {
     if (to == Type::Boolean) {
         if (v.type != Type::Boolean)
-            fail("a " + std::string(typeName(v.type)) + " cannot be cast to boolean in " +
-                 quoted(code));
+            fail(withArticle(typeName(v.type)) + " cannot be cast to boolean in " + quoted(code));
         return v;
     }
     if (!isNumeric(v.type))
-        fail(quoted(code) + " casts a " + std::string(typeName(v.type)) + " to " +
-             typeName(to) + ", which Java does not allow");
+        fail(quoted(code) + " casts " + withArticle(typeName(v.type)) + " to " + typeName(to) +
+             ", which Java does not allow");
     const bool fromReal = v.type == Type::Float || v.type == Type::Double;
     switch (to) {
-    case Type::Double:
-    case Type::Float: return real(to, asReal(v));
-    case Type::Long: return integral(to, fromReal ? saturate(v.real, 64) : v.integer);
-    default: break;
+        case Type::Double:
+        case Type::Float:
+            return real(to, asReal(v));
+        case Type::Long:
+            return integral(to, fromReal ? saturate(v.real, 64) : v.integer);
+        default:
+            break;
     }
     const std::int64_t asInt = fromReal ? saturate(v.real, 32) : wrapInt(v.integer);
     switch (to) {
-    case Type::Int: return integral(to, asInt);
-    case Type::Char: return integral(to, static_cast<std::uint16_t>(asInt));
-    case Type::Short: return integral(to, static_cast<std::int16_t>(asInt));
-    case Type::Byte: return integral(to, static_cast<std::int8_t>(asInt));
-    default: return v;
+        case Type::Int:
+            return integral(to, asInt);
+        case Type::Char:
+            return integral(to, static_cast<std::uint16_t>(asInt));
+        case Type::Short:
+            return integral(to, static_cast<std::int16_t>(asInt));
+        case Type::Byte:
+            return integral(to, static_cast<std::int8_t>(asInt));
+        default:
+            return v;
     }
 }
 
@@ -230,9 +267,9 @@ bool namePart(char c) {
 }
 
 std::vector<Token> tokens(std::string_view s) {
-    static const char* kOps[] = {">>>=", "<<=", ">>=", ">>>", "==", "!=", "<=", ">=", "&&",
-                                 "||",   "++",  "--",  "+=",  "-=", "*=", "/=", "%=", "&=",
-                                 "|=",   "^=",  "<<",  ">>",  "->", "::"};
+    static const char* kOps[] = {
+        ">>>=", "<<=", ">>=", ">>>", "==", "!=", "<=", ">=", "&&", "||", "++", "--",
+        "+=",   "-=",  "*=",  "/=",  "%=", "&=", "|=", "^=", "<<", ">>", "->", "::"};
     std::vector<Token> out;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -247,12 +284,13 @@ std::vector<Token> tokens(std::string_view s) {
                 ++i;
             out.push_back({Tok::Name, std::string(s.substr(start, i - start)), start});
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-                   (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-            while (i < s.size() && (namePart(s[i]) || s[i] == '.' ||
-                                    ((s[i] == '+' || s[i] == '-') &&
-                                     (s[i - 1] == 'e' || s[i - 1] == 'E') &&
-                                     !(s[start] == '0' && start + 1 < s.size() &&
-                                       (s[start + 1] == 'x' || s[start + 1] == 'X')))))
+                   (c == '.' && i + 1 < s.size() &&
+                    std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            while (i < s.size() &&
+                   (namePart(s[i]) || s[i] == '.' ||
+                    ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E') &&
+                     !(s[start] == '0' && start + 1 < s.size() &&
+                       (s[start + 1] == 'x' || s[start + 1] == 'X')))))
                 ++i;
             out.push_back({Tok::Number, std::string(s.substr(start, i - start)), start});
         } else if (c == '\'' || c == '"') {
@@ -289,23 +327,36 @@ std::u32string unescape(std::string_view body) {
             const char e = body[i + 1];
             i += 2;
             switch (e) {
-            case 'n': out += U'\n'; break;
-            case 't': out += U'\t'; break;
-            case 'r': out += U'\r'; break;
-            case 'b': out += U'\b'; break;
-            case 'f': out += U'\f'; break;
-            case '0': out += U'\0'; break;
-            case 'u': {
-                while (i < body.size() && body[i] == 'u')
-                    ++i;
-                unsigned code = 0;
-                std::from_chars(body.data() + i, body.data() + std::min(body.size(), i + 4), code,
-                                16);
-                out += static_cast<char32_t>(code);
-                i += 4;
-                break;
-            }
-            default: out += static_cast<char32_t>(e);
+                case 'n':
+                    out += U'\n';
+                    break;
+                case 't':
+                    out += U'\t';
+                    break;
+                case 'r':
+                    out += U'\r';
+                    break;
+                case 'b':
+                    out += U'\b';
+                    break;
+                case 'f':
+                    out += U'\f';
+                    break;
+                case '0':
+                    out += U'\0';
+                    break;
+                case 'u': {
+                    while (i < body.size() && body[i] == 'u')
+                        ++i;
+                    unsigned code = 0;
+                    std::from_chars(body.data() + i, body.data() + std::min(body.size(), i + 4),
+                                    code, 16);
+                    out += static_cast<char32_t>(code);
+                    i += 4;
+                    break;
+                }
+                default:
+                    out += static_cast<char32_t>(e);
             }
             continue;
         }
@@ -337,15 +388,16 @@ std::string stringLiteral(std::string_view literal) {
 Value numberLiteral(std::string literal) {
     std::erase(literal, '_');
     const char last = static_cast<char>(std::tolower(static_cast<unsigned char>(literal.back())));
-    const bool hex = literal.size() > 1 && literal[0] == '0' &&
-                     (literal[1] == 'x' || literal[1] == 'X');
-    const bool binary = literal.size() > 1 && literal[0] == '0' &&
-                        (literal[1] == 'b' || literal[1] == 'B');
+    const bool hex =
+        literal.size() > 1 && literal[0] == '0' && (literal[1] == 'x' || literal[1] == 'X');
+    const bool binary =
+        literal.size() > 1 && literal[0] == '0' && (literal[1] == 'b' || literal[1] == 'B');
     const bool realNumber =
         !hex && (literal.find_first_of(".eE") != std::string::npos || last == 'f' || last == 'd');
     if (realNumber) {
         const bool isFloat = last == 'f';
-        const std::string digits = (last == 'f' || last == 'd') ? literal.substr(0, literal.size() - 1) : literal;
+        const std::string digits =
+            (last == 'f' || last == 'd') ? literal.substr(0, literal.size() - 1) : literal;
         double d = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
         if (error != std::errc() || end != digits.data() + digits.size())
@@ -362,7 +414,8 @@ Value numberLiteral(std::string literal) {
         base = 8;
     }
     std::uint64_t n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n, base);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), n, base);
     if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
         fail(quoted(literal) + " is not a number");
     if (isLong) {
@@ -386,6 +439,8 @@ struct Node {
     Type castTo = Type::Int;
     std::unique_ptr<Node> a, b, c;
     std::size_t start = 0, end = 0;
+    /// Levels of nodes from this one down to its deepest leaf, 1 for a leaf.
+    int depth = 1;
 };
 
 class Parser {
@@ -416,8 +471,8 @@ private:
         const Token& t = peek();
         if (t.kind == Tok::End)
             fail("the watch ends too soon");
-        static const char* kAssignments[] = {"=",  "+=", "-=", "*=", "/=",  "%=",  "&=",
-                                             "|=", "^=", "<<=", ">>=", ">>>=", "++", "--"};
+        static const char* kAssignments[] = {
+            "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", ">>>=", "++", "--"};
         for (const char* each : kAssignments)
             if (t.kind == Tok::Op && t.text == each)
                 fail(std::string("assignments are not evaluated") + kNeverChanges);
@@ -439,10 +494,33 @@ private:
         node->c = std::move(c);
         node->start = start;
         node->end = lastEnd();
+        for (const Node* child : {node->a.get(), node->b.get(), node->c.get()})
+            if (child != nullptr)
+                node->depth = std::max(node->depth, child->depth + 1);
+        // A long chain of operators (1+1+...+1) nests as deeply as brackets do, for the
+        // evaluator's recursion and the tree's own destruction.
+        if (node->depth > kDeepestNesting)
+            tooDeep();
         return node;
     }
+    [[noreturn]] static void tooDeep() {
+        fail("the watch is nested too deeply (more than " + std::to_string(kDeepestNesting) +
+             " levels of brackets and operators)");
+    }
+    /// Counts one level of the parser's recursion for as long as it lives.
+    struct Nested {
+        explicit Nested(int& levels) : levels_(levels) {
+            if (++levels_ > kDeepestNesting)
+                tooDeep();
+        }
+        ~Nested() { --levels_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+        int& levels_;
+    };
 
     std::unique_ptr<Node> conditional() {
+        const Nested level(levels_);
         const std::size_t start = peek().start;
         auto test = binary(0);
         if (!isOp("?"))
@@ -457,9 +535,16 @@ private:
 
     /// Binary operators by level, loosest first.
     std::unique_ptr<Node> binary(std::size_t level) {
-        static const std::vector<std::vector<std::string_view>> kLevels = {
-            {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<", "<=", ">", ">="},
-            {"<<", ">>", ">>>"}, {"+", "-"}, {"*", "/", "%"}};
+        static const std::vector<std::vector<std::string_view>> kLevels = {{"||"},
+                                                                           {"&&"},
+                                                                           {"|"},
+                                                                           {"^"},
+                                                                           {"&"},
+                                                                           {"==", "!="},
+                                                                           {"<", "<=", ">", ">="},
+                                                                           {"<<", ">>", ">>>"},
+                                                                           {"+", "-"},
+                                                                           {"*", "/", "%"}};
         if (level == kLevels.size())
             return unary();
         const std::size_t start = peek().start;
@@ -471,7 +556,7 @@ private:
                     op = each;
             if (op.empty()) {
                 if (level == 6 && peek().kind == Tok::Name && peek().text == "instanceof")
-                    fail(std::string("`instanceof` is not evaluated in a watch"));
+                    fail(std::string("instanceof is not evaluated in a watch"));
                 return left;
             }
             ++at_;
@@ -494,16 +579,19 @@ private:
                     const bool isLong = peek().text.back() != '8';
                     ++at_;
                     auto node = made(Node::Kind::Literal, "", start, nullptr);
-                    node->literal = isLong ? integral(Type::Long, std::numeric_limits<std::int64_t>::min())
-                                           : integral(Type::Int, -2147483648LL);
+                    node->literal =
+                        isLong ? integral(Type::Long, std::numeric_limits<std::int64_t>::min())
+                               : integral(Type::Int, -2147483648LL);
                     return node;
                 }
+                const Nested level(levels_);
                 auto operand = unary();
                 return made(Node::Kind::Unary, op, start, std::move(operand));
             }
         if (isOp("(") && peek(1).kind == Tok::Name && isOp(")", 2)) {
             if (const auto type = primitiveType(peek(1).text)) {
                 at_ += 3;
+                const Nested level(levels_);
                 auto operand = unary();
                 auto node = made(Node::Kind::Cast, "", start, std::move(operand));
                 node->castTo = *type;
@@ -512,8 +600,9 @@ private:
             const Token& after = peek(3);
             if (after.kind == Tok::Name || after.kind == Tok::Number || after.kind == Tok::String ||
                 after.kind == Tok::Char || (after.kind == Tok::Op && after.text == "("))
-                fail("casts to classes are not evaluated in a watch, only casts to primitive "
-                     "types such as (int) or (double)");
+                fail(
+                    "casts to classes are not evaluated in a watch, only casts to primitive "
+                    "types such as (int) or (double)");
         }
         return postfix();
     }
@@ -560,76 +649,98 @@ private:
         ++at_;
         auto node = made(Node::Kind::Literal, "", start, nullptr);
         switch (t.kind) {
-        case Tok::Number: node->literal = numberLiteral(t.text); return node;
-        case Tok::Char: node->literal = charLiteral(t.text); return node;
-        case Tok::String:
-            node->literal.type = Type::String;
-            node->literal.text = stringLiteral(t.text);
-            return node;
-        case Tok::Name:
-            if (t.text == "true" || t.text == "false") {
-                node->literal = boolean(t.text == "true");
-            } else if (t.text == "null") {
-                node->literal.type = Type::Null;
-            } else if (t.text == "new") {
-                fail(std::string("`new` is not evaluated") + kNeverChanges);
-            } else {
-                node->kind = Node::Kind::Name;
-                node->op = t.text;
-            }
-            return node;
-        default: --at_; unexpected();
+            case Tok::Number:
+                node->literal = numberLiteral(t.text);
+                return node;
+            case Tok::Char:
+                node->literal = charLiteral(t.text);
+                return node;
+            case Tok::String:
+                node->literal.type = Type::String;
+                node->literal.text = stringLiteral(t.text);
+                return node;
+            case Tok::Name:
+                if (t.text == "true" || t.text == "false") {
+                    node->literal = boolean(t.text == "true");
+                } else if (t.text == "null") {
+                    node->literal.type = Type::Null;
+                } else if (t.text == "new") {
+                    fail(std::string("new is not evaluated") + kNeverChanges);
+                } else {
+                    node->kind = Node::Kind::Name;
+                    node->op = t.text;
+                }
+                return node;
+            default:
+                --at_;
+                unexpected();
         }
     }
 
     std::string_view source_;
     std::vector<Token> tokens_;
     std::size_t at_ = 0;
+    /// Levels of conditional() and unary() now running, bounded by kDeepestNesting.
+    int levels_ = 0;
 };
 
 // ---- Working it out ----
 
 class Evaluator {
 public:
-    Evaluator(std::string_view source, const MemorySnapshot& memory)
-        : source_(source), memory_(memory) {}
+    Evaluator(std::string_view source, const MemorySnapshot& memory, std::size_t frame)
+        : source_(source), memory_(memory), frame_(frame) {}
 
     Value value(const Node& node) {
         switch (node.kind) {
-        case Node::Kind::Literal: return node.literal;
-        case Node::Kind::Name: return name(node);
-        case Node::Kind::Member: return member(node);
-        case Node::Kind::Index: return index(node);
-        case Node::Kind::Unary: return unary(node);
-        case Node::Kind::Binary: return binary(node);
-        case Node::Kind::Cast: return cast(value(*node.a), node.castTo, code(node));
-        case Node::Kind::Conditional: {
-            const Value test = value(*node.a);
-            if (test.type != Type::Boolean)
-                fail(quoted(code(*node.a)) + " is not true or false, so `?` cannot choose");
-            return value(test.integer ? *node.b : *node.c);
-        }
+            case Node::Kind::Literal:
+                return node.literal;
+            case Node::Kind::Name:
+                return name(node);
+            case Node::Kind::Member:
+                return member(node);
+            case Node::Kind::Index:
+                return index(node);
+            case Node::Kind::Unary:
+                return unary(node);
+            case Node::Kind::Binary:
+                return binary(node);
+            case Node::Kind::Cast:
+                return cast(value(*node.a), node.castTo, code(node));
+            case Node::Kind::Conditional: {
+                const Value test = value(*node.a);
+                if (test.type != Type::Boolean)
+                    fail(quoted(code(*node.a)) +
+                         " is not true or false, so \u201c?\u201d cannot choose");
+                return value(test.integer ? *node.b : *node.c);
+            }
         }
         return {};
     }
 
     std::string text(const Value& v) const {
         switch (v.type) {
-        case Type::Boolean: return v.integer ? "true" : "false";
-        case Type::Char: {
-            std::string out = "'";
-            appendUtf8(out, static_cast<std::uint32_t>(v.integer));
-            return out + "'";
-        }
-        case Type::Float: return realText(v.real, true);
-        case Type::Double: return realText(v.real, false);
-        case Type::Null: return "null";
-        case Type::String: return quotedText(v.text);
-        case Type::Reference: {
-            const HeapObject* object = findObject(memory_, v.object);
-            return object ? objectText(memory_, *object) : shortTypeName(v.javaType);
-        }
-        default: return std::to_string(v.integer);
+            case Type::Boolean:
+                return v.integer ? "true" : "false";
+            case Type::Char: {
+                std::string out = "'";
+                appendUtf8(out, static_cast<std::uint32_t>(v.integer));
+                return out + "'";
+            }
+            case Type::Float:
+                return realText(v.real, true);
+            case Type::Double:
+                return realText(v.real, false);
+            case Type::Null:
+                return "null";
+            case Type::String:
+                return quotedText(v.text);
+            case Type::Reference: {
+                const HeapObject* object = findObject(memory_, v.object);
+                return object ? objectText(memory_, *object) : shortTypeName(v.javaType);
+            }
+            default:
+                return std::to_string(v.integer);
         }
     }
 
@@ -647,41 +758,48 @@ private:
     const FrameBox& frame() const {
         if (memory_.frames.empty())
             fail("there is no stop to watch");
-        return memory_.frames.front();
+        if (frame_ >= memory_.frames.size())
+            fail("this frame was not recorded at this step");
+        return memory_.frames[frame_];
     }
 
     /// The value a slot holds; where of the slot names it in messages.
-    Value fromSlot(const Slot& slot, std::string_view where, std::string_view elementType = {}) const {
+    Value fromSlot(const Slot& slot, std::string_view where,
+                   std::string_view elementType = {}) const {
         const SlotValue& held = slot.value;
         Value v;
         v.javaType = slot.type.empty() ? std::string(elementType) : slot.type;
         v.object = held.object;
         switch (held.kind) {
-        case SlotValue::Kind::NotRecorded:
-            fail(quoted(where) + " was not recorded at this step");
-        case SlotValue::Kind::Null: v.type = Type::Null; return v;
-        case SlotValue::Kind::Text:
-            v.type = Type::String;
-            v.text = held.text;
-            return v;
-        case SlotValue::Kind::Reference: {
-            const HeapObject* object = findObject(memory_, held.object);
-            if (object && object->kind == HeapObject::Kind::String) {
+            case SlotValue::Kind::NotRecorded:
+                fail(quoted(where) + " was not recorded at this step");
+            case SlotValue::Kind::Null:
+                v.type = Type::Null;
+                return v;
+            case SlotValue::Kind::Text:
                 v.type = Type::String;
-                v.text = object->summary;
+                v.text = held.text;
+                return v;
+            case SlotValue::Kind::Reference: {
+                const HeapObject* object = findObject(memory_, held.object);
+                if (object && object->kind == HeapObject::Kind::String) {
+                    v.type = Type::String;
+                    v.text = object->summary;
+                    return v;
+                }
+                v.type = Type::Reference;
+                if (object)
+                    v.javaType = object->type;
                 return v;
             }
-            v.type = Type::Reference;
-            if (object)
-                v.javaType = object->type;
-            return v;
-        }
-        case SlotValue::Kind::Primitive: return primitive(held.text, v.javaType, where);
+            case SlotValue::Kind::Primitive:
+                return primitive(held.text, v.javaType, where);
         }
         return v;
     }
 
-    Value primitive(const std::string& text, const std::string& javaType, std::string_view where) const {
+    Value primitive(const std::string& text, const std::string& javaType,
+                    std::string_view where) const {
         std::optional<Type> t = primitiveType(javaType);
         if (!t) {
             // A cell's type may be missing: its text says what it is.
@@ -695,31 +813,33 @@ private:
                 t = Type::Long;
         }
         switch (*t) {
-        case Type::Boolean: return boolean(text == "true");
-        case Type::Char:
-            if (text.starts_with('\''))
-                return charLiteral(text);
-            return integral(Type::Char, std::atoll(text.c_str()));
-        case Type::Float:
-        case Type::Double: {
-            double d = 0;
-            if (text == "NaN")
-                d = std::numeric_limits<double>::quiet_NaN();
-            else if (text == "Infinity" || text == "-Infinity")
-                d = text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-            else if (std::from_chars(text.data(), text.data() + text.size(), d).ec != std::errc())
-                fail(quoted(where) + " holds " + quoted(text) + ", which is not a number");
-            return real(*t, d);
-        }
-        default: {
-            std::int64_t n = 0;
-            if (std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc())
-                fail(quoted(where) + " holds " + quoted(text) + ", which is not a number");
-            Value v = integral(*t, n);
-            if (!primitiveType(javaType) && n >= -2147483648LL && n <= 2147483647)
-                v.type = Type::Int;
-            return v;
-        }
+            case Type::Boolean:
+                return boolean(text == "true");
+            case Type::Char:
+                if (text.starts_with('\''))
+                    return charLiteral(text);
+                return integral(Type::Char, std::atoll(text.c_str()));
+            case Type::Float:
+            case Type::Double: {
+                double d = 0;
+                if (text == "NaN")
+                    d = std::numeric_limits<double>::quiet_NaN();
+                else if (text == "Infinity" || text == "-Infinity")
+                    d = text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+                else if (std::from_chars(text.data(), text.data() + text.size(), d).ec !=
+                         std::errc())
+                    fail(quoted(where) + " holds " + quoted(text) + ", which is not a number");
+                return real(*t, d);
+            }
+            default: {
+                std::int64_t n = 0;
+                if (std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc())
+                    fail(quoted(where) + " holds " + quoted(text) + ", which is not a number");
+                Value v = integral(*t, n);
+                if (!primitiveType(javaType) && n >= -2147483648LL && n <= 2147483647)
+                    v.type = Type::Int;
+                return v;
+            }
         }
     }
 
@@ -770,9 +890,8 @@ private:
         }
         if (node.op == "length" && object->kind != HeapObject::Kind::Object)
             fail(quoted(ownerCode) + " is not an array, so it has no " + quoted("length"));
-        const Slot* field = object->kind == HeapObject::Kind::Object
-                                ? findSlot(object->slots, node.op)
-                                : nullptr;
+        const Slot* field =
+            object->kind == HeapObject::Kind::Object ? findSlot(object->slots, node.op) : nullptr;
         if (field == nullptr)
             fail(quoted(shortTypeName(object->type)) + " has no field " + quoted(node.op));
         return fromSlot(*field, code(node));
@@ -792,10 +911,13 @@ private:
             fail(quoted(ownerCode) + " is null, so " + quoted(whole) +
                  " has no value (Java would throw a NullPointerException)");
         if (owner.type == Type::String)
-            fail(quoted(ownerCode) + " is a String; its length and characters need method calls, "
-                 "which are not evaluated" + std::string(kNeverChanges));
+            fail(quoted(ownerCode) +
+                 " is a String; its length and characters need method calls, "
+                 "which are not evaluated" +
+                 std::string(kNeverChanges));
         if (owner.type != Type::Reference)
-            fail(quoted(ownerCode) + " is a " + typeName(owner.type) + ", which has no fields");
+            fail(quoted(ownerCode) + " is " + withArticle(typeName(owner.type)) +
+                 ", which has no fields");
         const HeapObject* object = findObject(memory_, owner.object);
         if (object == nullptr)
             fail(quoted(ownerCode) + " was not recorded at this step (too many objects)");
@@ -807,7 +929,7 @@ private:
         const std::string_view ownerCode = code(*node.a);
         const Value at = value(*node.b);
         if (!isIntegral(at.type) || at.type == Type::Long)
-            fail("the index " + quoted(code(*node.b)) + " is a " + typeName(at.type) +
+            fail("the index " + quoted(code(*node.b)) + " is " + withArticle(typeName(at.type)) +
                  ", not an int");
         const HeapObject* array = objectOf(owner, ownerCode, code(node));
         if (array->kind != HeapObject::Kind::Array)
@@ -830,7 +952,7 @@ private:
     Value numericOperand(const Value& v, const Node& node, std::string_view op) const {
         if (!isNumeric(v.type))
             fail(quoted(op) + " needs numbers, but " + quoted(code(node)) + " is " +
-                 (v.type == Type::Null ? std::string("null") : "a " + type(v)));
+                 (v.type == Type::Null ? std::string("null") : withArticle(type(v))));
         return v;
     }
 
@@ -838,8 +960,8 @@ private:
         const Value v = value(*node.a);
         if (node.op == "!") {
             if (v.type != Type::Boolean)
-                fail(quoted("!") + " needs true or false, but " + quoted(code(*node.a)) +
-                     " is a " + type(v));
+                fail(quoted("!") + " needs true or false, but " + quoted(code(*node.a)) + " is " +
+                     withArticle(type(v)));
             return boolean(!v.integer);
         }
         numericOperand(v, *node.a, node.op);
@@ -854,7 +976,8 @@ private:
         if (t == Type::Double || t == Type::Float)
             return real(t, -v.real);
         if (t == Type::Long)
-            return integral(t, static_cast<std::int64_t>(0ULL - static_cast<std::uint64_t>(v.integer)));
+            return integral(
+                t, static_cast<std::int64_t>(0ULL - static_cast<std::uint64_t>(v.integer)));
         return integral(t, wrapInt(-v.integer));
     }
 
@@ -902,24 +1025,28 @@ private:
     void logical(const Value& v, const Node& node, std::string_view op) const {
         if (v.type != Type::Boolean)
             fail(quoted(op) + " needs true or false on both sides, but " + quoted(code(node)) +
-                 " is a " + type(v));
+                 " is " + withArticle(type(v)));
     }
 
-    Value joined(const Value& left, const Node& leftNode, const Value& right, const Node& rightNode) const {
+    Value joined(const Value& left, const Node& leftNode, const Value& right,
+                 const Node& rightNode) const {
         const auto piece = [&](const Value& v, const Node& n) -> std::string {
             switch (v.type) {
-            case Type::String: return v.text;
-            case Type::Null: return "null";
-            case Type::Reference:
-                fail("joining " + quoted(code(n)) +
-                     " to a string calls its toString, a method call, which is not evaluated" +
-                     kNeverChanges);
-            case Type::Char: {
-                std::string out;
-                appendUtf8(out, static_cast<std::uint32_t>(v.integer));
-                return out;
-            }
-            default: return text(v);
+                case Type::String:
+                    return v.text;
+                case Type::Null:
+                    return "null";
+                case Type::Reference:
+                    fail("joining " + quoted(code(n)) +
+                         " to a string calls its toString, a method call, which is not evaluated" +
+                         kNeverChanges);
+                case Type::Char: {
+                    std::string out;
+                    appendUtf8(out, static_cast<std::uint32_t>(v.integer));
+                    return out;
+                }
+                default:
+                    return text(v);
             }
         };
         Value v;
@@ -959,34 +1086,47 @@ private:
         if (t == Type::Long) {
             const int by = static_cast<int>(right.integer & 63);
             const auto bits = static_cast<std::uint64_t>(left.integer);
-            const std::uint64_t shifted = op == "<<"    ? bits << by
-                                          : op == ">>>" ? bits >> by
-                                                        : static_cast<std::uint64_t>(left.integer >> by);
+            const std::uint64_t shifted = op == "<<" ? bits << by
+                                          : op == ">>>"
+                                              ? bits >> by
+                                              : static_cast<std::uint64_t>(left.integer >> by);
             return integral(t, static_cast<std::int64_t>(shifted));
         }
+        // Java uses the count's low five bits for an int. Worked in 64 bits, so that any other
+        // count gives a wrong value a test sees, never undefined behaviour.
         const int by = static_cast<int>(right.integer & 31);
-        const auto bits = static_cast<std::uint32_t>(wrapInt(left.integer));
-        const std::uint32_t shifted =
-            op == "<<"    ? bits << by
-            : op == ">>>" ? bits >> by
-                          : static_cast<std::uint32_t>(wrapInt(left.integer) >> by);
-        return integral(t, static_cast<std::int32_t>(shifted));
+        const std::int64_t value = wrapInt(left.integer);
+        const std::uint64_t bits = static_cast<std::uint32_t>(value);
+        const std::int64_t shifted = op == "<<"    ? static_cast<std::int64_t>(bits << by)
+                                     : op == ">>>" ? static_cast<std::int64_t>(bits >> by)
+                                                   : value >> by;
+        return integral(t, wrapInt(shifted));
     }
 
     static Value realArithmetic(Type t, double l, double r, const std::string& op) {
         if (t == Type::Float) {
             const float fl = static_cast<float>(l), fr = static_cast<float>(r);
-            if (op == "+") return real(t, fl + fr);
-            if (op == "-") return real(t, fl - fr);
-            if (op == "*") return real(t, fl * fr);
-            if (op == "/") return real(t, fl / fr);
-            if (op == "%") return real(t, std::fmod(fl, fr));
+            if (op == "+")
+                return real(t, fl + fr);
+            if (op == "-")
+                return real(t, fl - fr);
+            if (op == "*")
+                return real(t, fl * fr);
+            if (op == "/")
+                return real(t, fl / fr);
+            if (op == "%")
+                return real(t, std::fmod(fl, fr));
         } else {
-            if (op == "+") return real(t, l + r);
-            if (op == "-") return real(t, l - r);
-            if (op == "*") return real(t, l * r);
-            if (op == "/") return real(t, l / r);
-            if (op == "%") return real(t, std::fmod(l, r));
+            if (op == "+")
+                return real(t, l + r);
+            if (op == "-")
+                return real(t, l - r);
+            if (op == "*")
+                return real(t, l * r);
+            if (op == "/")
+                return real(t, l / r);
+            if (op == "%")
+                return real(t, std::fmod(l, r));
         }
         fail(quoted(op) + " needs whole numbers");
     }
@@ -1008,9 +1148,11 @@ private:
             result = static_cast<std::int64_t>(ul * ur);
         } else if (op == "/" || op == "%") {
             if (r == 0)
-                fail(quoted(code(node)) + " divides by zero (Java would throw an "
+                fail(quoted(code(node)) +
+                     " divides by zero (Java would throw an "
                      "ArithmeticException)");
-            const std::int64_t most = isLong ? std::numeric_limits<std::int64_t>::min() : -2147483648LL;
+            const std::int64_t most =
+                isLong ? std::numeric_limits<std::int64_t>::min() : -2147483648LL;
             // The one quotient that does not fit wraps, as Java's does.
             if (l == most && r == -1)
                 result = op == "/" ? most : 0;
@@ -1028,16 +1170,19 @@ private:
 
     std::string_view source_;
     const MemorySnapshot& memory_;
+    /// The row of the call stack the watch is worked out in.
+    std::size_t frame_;
 };
 
 }  // namespace
 
-WatchResult evaluateWatch(std::string_view expression, const MemorySnapshot& memory) {
+WatchResult evaluateWatch(std::string_view expression, const MemorySnapshot& memory,
+                          std::size_t frame) {
     WatchResult result;
     try {
         Parser parser(expression);
         const std::unique_ptr<Node> tree = parser.whole();
-        Evaluator evaluator(expression, memory);
+        Evaluator evaluator(expression, memory, frame);
         const Value v = evaluator.value(*tree);
         result.ok = true;
         result.text = evaluator.text(v);
@@ -1049,6 +1194,26 @@ WatchResult evaluateWatch(std::string_view expression, const MemorySnapshot& mem
 }
 
 std::string watchTextOfPath(const std::vector<std::string>& names) {
+    // A map's entry is named by its key ("Ada" in quotes, 3), which no watch can reach.
+    const auto reachable = [](const std::string& name) {
+        if (name.starts_with("["))
+            return true;
+        if (name == "null" || name == "true" || name == "false")
+            return false;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t dot = std::min(name.find('.', start), name.size());
+            if (dot == start || !nameStart(name[start]) ||
+                !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+                             name.begin() + static_cast<std::ptrdiff_t>(dot), namePart))
+                return false;
+            if (dot == name.size())
+                return true;
+            start = dot + 1;
+        }
+    };
+    if (!std::all_of(names.begin(), names.end(), reachable))
+        return {};
     std::string text;
     for (const std::string& name : names) {
         if (!text.empty() && !name.starts_with("["))

@@ -125,6 +125,18 @@ TEST(DebugValues, valuesReadAsAStudentWritesThem) {
           v(1, "[1]", "java.lang.Integer", "prim", "8"),
           v(1, "[2]", "java.lang.Integer", "prim", "9")},
          "ArrayList size 3 [7, 8, 9]"},
+        {"map by its entries",
+         {v(0, "m", "java.util.HashMap", "map", "", 2), v(1, "0", "java.lang.Integer", "prim", "0"),
+          v(1, "1", "java.lang.Integer", "prim", "10")},
+         "HashMap size 2 {0: 0, 1: 10}"},
+        {"map with string keys, some not sent",
+         {v(0, "m", "java.util.TreeMap", "map", "", 3),
+          v(1, "\"Ada\"", "java.lang.String", "string", "x")},
+         "TreeMap size 3 {\"Ada\": \"x\", \u2026}"},
+        {"set by its elements",
+         {v(0, "s", "java.util.HashSet", "list", "", 1),
+          v(1, "[0]", "java.lang.String", "string", "s")},
+         "HashSet size 1 [\"s\"]"},
         {"object",
          {v(0, "p", "geo.Point", "object", "", 2), v(1, "x", "int", "prim", "1"),
           v(1, "y", "int", "prim", "2")},
@@ -327,9 +339,13 @@ TEST(DebugValues, rowsThatCanOpen) {
     };
     const Case cases[] = {
         {"an object with its fields",
-         {v(0, "p", "Point", "object", "", 1), v(1, "x", "int", "prim", "1")}, true},
+         {v(0, "p", "Point", "object", "", 1), v(1, "x", "int", "prim", "1")},
+         true},
         {"an object beyond the depth", {v(0, "n", "Node", "cut", "", 2, 41)}, true},
-        {"an object a look back kept without its fields", {v(0, "n", "Node", "object", "", 2)},
+        {"a map whose entries were not sent", {v(0, "m", "java.util.HashMap", "map", "", 2)}, true},
+        {"an empty map", {v(0, "m", "java.util.HashMap", "map", "", 0)}, false},
+        {"an object a look back kept without its fields",
+         {v(0, "n", "Node", "object", "", 2)},
          true},
         {"an array whose elements were not sent", {v(0, "a", "int[]", "array", "", 7)}, true},
         {"an empty array", {v(0, "a", "int[]", "array", "", 0)}, false},
@@ -346,12 +362,12 @@ TEST(DebugValues, rowsThatCanOpen) {
 }
 
 TEST(DebugValues, openedRowsStayOpenWhileTheyAreThere) {
-    const ValueTree tree = buildValueTree({
-        v(0, "a", "int[]", "array", "", 2), v(1, "[0]", "int", "prim", "5"),
-        v(1, "[1]", "int", "prim", "6"), v(0, "p", "Line", "object", "", 1),
-        v(1, "from", "Point", "object", "", 1), v(2, "x", "int", "prim", "0"),
-        v(0, "head", "Node", "object", "", 1), v(1, "next", "Node", "cut", "", 2, 41),
-        v(0, "none", "int[]", "null")});
+    const ValueTree tree =
+        buildValueTree({v(0, "a", "int[]", "array", "", 2), v(1, "[0]", "int", "prim", "5"),
+                        v(1, "[1]", "int", "prim", "6"), v(0, "p", "Line", "object", "", 1),
+                        v(1, "from", "Point", "object", "", 1), v(2, "x", "int", "prim", "0"),
+                        v(0, "head", "Node", "object", "", 1),
+                        v(1, "next", "Node", "cut", "", 2, 41), v(0, "none", "int[]", "null")});
     struct Case {
         const char* what;
         std::set<NamePath> open;
@@ -366,17 +382,15 @@ TEST(DebugValues, openedRowsStayOpenWhileTheyAreThere) {
         {"rows opened inside an object still to be fetched wait for it",
          {{"head"}, {"head", "next"}, {"head", "next", "next"}, {"head", "next", "value"}},
          {{"head"}, {"head", "next"}, {"head", "next", "next"}, {"head", "next", "value"}}},
-        {"but not when it is closed",
-         {{"head"}, {"head", "next", "next"}},
-         {{"head"}}},
+        {"but not when it is closed", {{"head"}, {"head", "next", "next"}}, {{"head"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rowsToReopen(c.open, tree), c.kept) << c.what;
 
     // Fetched insides lie under the row that was opened.
-    const ValueTree insides = buildValueTree(
-        {v(0, "value", "int", "prim", "4"), v(0, "next", "Node", "object", "", 1),
-         v(1, "value", "int", "prim", "5")});
+    const ValueTree insides =
+        buildValueTree({v(0, "value", "int", "prim", "4"), v(0, "next", "Node", "object", "", 1),
+                        v(1, "value", "int", "prim", "5")});
     const std::set<NamePath> open = {{"head", "next"}, {"head", "next", "next"}, {"a"}};
     EXPECT_EQ(rowsToReopen(open, insides, {"head", "next"}),
               (std::set<NamePath>{{"head", "next", "next"}}));

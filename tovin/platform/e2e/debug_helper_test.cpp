@@ -140,6 +140,11 @@ public class Library {
         Object plain = new Object();
         HashMap<String, Integer> map = new HashMap<>();
         map.put("a", 1);
+        TreeMap<Integer, Integer> tree = new TreeMap<>();
+        tree.put(1, 10);
+        tree.put(0, 0);
+        LinkedHashMap<Integer, Integer> linked = new LinkedHashMap<>(tree);
+        HashSet<String> set = new HashSet<>(List.of("s"));
         ArrayList<String> list = new ArrayList<>(List.of("x"));
         Node head = new Node(1, new Node(2, new Node(3, new Node(4, new Node(5, null)))));
         int first = in.nextInt(); // @look
@@ -478,7 +483,10 @@ TEST_F(DebugHelperTest, libraryObjectsShowTheirValueAndTheStudentsTheirFields) {
         {"built", "value", "abc", 1},
         {"random", "value", "java.util.Random@", 1},
         {"plain", "value", "java.lang.Object@", 1},
-        {"map", "object", "", 0},
+        {"map", "map", "", 2},
+        {"tree", "map", "", 3},
+        {"linked", "map", "", 3},
+        {"set", "list", "", 2},
         {"list", "list", "", 2},
         {"head", "object", "", 0},
         {"Library.count", "prim", "3", 1},
@@ -493,9 +501,21 @@ TEST_F(DebugHelperTest, libraryObjectsShowTheirValueAndTheStudentsTheirFields) {
         if (c.lines > 0)
             EXPECT_EQ(lines.size(), c.lines);
         else
-            EXPECT_GT(lines.size(), 2u) << "a map and the student's object keep their fields";
+            EXPECT_GT(lines.size(), 2u) << "the student's object keeps its fields";
     }
-    EXPECT_EQ(stop.var("value", 1)->value, "1");
+    // Maps and sets by their entries, never their insides (table, modCount, threshold...).
+    const auto entries = [&](const char* name) {
+        std::vector<std::string> seen;
+        for (const debug::VarLine& line : linesOf(stop, name))
+            if (line.depth == 1)
+                seen.push_back(line.name + ": " + line.value);
+        return seen;
+    };
+    EXPECT_EQ(entries("map"), std::vector<std::string>{"\"a\": 1"});
+    EXPECT_EQ(entries("tree"), (std::vector<std::string>{"0: 0", "1: 10"}));
+    EXPECT_EQ(entries("linked"), (std::vector<std::string>{"0: 0", "1: 10"}));
+    EXPECT_EQ(entries("set"), std::vector<std::string>{"[0]: s"});
+    EXPECT_EQ(linesOf(stop, "tree")[0].children, 2);
 }
 
 TEST_F(DebugHelperTest, anObjectBeyondTheDepthIsOpenedFromThePausedProgram) {

@@ -37,6 +37,7 @@ const QByteArray kAlias = R"(public class Alias {
     static Node make(int value) { return new Node(value); }
     static void touch(Node node) { node.value++; }
     static String name(Node node) { return "node " + node.value; }
+    static void report(Node node) { String said = name(node); }
     public static void main(String[] args) {
         int[] marks = {50, 60, 67};
         int[] same = marks;
@@ -46,6 +47,7 @@ const QByteArray kAlias = R"(public class Alias {
         touch(head); // @touch
         Node made = make(5); // @make
         System.out.println(name(made) + avg); // @print
+        report(made); // @report
         System.out.println(made.value); // @last
     }
 }
@@ -206,6 +208,12 @@ TEST_F(DebugMemoryTest, aStepOverOfACallSaysWhatItReturnedAndAVoidCallSaysNothin
     EXPECT_EQ(afterPrint.memory.returned->method, "name");
     EXPECT_EQ(afterPrint.memory.returned->value.kind, SlotValue::Kind::Text);
     EXPECT_EQ(afterPrint.memory.returned->value.text, "node 5");
+
+    // report is void: what name returned inside it is not the line's.
+    const StopSeen afterReport = stopAfter("over");
+    EXPECT_EQ(afterReport.stopped.line, lineWith(kAlias, "@last"));
+    EXPECT_FALSE(afterReport.memory.returned)
+        << afterReport.memory.returned->method << " returned inside the line's call";
 }
 
 TEST_F(DebugMemoryTest, aStepOutSaysWhatTheMethodReturned) {

@@ -36,6 +36,8 @@ namespace {
 constexpr int kPaneWidth = 340;
 /// The most of the window's width the pane takes when the window cannot grow.
 constexpr double kMostPaneShare = 0.3;
+/// The same for a width the student chose: the editor keeps half.
+constexpr double kMostKeptShare = 0.5;
 
 QPushButton* button(const char* caption, const char* name, const char* hint, QWidget* parent) {
     auto* made = new QPushButton(caption, parent);
@@ -193,14 +195,22 @@ void DebugPane::openBeside(QMainWindow& window) {
 }
 
 void DebugPane::openBeside(QMainWindow& window, const QRect& room) {
-    int wanted = std::max(minimumSizeHint().width(), kPaneWidth);
+    // The width the student left the pane at, else room for a name, a value and a type.
+    bool known = false;
+    const int kept = tovin::readPreferenceText(kPaneWidthKey).toInt(&known);
+    int wanted = std::max(minimumSizeHint().width(), known && kept > 0 ? kept : kPaneWidth);
+    // A width kept from a wider screen leaves the editor half of this one.
+    if (!room.isEmpty())
+        wanted = std::max(minimumSizeHint().width(), std::min(wanted, room.width() / 2));
     if (isHidden()) {
         // The window grows by the pane where the screen has room, so the editor keeps the
-        // width it had; otherwise the pane takes a part of the window and no more.
+        // width it had; otherwise the pane takes a part of the window and no more (up to half
+        // of it for the width the student chose).
         const int grow = growWindow(window, wanted, room);
+        const double share = known && kept > 0 ? kMostKeptShare : kMostPaneShare;
         if (grow < wanted)
             wanted = std::max(minimumSizeHint().width(),
-                              std::min(wanted, static_cast<int>(window.width() * kMostPaneShare)));
+                              std::min(wanted, static_cast<int>(window.width() * share)));
     }
     show();
     window.resizeDocks({this}, {wanted}, Qt::Horizontal);
@@ -227,6 +237,8 @@ int DebugPane::growWindow(QMainWindow& window, int wanted, const QRect& room) {
 }
 
 void DebugPane::closeAfterSession(QMainWindow& window) {
+    if (isVisible())
+        tovin::writePreferenceText(kPaneWidthKey, QString::number(width()));
     if (keepsOpen())
         return;
     hide();
@@ -245,8 +257,8 @@ void DebugPane::showNotDebugging() {
     showStatus(qs(kNotDebugging));
     showReturned({});
     // Watches last for the session; the next one starts with none.
-    watchesByFile_.clear();
-    watchFile_.clear();
+    watchList_.clear();
+    watchFrame_ = 0;
     shownMemory_.reset();
     memoryBefore_.reset();
     memory->clear();

@@ -39,6 +39,8 @@ public:
     static constexpr int kInsidesRole = Qt::UserRole + 2;
     /// The preferences key of "keep this pane open after debugging".
     static constexpr const char* kKeepOpenKey = "debug/keepPaneOpen";
+    /// The preferences key of the pane's width, as the student last left it after a session.
+    static constexpr const char* kPaneWidthKey = "debug/paneWidth";
     /// The preferences key of "draw strings as objects" in the Memory view.
     static constexpr const char* kStringsAsObjectsKey = "debug/stringsAsObjects";
     /// The key that shows the Memory view as text (and, pressed again, as the picture).
@@ -51,8 +53,9 @@ public:
     void openBeside(QMainWindow& window);
     /// The same within room, the part of the screen a window may take.
     void openBeside(QMainWindow& window, const QRect& room);
-    /// After a session: hides the pane, unless the student keeps it, and gives the window back
-    /// the width it had before openBeside grew it.
+    /// After a session: keeps the pane's width for the next one (in this Tovin and the next),
+    /// hides the pane, unless the student keeps it, and gives the window back the width it
+    /// had before openBeside grew it.
     void closeAfterSession(QMainWindow& window);
     /// Empty panes and "Not debugging"; the rows the student opened are forgotten.
     void showNotDebugging();
@@ -81,12 +84,17 @@ public:
     /// worked out over it; previous is the step before (for what changed), steps and index
     /// (now's place among them) answer "where did this come from".
     void showMemory(const tovin::debug::MemorySnapshot& now,
-                    const tovin::debug::MemorySnapshot* previous,
-                    tovin::debug::StepList steps = {}, std::size_t index = 0);
-    /// Adds a watch for the file of the step shown, unless it is there already.
+                    const tovin::debug::MemorySnapshot* previous, tovin::debug::StepList steps = {},
+                    std::size_t index = 0);
+    /// Adds a watch, unless it is there already; the watches last for the session, in every
+    /// file the program goes through.
     void addWatch(const QString& expression);
-    /// The watches of the file of the step shown.
     QStringList watchList() const;
+    /// The row of the call stack the watches are worked out in from the next showMemory on
+    /// (0, the innermost, until told otherwise).
+    void setWatchFrame(std::size_t frame);
+    /// The same at once: the student chose another frame of the stop shown.
+    void showWatchesInFrame(std::size_t frame);
 
     QTreeWidget* variables = nullptr;
     QListWidget* callStack = nullptr;
@@ -163,8 +171,8 @@ private:
     /// ends or the program runs on), which the watches and the text are worked out over.
     std::optional<tovin::debug::MemorySnapshot> shownMemory_;
     std::optional<tovin::debug::MemorySnapshot> memoryBefore_;
-    /// The watches, by the file of the step they were added at, for the session.
-    std::map<std::string, QStringList> watchesByFile_;
-    /// The file of the step shown: the key into watchesByFile_.
-    std::string watchFile_;
+    /// The watches, for the session.
+    QStringList watchList_;
+    /// The row of the call stack the watches are worked out in.
+    std::size_t watchFrame_ = 0;
 };

@@ -65,11 +65,6 @@ void DebugPane::showMemory(const MemorySnapshot& now, const MemorySnapshot* prev
         memoryBefore_ = *previous;
     else
         memoryBefore_.reset();
-    const std::string file = now.frames.empty() ? std::string() : now.frames.front().file;
-    // Watches added before the first stop belong to the file the program stops in.
-    if (watchFile_.empty() && !file.empty() && watchesByFile_.contains(std::string()))
-        watchesByFile_[file] += watchesByFile_.extract(std::string()).mapped();
-    watchFile_ = file;
     refreshWatches();
     refreshMemoryText();
 }

@@ -21,6 +21,8 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 3;
 /// Item data role of the one row under an opened row that stands for insides not yet there.
 constexpr int kPlaceholderRole = Qt::UserRole + 4;
+/// Item data role of a row whose insides were not sent: the kind they have (list, map...).
+constexpr int kInsidesKindRole = Qt::UserRole + 5;
 
 QStringList pathText(const NamePath& path) {
     QStringList names;
@@ -74,9 +76,12 @@ void DebugPane::showInsides(std::int64_t ref, const ValueTree& insides) {
         // Its preview now shows what came, as a row sent whole does.
         const std::string type = item->text(2).toStdString();
         const bool array = type.find("[]") != std::string::npos;
-        const ValueNode whole{VarLine{0, "", type, array ? "array" : "object", "", 0,
-                                      static_cast<std::int64_t>(insides.roots.size())},
-                              insides.roots};
+        std::string kind = item->data(0, kInsidesKindRole).toString().toStdString();
+        if (kind.empty())
+            kind = array ? "array" : "object";
+        const ValueNode whole{
+            VarLine{0, "", type, kind, "", 0, static_cast<std::int64_t>(insides.roots.size())},
+            insides.roots};
         item->setText(1, qs(valueText(whole)));
         item->setToolTip(1, item->text(1));
         openRows(rowsToReopen(openRows_[shownKey_], insides, path), item);
@@ -130,6 +135,8 @@ QTreeWidgetItem* DebugPane::addNode(const ValueNode& node, NamePath path,
     item->setData(0, kPathRole, pathText(path));
     if (node.children.empty() && canOpen(node)) {
         item->setData(0, kInsidesRole, QVariant::fromValue<qlonglong>(node.var.ref));
+        if (node.var.kind == "cut")
+            item->setData(0, kInsidesKindRole, qs(node.var.value));
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     if (changed.contains(path)) {
@@ -157,10 +164,12 @@ void DebugPane::showVariablesMenu(const QPoint& point) {
         return;
     const NamePath path = pathOf(item);
     const QString expression = qs(watchTextOfPath(path));
+    if (expression.isEmpty())
+        return;
     auto* menu = new QMenu(variables);
     menu->setObjectName("debugVariablesMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction("Watch `" + expression + "`"), &QAction::triggered, this,
+    connect(menu->addAction("Watch " + expression), &QAction::triggered, this,
             [this, expression] { addWatch(expression); });
     menu->popup(variables->viewport()->mapToGlobal(point));
 }

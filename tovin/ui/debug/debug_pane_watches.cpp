@@ -61,26 +61,39 @@ void DebugPane::addWatch(const QString& expression) {
     const QString text = expression.trimmed();
     if (text.isEmpty())
         return;
-    QStringList& list = watchesByFile_[watchFile_];
-    if (!list.contains(text))
-        list << text;
+    if (!watchList_.contains(text))
+        watchList_ << text;
     refreshWatches();
 }
 
 QStringList DebugPane::watchList() const {
-    const auto found = watchesByFile_.find(watchFile_);
-    return found == watchesByFile_.end() ? QStringList() : found->second;
+    return watchList_;
 }
 
 void DebugPane::removeWatch(int row) {
-    QStringList& list = watchesByFile_[watchFile_];
-    if (row >= 0 && row < list.size())
-        list.removeAt(row);
+    if (row >= 0 && row < watchList_.size())
+        watchList_.removeAt(row);
+    refreshWatches();
+}
+
+void DebugPane::setWatchFrame(std::size_t frame) {
+    watchFrame_ = frame;
+}
+
+void DebugPane::showWatchesInFrame(std::size_t frame) {
+    setWatchFrame(frame);
     refreshWatches();
 }
 
 void DebugPane::refreshWatches() {
-    const QStringList list = watchList();
+    const QStringList& list = watchList_;
+    // The same frame in the step before, counted from main: the frames above it may differ.
+    std::optional<std::size_t> frameBefore;
+    if (shownMemory_ && memoryBefore_ && watchFrame_ < shownMemory_->frames.size()) {
+        const std::size_t fromMain = shownMemory_->frames.size() - watchFrame_;
+        if (fromMain <= memoryBefore_->frames.size())
+            frameBefore = memoryBefore_->frames.size() - fromMain;
+    }
     const int current = watches->currentIndex().row();
     watches->clear();
     QFont bold = watches->font();
@@ -94,12 +107,12 @@ void DebugPane::refreshWatches() {
             item->setToolTip(1, "Worked out when the program stops");
         } else {
             const std::string code = expression.toStdString();
-            const WatchResult result = evaluateWatch(code, *shownMemory_);
+            const WatchResult result = evaluateWatch(code, *shownMemory_, watchFrame_);
             item->setText(1, qs(result.ok ? result.text : result.error));
             item->setToolTip(1, item->text(1));
             if (!result.ok) {
                 item->setFont(1, italic);
-            } else if (memoryBefore_ && evaluateWatch(code, *memoryBefore_) != result) {
+            } else if (frameBefore && evaluateWatch(code, *memoryBefore_, *frameBefore) != result) {
                 // Changed by the last step: bold and the link colour, as in the Variables.
                 item->setData(0, kChangedRole, true);
                 for (int column = 0; column < 2; ++column) {

@@ -257,6 +257,10 @@ void DebugSession::runProgram(int port) {
     sessionFolder_ = folderPart(state.javaFileName, kFlavour);
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
+    // The session before may have ended with its program: this one's program has not, and
+    // its dots must reach the helper before the start.
+    programEnded_ = false;
+    strangerTurnedAway_ = false;
     toldBreakpoints_.clear();
     syncBreakpoints();
     const bool noBreakpoints =
@@ -266,8 +270,6 @@ void DebugSession::runProgram(int port) {
     makeFolderCurrent(plan->workingDir);
     writeDebugBatch(plan.value(), kFlavour);
     active_ = true;
-    programEnded_ = false;
-    strangerTurnedAway_ = false;
     breakpointNotes_.clear();
     noteBefore_.clear();
     history_ = StepHistory();

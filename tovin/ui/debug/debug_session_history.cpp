@@ -32,6 +32,7 @@ void DebugSession::showStep(std::size_t index) {
     pane_->showVariables(latest ? lastValues_ : step.stop.values, changed,
                          openRowsKey(step.stop.frames, static_cast<std::size_t>(named)));
     pane_->showFrames(latest ? latestFrames_ : step.stop.frames, named);
+    pane_->setWatchFrame(static_cast<std::size_t>(named));
     showMemory(latest ? latestMemory_ : step.stop.memory, index,
                before ? &before->stop.memory : nullptr);
     const auto newest = history_.ordinalAt(history_.size() - 1);

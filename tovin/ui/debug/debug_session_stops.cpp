@@ -105,6 +105,8 @@ void DebugSession::showStop(const StopRead& read) {
     const std::optional<RecordedStep> before =
         history_.size() > 1 ? std::optional(history_.recordedAt(history_.size() - 2))
                             : std::nullopt;
+    // The watches are worked out in the frame whose variables are shown.
+    pane_->setWatchFrame(static_cast<std::size_t>(chosenFrame_));
     showMemory(latestMemory_, history_.size() - 1, before ? &before->memory : nullptr);
     const bool thrown = stop.reason == "exception" && read.exception;
     latestStatus_ = stopStatusText({stop.reason, stop.file, stop.line, stop.className, stop.method},
@@ -145,6 +147,7 @@ void DebugSession::chooseFrame(int index) {
         return;
     showLineOf(frame.file, frame.line);
     chosenFrame_ = index;
+    pane_->showWatchesInFrame(static_cast<std::size_t>(index));
     reader_.expectFrameVariables();
     helper_->send(frameCommand(frame.index));
 }

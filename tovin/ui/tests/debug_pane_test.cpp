@@ -3,6 +3,8 @@
 // stop, a row beyond the recorded depth asks for its insides (or says it was not recorded),
 // the switch that keeps the pane is remembered, and at the window's default size the pane
 // leaves the editor the width of a program's lines.
+#include "debug_pane.h"
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMainWindow>
@@ -16,12 +18,11 @@
 #include <QTreeWidget>
 
 #include "code_editor.h"
-#include "debug_pane.h"
 #include "debug_pane_fixture.h"
-#include "tree_rows.h"
 #include "debug_session.h"
 #include "debug_texts.h"
 #include "main_window_fixture.h"
+#include "tree_rows.h"
 #include "user_preferences.h"
 
 using namespace tovin::debug;
@@ -64,16 +65,17 @@ TEST_F(DebugPaneTest, aClickInTheGrooveGoesToTheStepClicked) {
     ASSERT_FALSE(chosen.isEmpty());
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(chosen.last()[0].toInt(), 0);
-    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+    QTest::mouseClick(slider, Qt::LeftButton, {},
+                      QPoint(slider->width() / 2, slider->height() / 2));
     EXPECT_GE(slider->value(), 3);
     EXPECT_LE(slider->value(), 6);
 }
 
 TEST_F(DebugPaneTest, openedRowsStayOpenFromStopToStopWhileTheyAreThere) {
     const auto stop = [](const char* first) {
-        return buildValueTree({v(0, "a", "int[]", "array", "", 2), v(1, "[0]", "int", "prim", first),
-                               v(1, "[1]", "int", "prim", "6"), v(0, "p", "Point", "object", "", 1),
-                               v(1, "x", "int", "prim", "0")});
+        return buildValueTree({v(0, "a", "int[]", "array", "", 2),
+                               v(1, "[0]", "int", "prim", first), v(1, "[1]", "int", "prim", "6"),
+                               v(0, "p", "Point", "object", "", 1), v(1, "x", "int", "prim", "0")});
     };
     pane->showVariables(stop("5"), {}, "Main.main#1");
     rowAt(pane->variables, {"a"})->setExpanded(true);
@@ -100,9 +102,9 @@ TEST_F(DebugPaneTest, openedRowsStayOpenFromStopToStopWhileTheyAreThere) {
 
 TEST_F(DebugPaneTest, aRowBeyondTheDepthAsksForItsInsidesAndStaysOpenAtTheNextStop) {
     QSignalSpy wanted(pane, &DebugPane::insidesWanted);
-    const ValueTree list = buildValueTree({v(0, "head", "Node", "object", "", 2),
-                                           v(1, "value", "int", "prim", "1"),
-                                           v(1, "next", "Node", "cut", "", 2, 41)});
+    const ValueTree list =
+        buildValueTree({v(0, "head", "Node", "object", "", 2), v(1, "value", "int", "prim", "1"),
+                        v(1, "next", "Node", "cut", "", 2, 41)});
     pane->showVariables(list, {}, "Main.main#1");
     QTreeWidgetItem* next = rowAt(pane->variables, {"head", "next"});
     ASSERT_NE(next, nullptr);
@@ -114,9 +116,9 @@ TEST_F(DebugPaneTest, aRowBeyondTheDepthAsksForItsInsidesAndStaysOpenAtTheNextSt
     ASSERT_EQ(next->childCount(), 1);
     EXPECT_EQ(next->child(0)->text(0), QString::fromStdString(std::string(kOpening)));
 
-    const ValueTree insides = buildValueTree({v(0, "value", "int", "prim", "4"),
-                                              v(0, "next", "Node", "object", "", 1),
-                                              v(1, "value", "int", "prim", "5")});
+    const ValueTree insides =
+        buildValueTree({v(0, "value", "int", "prim", "4"), v(0, "next", "Node", "object", "", 1),
+                        v(1, "value", "int", "prim", "5")});
     pane->showInsides(41, insides);
     ASSERT_NE(rowAt(pane->variables, {"head", "next", "next", "value"}), nullptr);
     EXPECT_EQ(rowAt(pane->variables, {"head", "next", "value"})->text(1), "4");
@@ -132,10 +134,10 @@ TEST_F(DebugPaneTest, aRowBeyondTheDepthAsksForItsInsidesAndStaysOpenAtTheNextSt
     EXPECT_TRUE(rowAt(pane->variables, {"head", "next", "next"})->isExpanded());
 
     // A step looked back at has no object to ask for: the row says so.
-    pane->showVariables(buildValueTree({v(0, "head", "Node", "object", "", 2),
-                                        v(1, "value", "int", "prim", "1"),
-                                        v(1, "next", "Node", "object", "", 2)}),
-                        {}, "Main.main#1");
+    pane->showVariables(
+        buildValueTree({v(0, "head", "Node", "object", "", 2), v(1, "value", "int", "prim", "1"),
+                        v(1, "next", "Node", "object", "", 2)}),
+        {}, "Main.main#1");
     EXPECT_EQ(wanted.count(), 2);
     QTreeWidgetItem* kept = rowAt(pane->variables, {"head", "next"});
     ASSERT_EQ(kept->childCount(), 1);
@@ -186,8 +188,8 @@ TEST_F(DebugPaneInTheWindow, onAScreenWithRoomTheWindowGrowsByThePaneAndTheCodeS
     EXPECT_FALSE(pane.isHidden());
     EXPECT_GT(form->width(), before.width());
     EXPECT_LE(form->width(), 1280);
-    EXPECT_EQ(sidewaysScroll(), 0) << "editor " << form->EditWin->viewport()->width()
-                                   << " px, pane " << pane.width() << " px";
+    EXPECT_EQ(sidewaysScroll(), 0)
+        << "editor " << form->EditWin->viewport()->width() << " px, pane " << pane.width() << " px";
     pane.closeAfterSession(*form);
     EXPECT_TRUE(pane.isHidden());
     EXPECT_EQ(form->size(), before) << "the window is given its width back";
@@ -216,6 +218,41 @@ TEST_F(DebugPaneInTheWindow, aPaneTheStudentKeepsStaysAfterTheSession) {
     pane.closeAfterSession(*form);
     EXPECT_FALSE(pane.isHidden());
     EXPECT_EQ(form->width(), wide);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+}
+
+TEST_F(DebugPaneInTheWindow, thePanesWidthIsKeptForTheNextSessionAndTheNextTovin) {
+    QTemporaryDir config;
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    startWithAWideProgram();
+    DebugPane& pane = form->debugger().pane();
+    const QRect room(0, 0, 1280, 1024);
+    pane.openBeside(*form, room);
+    QCoreApplication::processEvents();
+    const int first = pane.width();
+    // The student drags the pane wider.
+    form->resizeDocks({&pane}, {first + 120}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    const int chosen = pane.width();
+    ASSERT_GT(chosen, first + 60);
+    pane.closeAfterSession(*form);
+    pane.openBeside(*form, room);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(pane.width(), chosen, 4) << "the next session";
+    pane.closeAfterSession(*form);
+    // Another Tovin reads the same preferences.
+    QMainWindow other;
+    other.setCentralWidget(new QPlainTextEdit(&other));
+    other.resize(900, 600);
+    auto* again = new DebugPane(&other);
+    other.addDockWidget(Qt::RightDockWidgetArea, again);
+    again->hide();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    again->openBeside(other, room);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(again->width(), chosen, 4) << "the next Tovin";
     qputenv("XDG_CONFIG_HOME", previousConfig);
 }
 

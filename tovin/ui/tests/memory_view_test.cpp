@@ -167,7 +167,7 @@ TEST_F(MemoryViewTest, lookingBackDrawsTheOldValuesInTheSamePlaces) {
     EXPECT_EQ(menu->actions().front()->text(), "Last changed at step 5, line 10 in `main`");
 }
 
-TEST_F(MemoryViewTest, aWatchFollowsTheStepsAndItsFile) {
+TEST_F(MemoryViewTest, aWatchFollowsTheStepsAcrossFiles) {
     const std::vector<RecordedStep> steps = loop(4);
     show(steps, 0);
     pane->watchEntry->setText("a[i] + i");
@@ -179,17 +179,18 @@ TEST_F(MemoryViewTest, aWatchFollowsTheStepsAndItsFile) {
         return item ? item->text(1).toStdString() : "(no row " + std::to_string(row) + ")";
     };
     EXPECT_EQ(value(0), "0");
-    EXPECT_EQ(value(1), "`total` is not defined here");
+    EXPECT_EQ(value(1), "total is not defined here");
     show(steps, 2);
     EXPECT_EQ(value(0), "22");
     ASSERT_EQ(pane->watches->topLevelItemCount(), 2);
     EXPECT_TRUE(pane->watches->topLevelItem(0)->data(0, DebugPane::kChangedRole).toBool());
     show(steps, 1);
     EXPECT_EQ(value(0), "11") << "looking back works the watch out at the step shown";
-    // Another file has watches of its own; back in the first, its watches are there again.
+    // A step in another file keeps the watches, each worked out there.
     const std::vector<RecordedStep> other = {loopStep(9, 0, "Other.java")};
     show(other, 0);
-    EXPECT_EQ(pane->watches->topLevelItemCount(), 0);
+    EXPECT_EQ(pane->watchList(), (QStringList{"a[i] + i", "total"}));
+    EXPECT_EQ(value(1), "total is not defined here");
     show(steps, 3);
     EXPECT_EQ(pane->watchList(), (QStringList{"a[i] + i", "total"}));
     EXPECT_EQ(value(0), "33");
@@ -214,7 +215,7 @@ TEST_F(MemoryViewTest, watchOnAVariablesMenuWatchesItsPlace) {
     auto* menu = pane->variables->findChild<QMenu*>("debugVariablesMenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions().front()->text(), "Watch `p.next.value`");
+    EXPECT_EQ(menu->actions().front()->text(), "Watch p.next.value");
     menu->actions().front()->trigger();
     EXPECT_EQ(pane->watchList(), (QStringList{"p.next.value"}));
     menu->close();

@@ -44,7 +44,7 @@ final class Memory {
     static final int MAX_FIELDS = 100;
     static final int MAX_TEXT = 200;
     /** A map's key names its slot: a short text. */
-    static final int MAX_KEY = 60;
+    static final int MAX_KEY = Values.MAX_KEY;
     /** Threads that read the objects of one level at once. */
     static final int READERS = 6;
 
@@ -289,23 +289,8 @@ final class Memory {
         }
     }
 
-    /** A map's key as Java writes it: "Ada" in quotes, 3, an enum's constant, or its toString. */
     private String keyText(Value key) {
-        if (key == null) {
-            return "null";
-        }
-        if (key instanceof PrimitiveValue) {
-            return Values.text((PrimitiveValue) key);
-        }
-        ObjectReference object = (ObjectReference) key;
-        if (object instanceof StringReference) {
-            return "\"" + Values.cut(((StringReference) object).value(), MAX_KEY) + "\"";
-        }
-        PrimitiveValue boxed = Values.unboxed(object);
-        if (boxed != null) {
-            return Values.text(boxed);
-        }
-        return Values.cut(values.toStringOf(object), MAX_KEY);
+        return values.keyText(key, MAX_KEY);
     }
 
     /** The fields of one of the student's objects (those the student declared). */

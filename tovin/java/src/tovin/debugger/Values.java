@@ -27,8 +27,9 @@ import java.util.Set;
 
 /**
  * Sends a value as "var" lines, parents before children: primitives and boxed numbers as
- * prim, strings cut to a readable length, arrays and the lists we can read element by
- * element, the student's objects and the Java system's collections and maps field by field,
+ * prim, strings cut to a readable length, arrays and the lists and sets we can read element by
+ * element, the maps we can read entry by entry (each named by its key), the student's objects
+ * and the Java system's other collections and maps field by field,
  * and any other object of the Java system by its toString (kind value), since its fields are
  * the library's business, not the student's. Bounds keep a stop's message small: a depth below
  * which composites are sent as cut, a number of children per node, and the length of a string.
@@ -38,6 +39,8 @@ final class Values {
     static final int DEPTH_BOUND = 3;
     static final int MAX_CHILDREN = 100;
     static final int MAX_STRING = 1000;
+    /** The characters of a map's key that name its entry. */
+    static final int MAX_KEY = 60;
 
     private static final Set<String> BOXES = Set.of(
             "java.lang.Integer", "java.lang.Long", "java.lang.Short", "java.lang.Byte",
@@ -146,7 +149,7 @@ final class Values {
         Composite composite = composite(object);
         if (depth >= DEPTH_BOUND && composite.count > 0) {
             leftOut.put(ref, object);
-            line(depth, name, type, "cut", "", ref, composite.count);
+            line(depth, name, type, "cut", composite.kind, ref, composite.count);
             return;
         }
         line(depth, name, type, composite.kind, "", ref, composite.count);
@@ -183,6 +186,28 @@ final class Values {
             }
         }
         return true;
+    }
+
+    /**
+     * A map's key as Java writes it, cut to most characters: "Ada" in quotes, 3, an enum's
+     * constant, or its toString.
+     */
+    String keyText(Value key, int most) {
+        if (key == null) {
+            return "null";
+        }
+        if (key instanceof PrimitiveValue) {
+            return text((PrimitiveValue) key);
+        }
+        ObjectReference object = (ObjectReference) key;
+        if (object instanceof StringReference) {
+            return "\"" + cut(((StringReference) object).value(), most) + "\"";
+        }
+        PrimitiveValue boxed = unboxed(object);
+        if (boxed != null) {
+            return text(boxed);
+        }
+        return cut(toStringOf(object), most);
     }
 
     /**
@@ -223,6 +248,18 @@ final class Values {
                 first.add(new Child("[" + i + "]", "java.lang.Object", list.first.get(i)));
             }
             return new Composite("list", list.size, first);
+        }
+        // A map by its entries, each named by its key; a set by its elements, as a list.
+        MapContents map = MapContents.read(object, MAX_CHILDREN);
+        if (map != null) {
+            List<Child> first = new ArrayList<>();
+            for (int i = 0; i < map.keys.size(); i++) {
+                first.add(map.values == null
+                        ? new Child("[" + i + "]", "java.lang.Object", map.keys.get(i))
+                        : new Child(keyText(map.keys.get(i), MAX_KEY), "java.lang.Object",
+                                    map.values.get(i)));
+            }
+            return new Composite(map.values == null ? "list" : "map", map.size, first);
         }
         List<Field> fields = shownFields(object.referenceType());
         List<Field> firstFields = fields.subList(0, Math.min(fields.size(), MAX_CHILDREN));
