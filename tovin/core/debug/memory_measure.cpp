@@ -41,7 +41,25 @@ bool within(double x, double y, const Box& box) {
 
 }  // namespace
 
+bool runsThrough(Point a, Point b, const Box& box) {
+    return insidePart(a, b, box).has_value();
+}
+
+bool runsThroughOutside(Point a, Point b, const Box& box, const Box& cell) {
+    const auto part = insidePart(a, b, box);
+    if (!part)
+        return false;
+    const auto at = [&](double t) {
+        return std::make_pair(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+    };
+    const auto [x0, y0] = at(part->first);
+    const auto [x1, y1] = at(part->second);
+    return !within(x0, y0, cell) || !within(x1, y1, cell);
+}
+
 std::vector<Point> arrowPoints(const ArrowLayout& arrow) {
+    if (arrow.path.size() >= 2)
+        return arrow.path;
     return {arrow.from, arrow.to};
 }
 
@@ -79,21 +97,10 @@ std::vector<Crossing> crossingsOf(const MemoryLayout& layout) {
                                                         : drawn.id == arrow.fromObject;
             bool crosses = false;
             for (std::size_t s = 0; s + 1 < points.size() && !crosses; ++s) {
-                const Point p = points[s], q = points[s + 1];
-                const auto part = insidePart(p, q, *drawn.box);
-                if (!part)
-                    continue;
-                if (isSource && s == 0 && own != nullptr) {
-                    // Leaving its own cell is no crossing; running through the box elsewhere is.
-                    const auto at = [&](double t) {
-                        return std::make_pair(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y));
-                    };
-                    const auto [x0, y0] = at(part->first);
-                    const auto [x1, y1] = at(part->second);
-                    crosses = !within(x0, y0, own->value) || !within(x1, y1, own->value);
-                } else {
-                    crosses = true;
-                }
+                // Leaving its own cell is no crossing; running through the box elsewhere is.
+                crosses = isSource && s == 0 && own != nullptr
+                              ? runsThroughOutside(points[s], points[s + 1], *drawn.box, own->value)
+                              : runsThrough(points[s], points[s + 1], *drawn.box);
             }
             if (crosses)
                 found.push_back(Crossing{a, *drawn.title});

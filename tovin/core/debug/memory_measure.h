@@ -14,6 +14,11 @@ namespace tovin::debug {
 /// The points an arrow is drawn through, from its start to its head.
 std::vector<Point> arrowPoints(const ArrowLayout& arrow);
 
+/// Whether the segment from a to b runs through box's inside (along or onto an edge is not).
+bool runsThrough(Point a, Point b, const Box& box);
+/// Whether the segment from a to b, starting inside cell of box, runs through box outside cell.
+bool runsThroughOutside(Point a, Point b, const Box& box, const Box& cell);
+
 /// One arrow running through one box.
 struct Crossing {
     std::size_t arrow = 0;

@@ -26,14 +26,14 @@ using namespace tovin::debug;
 const std::string kAlias =
     "public class Alias {\n"
     "    public static void main(String[] args) {\n"
-    "        int[] a = {1, 2, 3, 4};\n"            // 3
-    "        int[] b = a;\n"                       // 4
-    "        b[0] = 9;\n"                          // 5
-    "        int[] marks = {50, 60, 70};\n"        // 6
-    "        int total = 0;\n"                     // 7
+    "        int[] a = {1, 2, 3, 4};\n"                 // 3
+    "        int[] b = a;\n"                            // 4
+    "        b[0] = 9;\n"                               // 5
+    "        int[] marks = {50, 60, 70};\n"             // 6
+    "        int total = 0;\n"                          // 7
     "        for (int i = 0; i < marks.length; i++)\n"  // 8
-    "            total += marks[i];\n"             // 9
-    "        System.out.println(a[0] + total);\n"  // 10
+    "            total += marks[i];\n"                  // 9
+    "        System.out.println(a[0] + total);\n"       // 10
     "    }\n"
     "}\n";
 constexpr int kFirstLine = 3;
@@ -139,7 +139,7 @@ TEST_F(MemoryEndToEnd, anAliasedArrayIsOneBoxAndItsChangeLeadsBackToItsLine) {
     EXPECT_TRUE(sawAliasing) << "a and b should be two arrows to one box";
     EXPECT_TRUE(cellMarked) << "the cell the step wrote should be marked, and only it";
     EXPECT_EQ(lastChangedText.rfind("Last changed at step ", 0), 0u) << lastChangedText;
-    EXPECT_NE(lastChangedText.find("line 5 in `main`"), std::string::npos) << lastChangedText;
+    EXPECT_NE(lastChangedText.find("line 5 in main"), std::string::npos) << lastChangedText;
     EXPECT_EQ(lineAfterGoing, kWriteLine) << "going there shows the line that wrote it";
     EXPECT_EQ(backCell, "1") << "looking back draws the value before the change";
     EXPECT_EQ(changedCellBefore, "9");
