@@ -44,6 +44,7 @@ public:
         }
         if (now_.objectsLeftOut > 0)
             text_ += std::to_string(now_.objectsLeftOut) + " more objects were not kept.\n";
+        noLongerReachable();
         if (now_.returned)
             text_ +=
                 plain(now_.returned->method) + " returned " + value(now_.returned->value) + ".\n";
@@ -208,6 +209,21 @@ private:
             }
         }
         text_ += line + "\n";
+    }
+
+    /// What the step before reached and this one does not: lost, as an insert can lose nodes.
+    void noLongerReachable() {
+        if (!previous_)
+            return;
+        std::vector<std::string> lines;
+        for (const HeapObject& object : previous_->objects)
+            if (object.kind != HeapObject::Kind::String && !numbers_.contains(object.id))
+                lines.push_back("  " + objectText(*previous_, object));
+        if (lines.empty())
+            return;
+        text_ += "No longer reachable (since the step before):\n";
+        for (const std::string& line : lines)
+            text_ += line + "\n";
     }
 
     const MemorySnapshot& now_;

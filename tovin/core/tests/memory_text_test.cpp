@@ -57,5 +57,20 @@ TEST(MemoryText, marksWhatChangedSinceTheStepBefore) {
               "  2. Node {value: 1, next: null}, referred to by p (new)\n");
 }
 
+TEST(MemoryText, namesWhatTheStepMadeUnreachable) {
+    MemorySnapshot before;
+    before.frames = {frame("insert", 6, {slot("head", "Node", ref(20))})};
+    before.objects = {node(20, 1, ref(21)), node(21, 2, ref(22)), node(22, 3, null())};
+    MemorySnapshot now = before;
+    now.objects = {node(20, 1, ref(23)), node(23, 9, null())};
+    const std::string text = memoryText(now, &before);
+    EXPECT_NE(text.find("No longer reachable (since the step before):\n"
+                        "  Node {value: 2, next: Node}\n"
+                        "  Node {value: 3, next: null}\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(memoryText(now, &now).find("No longer reachable"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tovin::debug
