@@ -165,17 +165,10 @@ TEST(MemoryLayout, cellsTheHistoryDidNotKeepFoldWithoutOpening) {
 
 TEST(MemoryLayout, linkedNodesLieInARowAndATreeBranchesDown) {
     // lone -> a node alone; p -> 1 -> 2 -> 3; q -> a tree 5 with children 6 and 7.
-    HeapObject tree{5,
-                    "Tree",
-                    HeapObject::Kind::Object,
-                    "",
-                    {slot("left", "Tree", ref(6)), slot("right", "Tree", ref(7))},
-                    2,
-                    false};
-    HeapObject leaf6{6, "Tree", HeapObject::Kind::Object, "", {slot("left", "Tree", null())},
-                     1, false};
-    HeapObject leaf7{7, "Tree", HeapObject::Kind::Object, "", {slot("left", "Tree", null())},
-                     1, false};
+    const HeapObject tree =
+        treeNode(5, {slot("left", "Tree", ref(6)), slot("right", "Tree", ref(7))});
+    const HeapObject leaf6 = treeNode(6, {slot("left", "Tree", null())});
+    const HeapObject leaf7 = treeNode(7, {slot("left", "Tree", null())});
     const MemoryLayout layout = layoutMemory(
         oneFrame(
             {slot("lone", "Node", ref(9)), slot("p", "Node", ref(1)), slot("q", "Tree", ref(5))},
@@ -407,17 +400,10 @@ using namespace fixtures;
 
 /// A tree whose children lie below and right of it, beside a list: arrows to boxes below.
 MemorySnapshot treeBesideAList() {
-    HeapObject tree{5,
-                    "Tree",
-                    HeapObject::Kind::Object,
-                    "",
-                    {slot("left", "Tree", ref(6)), slot("right", "Tree", ref(7))},
-                    2,
-                    false};
-    HeapObject leaf6{6, "Tree", HeapObject::Kind::Object, "", {slot("left", "Tree", null())},
-                     1, false};
-    HeapObject leaf7{7, "Tree", HeapObject::Kind::Object, "", {slot("left", "Tree", ref(5))},
-                     1, false};
+    const HeapObject tree =
+        treeNode(5, {slot("left", "Tree", ref(6)), slot("right", "Tree", ref(7))});
+    const HeapObject leaf6 = treeNode(6, {slot("left", "Tree", null())});
+    const HeapObject leaf7 = treeNode(7, {slot("left", "Tree", ref(5))});
     MemorySnapshot memory;
     memory.frames = {frame("main", 7,
                            {slot("p", "Node", ref(1)), slot("q", "Tree", ref(5)),

@@ -8,38 +8,22 @@
 #include <utility>
 #include <vector>
 
-#include "memory_model.h"
-
-// Qt's keyword macro `slots` would swallow the field of that name.
+// Qt's keyword macro `slots` would swallow the field of that name, in the fixtures too.
 #pragma push_macro("slots")
 #undef slots
 
+#include "memory_fixtures.h"
+#include "memory_model.h"
+
 namespace tovin::debug::structures {
 
-inline SlotValue primitive(std::string text) {
-    return SlotValue{SlotValue::Kind::Primitive, std::move(text), 0};
-}
-inline SlotValue reference(ObjectId id) {
-    return SlotValue{SlotValue::Kind::Reference, "", id};
-}
-inline SlotValue nothing() {
-    return SlotValue{SlotValue::Kind::Null, "", 0};
-}
+using namespace fixtures;
+
 inline std::string indexName(std::size_t k) {
     std::string name(1, '[');
     name += std::to_string(k);
     name += ']';
     return name;
-}
-inline HeapObject listNode(ObjectId id, int value, SlotValue next) {
-    return HeapObject{id,
-                      "Node",
-                      HeapObject::Kind::Object,
-                      "",
-                      {Slot{"value", "int", primitive(std::to_string(value))},
-                       Slot{"next", "Node", std::move(next)}},
-                      2,
-                      false};
 }
 
 /// main of a bank: an ArrayList of 30 accounts, the best of them, and a total.
@@ -49,25 +33,24 @@ inline MemorySnapshot bankOf30Accounts() {
     std::vector<HeapObject> each;
     for (std::size_t k = 0; k < 30; ++k) {
         const auto id = static_cast<ObjectId>(101 + k);
-        accounts.slots.push_back(Slot{indexName(k), "BankAccount", reference(id)});
+        accounts.slots.push_back(slot(indexName(k), "BankAccount", ref(id)));
         each.push_back(HeapObject{
             id,
             "BankAccount",
             HeapObject::Kind::Object,
             "",
-            {Slot{"owner", "java.lang.String",
-                  SlotValue{SlotValue::Kind::Text, "Student " + std::to_string(k + 1), 500 + id}},
-             Slot{"balance", "double", primitive(std::to_string(100 + 10 * k) + ".0")}},
+            {slot("owner", "java.lang.String", text("Student " + std::to_string(k + 1), 500 + id)),
+             slot("balance", "double", prim(std::to_string(100 + 10 * k) + ".0"))},
             2,
             false});
     }
-    memory.frames = {FrameBox{"Bank",
-                              "main",
-                              "Bank.java",
-                              21,
-                              {Slot{"accounts", "java.util.ArrayList", reference(100)},
-                               Slot{"best", "BankAccount", reference(129)},
-                               Slot{"total", "double", primitive("7350.0")}}}};
+    memory.frames = {
+        FrameBox{"Bank",
+                 "main",
+                 "Bank.java",
+                 21,
+                 {slot("accounts", "java.util.ArrayList", ref(100)),
+                  slot("best", "BankAccount", ref(129)), slot("total", "double", prim("7350.0"))}}};
     memory.objects.push_back(std::move(accounts));
     for (HeapObject& account : each)
         memory.objects.push_back(std::move(account));
@@ -77,24 +60,19 @@ inline MemorySnapshot bankOf30Accounts() {
 /// main with a short list and then an int[5][5] whose cell [r][c] is r * 5 + c.
 inline MemorySnapshot gridOf5By5() {
     MemorySnapshot memory;
-    memory.frames = {
-        FrameBox{"Grid",
-                 "main",
-                 "Grid.java",
-                 14,
-                 {Slot{"start", "Node", reference(1)}, Slot{"grid", "int[][]", reference(200)},
-                  Slot{"r", "int", primitive("4")}}}};
-    memory.objects = {listNode(1, 4, reference(2)), listNode(2, 8, reference(3)),
-                      listNode(3, 15, nothing())};
+    memory.frames = {FrameBox{"Grid",
+                              "main",
+                              "Grid.java",
+                              14,
+                              {slot("start", "Node", ref(1)), slot("grid", "int[][]", ref(200)),
+                               slot("r", "int", prim("4"))}}};
+    memory.objects = {node(1, 4, ref(2)), node(2, 8, ref(3)), node(3, 15, null())};
     HeapObject grid{200, "int[][]", HeapObject::Kind::Array, "", {}, 5, false};
     std::vector<HeapObject> rows;
-    for (std::size_t r = 0; r < 5; ++r) {
-        const auto id = static_cast<ObjectId>(201 + r);
-        grid.slots.push_back(Slot{indexName(r), "int[]", reference(id)});
-        HeapObject row{id, "int[]", HeapObject::Kind::Array, "", {}, 5, false};
-        for (std::size_t c = 0; c < 5; ++c)
-            row.slots.push_back(Slot{indexName(c), "int", primitive(std::to_string(r * 5 + c))});
-        rows.push_back(std::move(row));
+    for (int r = 0; r < 5; ++r) {
+        const ObjectId id = 201 + r;
+        grid.slots.push_back(slot(indexName(static_cast<std::size_t>(r)), "int[]", ref(id)));
+        rows.push_back(intArray(id, {r * 5, r * 5 + 1, r * 5 + 2, r * 5 + 3, r * 5 + 4}));
     }
     memory.objects.push_back(std::move(grid));
     for (HeapObject& row : rows)
@@ -106,25 +84,17 @@ inline MemorySnapshot gridOf5By5() {
 /// node 50 and n a new node 999 whose next is p's next; main holds head.
 inline MemorySnapshot listOf100Nodes() {
     MemorySnapshot memory;
-    memory.frames = {
-        FrameBox{"Chain",
-                 "insert",
-                 "Chain.java",
-                 9,
-                 {Slot{"head", "Node", reference(1)}, Slot{"at", "int", primitive("50")},
-                  Slot{"p", "Node", reference(50)}, Slot{"n", "Node", reference(999)}}},
-        FrameBox{"Chain", "main", "Chain.java", 25, {Slot{"head", "Node", reference(1)}}}};
+    memory.frames = {FrameBox{"Chain",
+                              "insert",
+                              "Chain.java",
+                              9,
+                              {slot("head", "Node", ref(1)), slot("at", "int", prim("50")),
+                               slot("p", "Node", ref(50)), slot("n", "Node", ref(999))}},
+                     FrameBox{"Chain", "main", "Chain.java", 25, {slot("head", "Node", ref(1))}}};
     for (int k = 1; k <= 100; ++k)
-        memory.objects.push_back(listNode(k, k - 1, k < 100 ? reference(k + 1) : nothing()));
-    memory.objects.push_back(listNode(999, 7, reference(51)));
+        memory.objects.push_back(node(k, k - 1, k < 100 ? ref(k + 1) : null()));
+    memory.objects.push_back(node(999, 7, ref(51)));
     return memory;
-}
-
-/// The three, by the name the figures are printed under.
-inline std::vector<std::pair<std::string, MemorySnapshot>> measuredStructures() {
-    return {{"ArrayList of 30 accounts", bankOf30Accounts()},
-            {"int[5][5] grid", gridOf5By5()},
-            {"100-node linked list", listOf100Nodes()}};
 }
 
 }  // namespace tovin::debug::structures
