@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "memory_lookup.h"
+#include "memory_routes.h"
 
 namespace tovin::debug {
 
@@ -35,6 +36,14 @@ std::string cutText(const std::string& text, int limit) {
         cut += c;
     }
     return cut + "\u2026";
+}
+
+/// 17 gives "[17]" (built by appending, which the compiler does not misread as an overlap).
+std::string indexText(std::size_t index) {
+    std::string text(1, '[');
+    text += std::to_string(index);
+    text += ']';
+    return text;
 }
 
 /// "[17]" gives 17; a name that is no cell's gives -1.
@@ -68,6 +77,9 @@ public:
     MemoryLayout run() {
         layoutFrames();
         layoutObjects();
+        foldChains();
+        hideUnreached();
+        compact();
         placeObjects();
         positionObjects();
         layoutSummary();
@@ -78,6 +90,9 @@ public:
 private:
     int width(std::string_view text) const {
         return (o_.textWidth ? o_.textWidth(text) : characters(text) * o_.charWidth) + 2 * pad_;
+    }
+    int titleWidth(std::string_view text) const {
+        return o_.titleWidth ? o_.titleWidth(text) + 2 * pad_ : width(text);
     }
 
     // ---- Which objects are drawn ----
@@ -95,8 +110,12 @@ private:
             for (const Slot& slot : slots)
                 if (slot.value.kind == SlotValue::Kind::Text && slot.value.object != 0 &&
                     !index.contains(slot.value.object) && seen.insert(slot.value.object).second) {
-                    made_.push_back(HeapObject{slot.value.object, "java.lang.String",
-                                               HeapObject::Kind::String, slot.value.text, {}, 0,
+                    made_.push_back(HeapObject{slot.value.object,
+                                               "java.lang.String",
+                                               HeapObject::Kind::String,
+                                               slot.value.text,
+                                               {},
+                                               0,
                                                false});
                     all.push_back(&made_.back());
                 }
@@ -118,6 +137,31 @@ private:
                 countBy(all[i]->type);
             }
         }
+        // What the step before reached and this one does not stays one step, greyed, where it
+        // was: a node an insert lost is seen lost, not replaced by the new one in its place.
+        if (previous_) {
+            std::size_t gone = 0;
+            for (const HeapObject& object : previous_->objects) {
+                if (gone >= o_.mostGone)
+                    break;
+                if (object.kind == HeapObject::Kind::String || index.contains(object.id) ||
+                    (previousLayout_ && !previousLayout_->places.contains(object.id)))
+                    continue;
+                gone_.insert(object.id);
+                drawnIndex_.emplace(object.id, drawn_.size());
+                drawn_.push_back(&object);
+                ++gone;
+            }
+        }
+        const auto countReferences = [&](const std::vector<Slot>& slots) {
+            for (const Slot& slot : slots)
+                if (slot.value.kind == SlotValue::Kind::Reference)
+                    ++referrers_[slot.value.object];
+        };
+        for (const FrameBox& frame : now_.frames)
+            countReferences(frame.locals);
+        for (const HeapObject& object : now_.objects)
+            countReferences(object.slots);
     }
 
     void countBy(const std::string& type) {
@@ -133,41 +177,44 @@ private:
 
     // ---- Cells ----
 
-    CellLayout cell(const Slot& slot) const {
+    CellLayout cell(const Slot& slot, bool gone = false) const {
+        const MemorySnapshot& in = gone ? *previous_ : now_;
         CellLayout made;
         made.name = slot.name;
         const SlotValue& value = slot.value;
         switch (value.kind) {
-        case SlotValue::Kind::Primitive: made.text = value.text; break;
-        case SlotValue::Kind::Null:
-            made.kind = CellLayout::Kind::Null;
-            made.text = kNullText;
-            break;
-        case SlotValue::Kind::NotRecorded:
-            made.kind = CellLayout::Kind::NotRecorded;
-            made.text = kUnknownText;
-            break;
-        case SlotValue::Kind::Text:
-            if (o_.stringsAsObjects && value.object != 0) {
-                made.kind = CellLayout::Kind::Reference;
-                made.target = value.object;
-            } else {
-                made.text = quotedText(cutText(value.text, 24));
-            }
-            break;
-        case SlotValue::Kind::Reference: {
-            const HeapObject* object = findObject(now_, value.object);
-            if (object && object->kind == HeapObject::Kind::String && !o_.stringsAsObjects) {
-                made.text = quotedText(cutText(object->summary, 24));
-            } else if (object == nullptr && now_.objectsLeftOut == 0) {
+            case SlotValue::Kind::Primitive:
+                made.text = value.text;
+                break;
+            case SlotValue::Kind::Null:
+                made.kind = CellLayout::Kind::Null;
+                made.text = kNullText;
+                break;
+            case SlotValue::Kind::NotRecorded:
                 made.kind = CellLayout::Kind::NotRecorded;
                 made.text = kUnknownText;
-            } else {
-                made.kind = CellLayout::Kind::Reference;
-                made.target = value.object;
+                break;
+            case SlotValue::Kind::Text:
+                if (o_.stringsAsObjects && value.object != 0) {
+                    made.kind = CellLayout::Kind::Reference;
+                    made.target = value.object;
+                } else {
+                    made.text = quotedText(cutText(value.text, 24));
+                }
+                break;
+            case SlotValue::Kind::Reference: {
+                const HeapObject* object = findObject(in, value.object);
+                if (object && object->kind == HeapObject::Kind::String && !o_.stringsAsObjects) {
+                    made.text = quotedText(cutText(object->summary, 24));
+                } else if (object == nullptr && in.objectsLeftOut == 0) {
+                    made.kind = CellLayout::Kind::NotRecorded;
+                    made.text = kUnknownText;
+                } else {
+                    made.kind = CellLayout::Kind::Reference;
+                    made.target = value.object;
+                }
+                break;
             }
-            break;
-        }
         }
         return made;
     }
@@ -200,8 +247,9 @@ private:
             made.fromBottom = fromBottom;
             made.snapshotIndex = at;
             made.method = frame.method;
-            made.title = (frame.className == mainClass ? "" : shortTypeName(frame.className) + ".") +
-                         frame.method + " (line " + std::to_string(frame.line) + ")";
+            made.title =
+                (frame.className == mainClass ? "" : shortTypeName(frame.className) + ".") +
+                frame.method + " (line " + std::to_string(frame.line) + ")";
             const std::vector<Slot>* before = previousFrameLocals(fromBottom, frame.method);
             for (const Slot& slot : frame.locals) {
                 CellLayout c = cell(slot);
@@ -215,8 +263,8 @@ private:
         int y = margin_;
         for (FrameLayout& frame : out_.frames) {
             const int labelWidth = sized(frame.cells, 0).second;
-            frame.box = Box{margin_, y, widest,
-                            o_.lineHeight * (1 + static_cast<int>(frame.cells.size()))};
+            frame.box =
+                Box{margin_, y, widest, o_.lineHeight * (1 + static_cast<int>(frame.cells.size()))};
             stackCells(frame.cells, frame.box, labelWidth);
             y = frame.box.bottom() + o_.lineHeight / 2;
         }
@@ -254,41 +302,139 @@ private:
     // ---- Objects ----
 
     void layoutObjects() {
+        hidden_.assign(drawn_.size(), false);
         for (const HeapObject* object : drawn_) {
             ObjectLayout made;
             made.id = object->id;
             made.kind = object->kind;
-            const std::vector<Slot>* before = previousSlots(object->id);
-            made.isNew = previous_ != nullptr && before == nullptr &&
+            made.gone = gone_.contains(object->id);
+            const std::vector<Slot>* before = made.gone ? nullptr : previousSlots(object->id);
+            made.isNew = previous_ != nullptr && before == nullptr && !made.gone &&
                          object->kind != HeapObject::Kind::String;
             switch (object->kind) {
-            case HeapObject::Kind::Array: arrayCells(*object, before, made); break;
-            case HeapObject::Kind::LibraryValue:
-            case HeapObject::Kind::String: {
-                made.title = object->kind == HeapObject::Kind::String ? "String"
-                                                                       : shortTypeName(object->type);
-                CellLayout c;
-                c.text = object->kind == HeapObject::Kind::String
-                             ? quotedText(cutText(object->summary, 40))
-                             : cutText(object->summary, 40);
-                made.cells.push_back(std::move(c));
-                break;
-            }
-            case HeapObject::Kind::Contents:
-            case HeapObject::Kind::Object:
-                made.title = shortTypeName(object->type);
-                if (object->kind == HeapObject::Kind::Contents)
-                    made.title += " (" + std::to_string(object->length) + ")";
-                for (const Slot& slot : object->slots) {
-                    CellLayout c = cell(slot);
-                    c.changed = previous_ != nullptr && before != nullptr && changedIn(slot, before);
+                case HeapObject::Kind::Array:
+                    if (!made.gone && isGrid(*object))
+                        gridCells(*object, made);
+                    else
+                        arrayCells(*object, before, made);
+                    break;
+                case HeapObject::Kind::LibraryValue:
+                case HeapObject::Kind::String: {
+                    made.title = object->kind == HeapObject::Kind::String
+                                     ? "String"
+                                     : shortTypeName(object->type);
+                    CellLayout c;
+                    c.text = object->kind == HeapObject::Kind::String
+                                 ? quotedText(cutText(object->summary, 40))
+                                 : cutText(object->summary, 40);
                     made.cells.push_back(std::move(c));
+                    break;
                 }
-                break;
+                case HeapObject::Kind::Contents:
+                    if (std::all_of(object->slots.begin(), object->slots.end(),
+                                    [](const Slot& slot) { return cellIndex(slot.name) >= 0; })) {
+                        // A long list folds as a long array does, its elements one under another.
+                        arrayCells(*object, before, made);
+                        made.title = shortTypeName(object->type) + " (" +
+                                     std::to_string(object->length) + ")";
+                        made.cellsInARow = false;
+                        break;
+                    }
+                    [[fallthrough]];
+                case HeapObject::Kind::Object:
+                    made.title = shortTypeName(object->type);
+                    if (object->kind == HeapObject::Kind::Contents)
+                        made.title += " (" + std::to_string(object->length) + ")";
+                    for (const Slot& slot : object->slots) {
+                        CellLayout c = cell(slot, made.gone);
+                        c.changed =
+                            previous_ != nullptr && before != nullptr && changedIn(slot, before);
+                        made.cells.push_back(std::move(c));
+                    }
+                    break;
             }
-            sizeObject(made);
+            if (made.gone)
+                made.title += ": no longer reachable";
+            if (made.rowLabels.empty())
+                sizeObject(made);
             out_.objects.push_back(std::move(made));
         }
+    }
+
+    /// An array of arrays drawn as one grid: each row an array of values alone, referred to
+    /// from this array only, and all of it short enough to be drawn whole.
+    bool isGrid(const HeapObject& array) const {
+        if (array.cut || array.slots.empty() || array.slots.size() > o_.foldAbove ||
+            static_cast<std::int64_t>(array.slots.size()) != array.length)
+            return false;
+        for (const Slot& slot : array.slots) {
+            if (slot.value.kind != SlotValue::Kind::Reference)
+                return false;
+            const HeapObject* row = findObject(now_, slot.value.object);
+            const auto referred = referrers_.find(slot.value.object);
+            if (row == nullptr || row->kind != HeapObject::Kind::Array || row->cut ||
+                row->slots.size() > o_.foldAbove || referred == referrers_.end() ||
+                referred->second != 1 || !drawnIndex_.contains(row->id))
+                return false;
+            for (const Slot& cellSlot : row->slots)
+                if (cellSlot.value.kind == SlotValue::Kind::Reference ||
+                    (cellSlot.value.kind == SlotValue::Kind::Text && o_.stringsAsObjects))
+                    return false;
+        }
+        return true;
+    }
+
+    /// A grid's cells: the column's index above the first row, the row's on its left; the
+    /// rows' own boxes are not drawn (an arrow to a row comes to the grid).
+    void gridCells(const HeapObject& array, ObjectLayout& made) {
+        std::vector<const HeapObject*> rows;
+        std::size_t columns = 0;
+        bool sameLength = true;
+        for (const Slot& slot : array.slots) {
+            rows.push_back(findObject(now_, slot.value.object));
+            sameLength = sameLength && rows.back()->length == rows.front()->length;
+            columns = std::max(columns, rows.back()->slots.size());
+        }
+        std::string title = arrayTypeWithLength(array.type, array.length);
+        made.title = sameLength ? arrayTypeWithLength(title, rows.front()->length) : title;
+        made.cellsInARow = true;
+        const int h = o_.lineHeight;
+        int labelWidth = width(indexText(rows.size() - 1));
+        int cellWidth = 3 * o_.charWidth + 2 * pad_;
+        for (const HeapObject* row : rows)
+            for (const Slot& slot : row->slots)
+                cellWidth = std::max({cellWidth, width(cell(slot).text), width(slot.name)});
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const int y = (2 + static_cast<int>(r)) * h;
+            made.rowLabels.push_back({Box{0, y, labelWidth, h}, indexText(r)});
+            const std::vector<Slot>* before = previousSlots(rows[r]->id);
+            for (std::size_t c = 0; c < rows[r]->slots.size(); ++c) {
+                const Slot& slot = rows[r]->slots[c];
+                CellLayout made_cell = cell(slot);
+                made_cell.owner = rows[r]->id;
+                made_cell.changed =
+                    previous_ != nullptr && before != nullptr && changedIn(slot, before);
+                const int x = labelWidth + static_cast<int>(c) * cellWidth;
+                made_cell.label = r == 0 ? Box{x, h, cellWidth, h} : Box{x, y, 0, 0};
+                made_cell.value = Box{x, y, cellWidth, h};
+                made.cells.push_back(std::move(made_cell));
+            }
+            const std::size_t at = drawnIndex_.at(rows[r]->id);
+            hide(at, array.id);
+        }
+        made.box = Box{
+            0, 0,
+            std::max(titleWidth(made.title), labelWidth + static_cast<int>(columns) * cellWidth),
+            h * (2 + static_cast<int>(rows.size()))};
+    }
+
+    /// Draws object at index i of drawn_ as part of the box of object as (or not at all, 0).
+    void hide(std::size_t i, ObjectId as) {
+        if (i >= hidden_.size())
+            hidden_.resize(i + 1, false);
+        hidden_[i] = true;
+        if (as != 0)
+            aliasOf_[drawn_[i]->id] = as;
     }
 
     /// An array's cells in a row: all of them, or when long and not opened the first and last
@@ -321,7 +467,7 @@ private:
             const std::int64_t index = cellIndex(kept[k].name);
             if (index > next)
                 fold(next, index, nextKept, k);
-            CellLayout c = cell(kept[k]);
+            CellLayout c = cell(kept[k], made.gone);
             c.changed = previous_ != nullptr && before != nullptr && changedIn(kept[k], before);
             made.cells.push_back(std::move(c));
             next = index + 1;
@@ -332,7 +478,7 @@ private:
     }
 
     void sizeObject(ObjectLayout& made) const {
-        const int titleWidth = width(made.title);
+        const int titleWidth = this->titleWidth(made.title);
         if (made.cellsInARow) {
             int total = 0;
             for (CellLayout& c : made.cells) {
@@ -348,6 +494,183 @@ private:
         const auto [w, label] = sized(made.cells, titleWidth);
         made.box = Box{0, 0, w, o_.lineHeight * (1 + static_cast<int>(made.cells.size()))};
         stackCells(made.cells, made.box, label);
+    }
+
+    // ---- Folds of long chains, and what only a fold reaches ----
+
+    /// The index in drawn_ of the object a cell refers to, if it is drawn.
+    std::optional<std::size_t> drawnTarget(const CellLayout& c) const {
+        if (c.kind != CellLayout::Kind::Reference)
+            return std::nullopt;
+        const auto found = drawnIndex_.find(c.target);
+        if (found == drawnIndex_.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    /// A chain of nodes (each reached from the node before alone, all of one class) longer
+    /// than a screen folds to its first and last nodes, with those something else refers to
+    /// (a variable walking the chain) or that this step changed; each run between is one box,
+    /// "… 44 more", that opens on a click.
+    void foldChains() {
+        const std::size_t count = out_.objects.size();
+        const auto linkable = [&](std::size_t i) {
+            return !hidden_[i] && !out_.objects[i].gone &&
+                   drawn_[i]->kind == HeapObject::Kind::Object;
+        };
+        std::vector<std::optional<std::size_t>> next(count);
+        std::vector<bool> hasBefore(count, false);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!linkable(i))
+                continue;
+            for (const CellLayout& c : out_.objects[i].cells) {
+                const auto j = drawnTarget(c);
+                if (j && *j != i && linkable(*j) && drawn_[*j]->type == drawn_[i]->type) {
+                    next[i] = *j;
+                    hasBefore[*j] = true;
+                    break;
+                }
+            }
+        }
+        std::vector<bool> inChain(count, false);
+        for (std::size_t start = 0; start < count; ++start) {
+            if (!linkable(start) || hasBefore[start] || inChain[start])
+                continue;
+            std::vector<std::size_t> chain;
+            for (std::optional<std::size_t> at = start; at && !inChain[*at]; at = next[*at]) {
+                inChain[*at] = true;
+                chain.push_back(*at);
+            }
+            if (chain.size() > o_.chainFoldAbove &&
+                !o_.openedArrays.contains(out_.objects[start].id))
+                foldChain(chain);
+        }
+    }
+
+    void foldChain(const std::vector<std::size_t>& chain) {
+        const std::size_t n = chain.size();
+        std::vector<bool> keep(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const ObjectLayout& object = out_.objects[chain[k]];
+            const auto referred = referrers_.find(object.id);
+            keep[k] = k < o_.chainKeep || k + o_.chainKeep >= n ||
+                      (referred != referrers_.end() && referred->second > 1) || object.isNew ||
+                      std::any_of(object.cells.begin(), object.cells.end(),
+                                  [](const CellLayout& c) { return c.changed; });
+        }
+        for (std::size_t k = 0; k < n;) {
+            std::size_t end = k;
+            while (end < n && !keep[end])
+                ++end;
+            if (end - k >= 2) {
+                ObjectLayout fold;
+                fold.id = out_.objects[chain[k]].id;
+                fold.title = out_.objects[chain[k]].title;
+                fold.foldedNodes = static_cast<std::int64_t>(end - k);
+                fold.foldGoesOnTo = end < n ? out_.objects[chain[end]].id : 0;
+                CellLayout c;
+                c.kind = CellLayout::Kind::Fold;
+                c.hidden = fold.foldedNodes;
+                c.text = "\u2026 " + std::to_string(c.hidden) + " more";
+                c.target = out_.objects[chain[0]].id;
+                c.opens = true;
+                fold.cells.push_back(std::move(c));
+                sizeObject(fold);
+                for (std::size_t h = k; h < end; ++h)
+                    hide(chain[h], fold.id);
+                folds_.push_back(std::move(fold));
+            }
+            k = std::max(end, k + 1);
+        }
+    }
+
+    /// Objects reached only through a fold's cells or nodes are not drawn: the fold stands
+    /// for them. What was reachable at the step before and no longer is stays drawn.
+    void hideUnreached() {
+        std::vector<bool> reached(out_.objects.size(), false);
+        std::vector<std::size_t> todo;
+        const auto reach = [&](const CellLayout& c) {
+            if (const auto j = drawnTarget(c); j && !hidden_[*j] && !reached[*j]) {
+                reached[*j] = true;
+                todo.push_back(*j);
+            }
+        };
+        const auto reachId = [&](ObjectId id) {
+            CellLayout c;
+            c.kind = CellLayout::Kind::Reference;
+            c.target = id;
+            reach(c);
+        };
+        for (const FrameLayout& frame : out_.frames)
+            for (const CellLayout& c : frame.cells)
+                reach(c);
+        for (std::size_t i = 0; i < out_.objects.size(); ++i)
+            if (out_.objects[i].gone && !reached[i]) {
+                reached[i] = true;
+                todo.push_back(i);
+            }
+        // A fold goes on to the node after it; a grid's rows are reached with it.
+        std::unordered_map<ObjectId, std::vector<ObjectId>> through;
+        for (const ObjectLayout& fold : folds_)
+            if (fold.foldGoesOnTo != 0)
+                through[fold.id].push_back(fold.foldGoesOnTo);
+        std::set<ObjectId> foldsReached;
+        while (!todo.empty()) {
+            const std::size_t i = todo.back();
+            todo.pop_back();
+            for (const CellLayout& c : out_.objects[i].cells)
+                reach(c);
+            for (const CellLayout& c : out_.objects[i].cells)
+                if (c.kind == CellLayout::Kind::Reference) {
+                    const auto alias = aliasOf_.find(c.target);
+                    if (alias != aliasOf_.end() && foldsReached.insert(alias->second).second)
+                        for (ObjectId onTo : through[alias->second])
+                            reachId(onTo);
+                }
+        }
+        // What the frames reach through every slot, folded or not: an object outside it (one
+        // the snapshot holds for another reason) is drawn as ever.
+        std::set<ObjectId> anyway;
+        std::vector<ObjectId> ids;
+        const auto follow = [&](const std::vector<Slot>& slots) {
+            for (const Slot& slot : slots)
+                if ((slot.value.kind == SlotValue::Kind::Reference ||
+                     slot.value.kind == SlotValue::Kind::Text) &&
+                    slot.value.object != 0 && anyway.insert(slot.value.object).second)
+                    ids.push_back(slot.value.object);
+        };
+        for (const FrameBox& frame : now_.frames)
+            follow(frame.locals);
+        while (!ids.empty()) {
+            const ObjectId id = ids.back();
+            ids.pop_back();
+            if (const HeapObject* object = findObject(now_, id))
+                follow(object->slots);
+        }
+        for (std::size_t i = 0; i < out_.objects.size(); ++i)
+            if (!reached[i] && !hidden_[i] && anyway.contains(out_.objects[i].id))
+                hide(i, 0);
+    }
+
+    /// The boxes drawn, without those hidden in a grid, a fold or behind one; drawnIndex_
+    /// then gives each object's box, a hidden one's that of the grid or fold it is in.
+    void compact() {
+        std::vector<ObjectLayout> shown;
+        std::unordered_map<ObjectId, std::size_t> index;
+        for (std::size_t i = 0; i < out_.objects.size(); ++i)
+            if (!hidden_[i]) {
+                index.emplace(out_.objects[i].id, shown.size());
+                shown.push_back(std::move(out_.objects[i]));
+            }
+        for (ObjectLayout& fold : folds_) {
+            index[fold.id] = shown.size();
+            shown.push_back(std::move(fold));
+        }
+        for (const auto& [id, as] : aliasOf_)
+            if (const auto box = index.find(as); box != index.end())
+                index.emplace(id, box->second);
+        out_.objects = std::move(shown);
+        drawnIndex_ = std::move(index);
     }
 
     // ---- The grid ----
@@ -384,12 +707,15 @@ private:
                 // The objects its fields reach go in the next column, the first in its own row
                 // and the others under it; then their own fields, the first child's first, so
                 // that a chain lies in one row.
-                const std::vector<CellLayout>& cells = object.cells;
+                std::vector<ObjectId> targets;
+                for (const CellLayout& c : object.cells)
+                    if (c.kind == CellLayout::Kind::Reference)
+                        targets.push_back(c.target);
+                if (object.foldGoesOnTo != 0)
+                    targets.push_back(object.foldGoesOnTo);
                 std::vector<std::size_t> children;
-                for (const CellLayout& c : cells) {
-                    if (c.kind != CellLayout::Kind::Reference)
-                        continue;
-                    const auto found = drawnIndex_.find(c.target);
+                for (ObjectId target : targets) {
+                    const auto found = drawnIndex_.find(target);
                     if (found == drawnIndex_.end() || placed[found->second])
                         continue;
                     place(found->second, object.column + 1, object.row);
@@ -482,7 +808,17 @@ private:
                 c.value.x += dx;
                 c.value.y += dy;
             }
+            for (ObjectLayout::RowLabel& label : object.rowLabels) {
+                label.box.x += dx;
+                label.box.y += dy;
+            }
         }
+        // The lanes arrows run along: above each row (the first's in the margin) and below
+        // the last; down between the frames and the objects, and right of everything.
+        for (std::size_t r = 0; r < ys.size(); ++r)
+            lanesAcross_.push_back(r == 0 ? margin_ / 2 : ys[r] - rowGap_ / 2);
+        lanesAcross_.push_back(objectsBottom_ - rowGap_ / 2);
+        lanesDown_ = {margin_ + out_.framesWidth + columnGap_ / 2, x - columnGap_ / 2};
         out_.width = std::max(x - columnGap_ + margin_, margin_ + out_.framesWidth + margin_);
         out_.height = std::max(framesBottom_, objectsBottom_);
     }
@@ -508,45 +844,70 @@ private:
 
     // ---- Arrows ----
 
-    Point arrowEnd(Point from, const Box& to) const {
-        const int titleMiddle = to.y + o_.lineHeight / 2;
-        if (to.x >= from.x)
-            return {to.x, titleMiddle};
-        if (to.right() <= from.x)
-            return {to.right(), titleMiddle};
-        return {to.x + to.width / 2, from.y < to.y ? to.y : to.bottom()};
+    /// An arrow from cell i of cells (in box from) to the box drawn for target.
+    void arrow(const Box& from, const CellLayout& c, std::size_t i, bool inARow, ObjectId target,
+               std::size_t frame, ObjectId object, std::size_t nth) {
+        ArrowLayout arrow;
+        arrow.target = target;
+        arrow.fromFrame = frame;
+        arrow.fromObject = object;
+        arrow.cell = i;
+        arrow.changed = c.changed;
+        const Box* to = nullptr;
+        if (const auto found = drawnIndex_.find(target); found != drawnIndex_.end()) {
+            to = &out_.objects[found->second].box;
+        } else if (out_.summary) {
+            arrow.toSummary = true;
+            to = &out_.summary->box;
+        } else {
+            return;
+        }
+        arrow.path = routeArrow(from, c, inARow, *to, nth, routes_);
+        arrow.from = arrow.path.front();
+        arrow.to = arrow.path.back();
+        out_.arrows.push_back(std::move(arrow));
     }
 
-    void arrowsFrom(const std::vector<CellLayout>& cells, std::size_t frame, ObjectId object) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const CellLayout& c = cells[i];
-            if (c.kind != CellLayout::Kind::Reference)
-                continue;
-            ArrowLayout arrow;
-            arrow.from = c.value.centre();
-            arrow.target = c.target;
-            arrow.fromFrame = frame;
-            arrow.fromObject = object;
-            arrow.cell = i;
-            arrow.changed = c.changed;
-            const auto found = drawnIndex_.find(c.target);
-            if (found != drawnIndex_.end()) {
-                arrow.to = arrowEnd(arrow.from, out_.objects[found->second].box);
-            } else if (out_.summary) {
-                arrow.toSummary = true;
-                arrow.to = arrowEnd(arrow.from, out_.summary->box);
-            } else {
-                continue;
-            }
-            out_.arrows.push_back(arrow);
-        }
+    void arrowsFrom(const Box& from, const std::vector<CellLayout>& cells, bool inARow,
+                    std::size_t frame, ObjectId object) {
+        // The arrow of the last cell turns nearest the box, the first's farthest, so that arrows
+        // going down one after another do not cross.
+        std::size_t nth = static_cast<std::size_t>(std::count_if(
+            cells.begin(), cells.end(),
+            [](const CellLayout& c) { return c.kind == CellLayout::Kind::Reference; }));
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].kind == CellLayout::Kind::Reference)
+                arrow(from, cells[i], i, inARow, cells[i].target, frame, object, --nth);
     }
 
     void drawArrows() {
-        for (std::size_t f = 0; f < out_.frames.size(); ++f)
-            arrowsFrom(out_.frames[f].cells, f, 0);
+        routes_.lineHeight = o_.lineHeight;
+        routes_.charWidth = o_.charWidth;
+        routes_.lanesAcross = lanesAcross_;
+        routes_.lanesDown = lanesDown_;
+        for (const FrameLayout& frame : out_.frames)
+            routes_.boxes.push_back(frame.box);
         for (const ObjectLayout& object : out_.objects)
-            arrowsFrom(object.cells, 0, object.id);
+            routes_.boxes.push_back(object.box);
+        if (out_.summary)
+            routes_.boxes.push_back(out_.summary->box);
+        for (std::size_t f = 0; f < out_.frames.size(); ++f)
+            arrowsFrom(out_.frames[f].box, out_.frames[f].cells, false, f, 0);
+        for (const ObjectLayout& object : out_.objects) {
+            arrowsFrom(object.box, object.cells, object.cellsInARow, 0, object.id);
+            if (object.foldGoesOnTo != 0) {
+                // A fold's arrow leaves from its right edge, clear of its words.
+                CellLayout edge = object.cells.at(0);
+                edge.value = Box{object.box.right() - 2, edge.value.y, 4, edge.value.height};
+                arrow(object.box, edge, 0, false, object.foldGoesOnTo, 0, object.id, 0);
+            }
+        }
+        // The picture holds every arrow's way.
+        for (const ArrowLayout& each : out_.arrows)
+            for (const Point& p : each.path) {
+                out_.width = std::max(out_.width, p.x + margin_);
+                out_.height = std::max(out_.height, p.y + margin_);
+            }
     }
 
     const MemorySnapshot& now_;
@@ -562,6 +923,17 @@ private:
     /// The object (by index) whose field reached each object placed by following fields.
     std::unordered_map<std::size_t, std::size_t> parentOf_;
     std::vector<std::pair<std::string, std::int64_t>> summaryCounts_;
+    /// Objects of the step before no longer reachable now, drawn this step.
+    std::set<ObjectId> gone_;
+    /// How many slots refer to each object (frames' and objects').
+    std::unordered_map<ObjectId, int> referrers_;
+    /// Objects of drawn_ not drawn as boxes of their own, and the box each is drawn in.
+    std::vector<bool> hidden_;
+    std::unordered_map<ObjectId, ObjectId> aliasOf_;
+    /// The boxes that stand for the folded runs of chains.
+    std::vector<ObjectLayout> folds_;
+    std::vector<int> lanesAcross_, lanesDown_;
+    RouteMap routes_;
     int framesBottom_ = 0, objectsBottom_ = 0, objectsLeft_ = 0;
     MemoryLayout out_;
 };
@@ -608,9 +980,14 @@ LayoutHit hitTest(const MemoryLayout& layout, Point p) {
         return LayoutHit{LayoutHit::Kind::Summary, 0, 0, 0, 0};
     // An arrow is a thin line: a click within a few pixels of it counts.
     constexpr long long kNear = 5 * 5;
-    for (std::size_t a = 0; a < layout.arrows.size(); ++a)
-        if (distanceSquared(p, layout.arrows[a].from, layout.arrows[a].to) <= kNear)
-            return LayoutHit{LayoutHit::Kind::Arrow, 0, 0, 0, a};
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        const ArrowLayout& arrow = layout.arrows[a];
+        const std::vector<Point> straight = {arrow.from, arrow.to};
+        const std::vector<Point>& points = arrow.path.size() >= 2 ? arrow.path : straight;
+        for (std::size_t s = 0; s + 1 < points.size(); ++s)
+            if (distanceSquared(p, points[s], points[s + 1]) <= kNear)
+                return LayoutHit{LayoutHit::Kind::Arrow, 0, 0, 0, a};
+    }
     return hit;
 }
 

@@ -42,17 +42,26 @@ struct Box {
 struct LayoutOptions {
     /// Strings are drawn as objects of their own, not as values in their cells.
     bool stringsAsObjects = false;
-    /// Arrays whose "… N more" cell the student opened.
+    /// Arrays, lists and chains of nodes whose "… N more" cell the student opened (a chain by
+    /// its first node).
     std::set<ObjectId> openedArrays;
     int charWidth = 7;
     int lineHeight = 18;
     /// The width of a text in the view's font; when empty, its characters times charWidth.
     std::function<int(std::string_view)> textWidth;
+    /// The width of a box's title, which may be drawn bold; when empty, textWidth's.
+    std::function<int(std::string_view)> titleWidth;
     /// More objects than this are summarised by type.
     std::size_t mostObjects = 200;
     /// Arrays longer than this fold to their first and last foldKeep cells.
     std::size_t foldAbove = 12;
     std::size_t foldKeep = 5;
+    /// A chain of nodes (each reached by the one before alone) longer than this folds to its
+    /// first and last chainKeep nodes and those something else refers to.
+    std::size_t chainFoldAbove = 8;
+    std::size_t chainKeep = 2;
+    /// Objects no longer reachable are drawn for one step, at most this many.
+    std::size_t mostGone = 20;
 };
 
 /// One cell: a variable, a field, an array cell or the fold of an array.
@@ -73,6 +82,8 @@ struct CellLayout {
     std::int64_t hidden = 0;
     /// A fold the student can open (its cells were recorded).
     bool opens = false;
+    /// The object whose slot this is when not the box's own (a row of a grid); 0 otherwise.
+    ObjectId owner = 0;
     bool operator==(const CellLayout&) const = default;
 };
 
@@ -98,6 +109,18 @@ struct ObjectLayout {
     std::vector<CellLayout> cells;
     /// Not there at the step before.
     bool isNew = false;
+    /// There at the step before and no longer reachable now: drawn this step only, greyed.
+    bool gone = false;
+    /// A grid (an array of arrays): each row's index, left of the row.
+    struct RowLabel {
+        Box box;
+        std::string text;
+        bool operator==(const RowLabel&) const = default;
+    };
+    std::vector<RowLabel> rowLabels;
+    /// A fold of a chain of nodes: the nodes it stands for, and the node the chain goes on to.
+    std::int64_t foldedNodes = 0;
+    ObjectId foldGoesOnTo = 0;
     /// Its place in the grid of objects.
     int column = 0;
     int row = 0;
@@ -115,6 +138,8 @@ struct SummaryLayout {
 struct ArrowLayout {
     Point from;
     Point to;
+    /// The points it is drawn through, from first to to, across and down round the boxes.
+    std::vector<Point> path;
     ObjectId target = 0;
     /// The cell it starts in: a frame's (fromObject 0, fromFrame its index in frames) or an
     /// object's (fromObject its id), and the cell's index there.

@@ -11,11 +11,9 @@ namespace tovin::debug {
 
 namespace {
 
-std::string code(std::string_view text) {
-    std::string out(1, '`');
-    out.append(text);
-    out += '`';
-    return out;
+/// A name as the text writes it: plain, with no marks a screen reader would read aloud.
+std::string plain(std::string_view text) {
+    return std::string(text);
 }
 
 std::string article(std::string_view word) {
@@ -27,7 +25,8 @@ std::string article(std::string_view word) {
 
 class Writer {
 public:
-    Writer(const MemorySnapshot& now, const MemorySnapshot* previous) : now_(now), previous_(previous) {
+    Writer(const MemorySnapshot& now, const MemorySnapshot* previous)
+        : now_(now), previous_(previous) {
         for (std::size_t i = 0; i < now_.objects.size(); ++i)
             numbers_.emplace(now_.objects[i].id, i + 1);
         if (previous_)
@@ -45,8 +44,10 @@ public:
         }
         if (now_.objectsLeftOut > 0)
             text_ += std::to_string(now_.objectsLeftOut) + " more objects were not kept.\n";
+        noLongerReachable();
         if (now_.returned)
-            text_ += code(now_.returned->method) + " returned " + value(now_.returned->value) + ".\n";
+            text_ +=
+                plain(now_.returned->method) + " returned " + value(now_.returned->value) + ".\n";
         return text_;
     }
 
@@ -57,14 +58,14 @@ private:
                                ? arrayTypeWithLength(object.type, object.length)
                                : shortTypeName(object.type);
         if (object.kind == HeapObject::Kind::String)
-            return code("String") + " " + quotedText(object.summary);
+            return plain("String") + " " + quotedText(object.summary);
         if (object.kind == HeapObject::Kind::LibraryValue)
-            return code(type) + " " + object.summary;
+            return plain(type) + " " + object.summary;
         const bool named = object.kind == HeapObject::Kind::Object ||
                            (object.kind == HeapObject::Kind::Contents && !object.slots.empty() &&
                             !object.slots.front().name.starts_with("["));
         const bool list = object.kind == HeapObject::Kind::Contents && !named;
-        std::string text = code(type) + (list ? " [" : " {");
+        std::string text = plain(type) + (list ? " [" : " {");
         for (std::size_t i = 0; i < object.slots.size(); ++i) {
             if (i > 0)
                 text += ", ";
@@ -74,7 +75,8 @@ private:
         }
         if (static_cast<std::int64_t>(object.slots.size()) < object.length &&
             object.kind != HeapObject::Kind::Object)
-            text += ", \u2026 " + std::to_string(object.length - static_cast<std::int64_t>(object.slots.size())) +
+            text += ", \u2026 " +
+                    std::to_string(object.length - static_cast<std::int64_t>(object.slots.size())) +
                     " more";
         return text + (list ? "]" : "}");
     }
@@ -86,7 +88,8 @@ private:
             if (object && object->kind == HeapObject::Kind::String)
                 return quotedText(object->summary);
             const auto n = numbers_.find(v.object);
-            return n == numbers_.end() ? "an object not kept" : "object " + std::to_string(n->second);
+            return n == numbers_.end() ? "an object not kept"
+                                       : "object " + std::to_string(n->second);
         }
         return cellText(now_, v);
     }
@@ -94,18 +97,20 @@ private:
     /// A value a variable holds, in a sentence after "is" or "refers to".
     std::string value(const SlotValue& v) const {
         switch (v.kind) {
-        case SlotValue::Kind::Reference: {
-            const HeapObject* object = findObject(now_, v.object);
-            if (object == nullptr)
-                return "an object not kept";
-            if (object->kind == HeapObject::Kind::String)
-                return quotedText(object->summary);
-            const std::string shown = described(*object);
-            return article(shown.substr(1)) + shown + " (object " +
-                   std::to_string(numbers_.at(v.object)) + ")";
-        }
-        case SlotValue::Kind::NotRecorded: return "not recorded";
-        default: return cellText(now_, v);
+            case SlotValue::Kind::Reference: {
+                const HeapObject* object = findObject(now_, v.object);
+                if (object == nullptr)
+                    return "an object not kept";
+                if (object->kind == HeapObject::Kind::String)
+                    return quotedText(object->summary);
+                const std::string shown = described(*object);
+                return article(shown) + shown + " (object " +
+                       std::to_string(numbers_.at(v.object)) + ")";
+            }
+            case SlotValue::Kind::NotRecorded:
+                return "not recorded";
+            default:
+                return cellText(now_, v);
         }
     }
 
@@ -114,12 +119,13 @@ private:
             for (const Slot& slot : now_.frames[f].locals)
                 if (slot.value.kind == SlotValue::Kind::Reference)
                     referrers_[slot.value.object].push_back(
-                        code(slot.name) + (f == 0 ? "" : " of " + code(now_.frames[f].method)));
+                        plain(slot.name) + (f == 0 ? "" : " of " + plain(now_.frames[f].method)));
         for (const HeapObject& object : now_.objects)
             for (const Slot& slot : object.slots)
                 if (slot.value.kind == SlotValue::Kind::Reference)
-                    referrers_[slot.value.object].push_back(
-                        "object " + std::to_string(numbers_.at(object.id)) + "'s " + code(slot.name));
+                    referrers_[slot.value.object].push_back("object " +
+                                                            std::to_string(numbers_.at(object.id)) +
+                                                            "'s " + plain(slot.name));
     }
 
     bool changed(const Slot& slot, const std::vector<Slot>* before) const {
@@ -133,7 +139,7 @@ private:
 
     void frame(std::size_t f) {
         const FrameBox& box = now_.frames[f];
-        text_ += "In " + code(box.method) + ", line " + std::to_string(box.line) +
+        text_ += "In " + plain(box.method) + ", line " + std::to_string(box.line) +
                  (f == 0 ? " (where the program is):\n" : ":\n");
         const std::vector<Slot>* before = nullptr;
         if (previous_) {
@@ -147,7 +153,8 @@ private:
         // Variables that hold one object are said together, at the first of them.
         std::map<ObjectId, std::vector<const Slot*>> holders;
         for (const Slot& slot : box.locals)
-            if (slot.value.kind == SlotValue::Kind::Reference && findObject(now_, slot.value.object) &&
+            if (slot.value.kind == SlotValue::Kind::Reference &&
+                findObject(now_, slot.value.object) &&
                 findObject(now_, slot.value.object)->kind != HeapObject::Kind::String)
                 holders[slot.value.object].push_back(&slot);
         for (const Slot& slot : box.locals) {
@@ -161,7 +168,7 @@ private:
                 std::vector<std::string> names;
                 bool anyChanged = false;
                 for (const Slot* each : same) {
-                    names.push_back(code(each->name));
+                    names.push_back(plain(each->name));
                     anyChanged = anyChanged || changed(*each, before);
                 }
                 std::string shown = value(slot.value);
@@ -171,7 +178,8 @@ private:
                 if (anyChanged)
                     line += " (changed)";
             } else {
-                line += code(slot.name) + (slot.value.kind == SlotValue::Kind::NotRecorded ? " was " : " is ") +
+                line += plain(slot.name) +
+                        (slot.value.kind == SlotValue::Kind::NotRecorded ? " was " : " is ") +
                         value(slot.value);
                 if (changed(slot, before))
                     line += " (changed)";
@@ -195,12 +203,27 @@ private:
                 std::vector<std::string> changedSlots;
                 for (const Slot& slot : object.slots)
                     if (changed(slot, &previous_->objects[then->second].slots))
-                        changedSlots.push_back(code(slot.name));
+                        changedSlots.push_back(plain(slot.name));
                 if (!changedSlots.empty())
                     line += " (changed: " + joinedWithAnd(changedSlots) + ")";
             }
         }
         text_ += line + "\n";
+    }
+
+    /// What the step before reached and this one does not: lost, as an insert can lose nodes.
+    void noLongerReachable() {
+        if (!previous_)
+            return;
+        std::vector<std::string> lines;
+        for (const HeapObject& object : previous_->objects)
+            if (object.kind != HeapObject::Kind::String && !numbers_.contains(object.id))
+                lines.push_back("  " + objectText(*previous_, object));
+        if (lines.empty())
+            return;
+        text_ += "No longer reachable (since the step before):\n";
+        for (const std::string& line : lines)
+            text_ += line + "\n";
     }
 
     const MemorySnapshot& now_;

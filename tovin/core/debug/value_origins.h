@@ -36,10 +36,10 @@ struct ValuePlace {
 /// The answer to "where did this come from".
 struct Origin {
     enum class Kind {
-        AtStep,           ///< the line of step `ordinal` (file, line, method) did it
-        BeforeRecorded,   ///< it was so at the first recorded step already
-        NotRecordedUntil, ///< the history did not keep it before step `ordinal`
-        NotThere          ///< the place holds no value at the step asked about
+        AtStep,            ///< the line of step `ordinal` (file, line, method) did it
+        BeforeRecorded,    ///< it was so at the first recorded step already
+        NotRecordedUntil,  ///< the history did not keep it before step `ordinal`
+        NotThere           ///< the place holds no value at the step asked about
     };
     Kind kind = Kind::NotThere;
     std::int64_t ordinal = 0;
@@ -62,8 +62,8 @@ Origin lastChanged(const StepList& steps, std::size_t index, const ValuePlace& p
 /// the latest run of steps in which it was there.
 Origin madeAt(const StepList& steps, std::size_t index, ObjectId id);
 
-/// The words a student reads for an origin: "Last changed at step 7, line 12 in `main`",
-/// "Made at step 3, line 5 in `add`", "... before the first recorded step".
+/// The words a student reads for an origin: "Last changed at step 7, line 12 in main",
+/// "Made at step 3, line 5 in add", "... before the first recorded step".
 std::string lastChangedText(const Origin& origin);
 std::string madeAtText(const Origin& origin);
 

@@ -49,6 +49,10 @@ protected:
 
 private:
     void relayout();
+    /// What lies under point in the widget (a cell, a box's title), as a rectangle.
+    QRect clickedRect(const QPoint& point) const;
+    /// Where on the screen a menu of size menu goes for a click at point: beside it.
+    QPoint popupPlace(const QPoint& point, const QSize& menu) const;
     /// The place a hit cell holds its value in, for "where did this come from".
     std::optional<tovin::debug::ValuePlace> placeOf(const tovin::debug::LayoutHit& hit) const;
     void addOrigin(QMenu& menu, const tovin::debug::Origin& origin, const std::string& text);
@@ -60,6 +64,8 @@ private:
     std::size_t index_ = 0;
     bool shown_ = false;
     tovin::debug::LayoutOptions options_;
-    /// The picture shown, and the one before it, whose places the next keeps.
+    /// The picture shown, whose places the next keeps.
     tovin::debug::MemoryLayout layout_;
+    /// The picture last shown while the program runs between two stops, for its places.
+    std::optional<tovin::debug::MemoryLayout> placesFrom_;
 };

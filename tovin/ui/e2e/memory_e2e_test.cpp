@@ -1,6 +1,7 @@
 // The Memory view in a real session on the real JDK: two variables holding one array are two
 // arrows to one box, the cell a step wrote is marked and its "Last changed" leads back to the
-// line that wrote it, looking back draws the value before, and a watch follows a loop.
+// line that wrote it, looking back draws the value before, and a watch follows a loop; an
+// insert that loses nodes shows them greyed for one step, and a returning call moves no box.
 
 #include <QMenu>
 #include <QSlider>
@@ -13,6 +14,7 @@
 #include "code_editor.h"
 #include "debug_pane.h"
 #include "debug_session.h"
+#include "memory_measure.h"
 #include "memory_view.h"
 #include "toolchain_fixture.h"
 
@@ -26,14 +28,14 @@ using namespace tovin::debug;
 const std::string kAlias =
     "public class Alias {\n"
     "    public static void main(String[] args) {\n"
-    "        int[] a = {1, 2, 3, 4};\n"            // 3
-    "        int[] b = a;\n"                       // 4
-    "        b[0] = 9;\n"                          // 5
-    "        int[] marks = {50, 60, 70};\n"        // 6
-    "        int total = 0;\n"                     // 7
+    "        int[] a = {1, 2, 3, 4};\n"                 // 3
+    "        int[] b = a;\n"                            // 4
+    "        b[0] = 9;\n"                               // 5
+    "        int[] marks = {50, 60, 70};\n"             // 6
+    "        int total = 0;\n"                          // 7
     "        for (int i = 0; i < marks.length; i++)\n"  // 8
-    "            total += marks[i];\n"             // 9
-    "        System.out.println(a[0] + total);\n"  // 10
+    "            total += marks[i];\n"                  // 9
+    "        System.out.println(a[0] + total);\n"       // 10
     "    }\n"
     "}\n";
 constexpr int kFirstLine = 3;
@@ -139,7 +141,7 @@ TEST_F(MemoryEndToEnd, anAliasedArrayIsOneBoxAndItsChangeLeadsBackToItsLine) {
     EXPECT_TRUE(sawAliasing) << "a and b should be two arrows to one box";
     EXPECT_TRUE(cellMarked) << "the cell the step wrote should be marked, and only it";
     EXPECT_EQ(lastChangedText.rfind("Last changed at step ", 0), 0u) << lastChangedText;
-    EXPECT_NE(lastChangedText.find("line 5 in `main`"), std::string::npos) << lastChangedText;
+    EXPECT_NE(lastChangedText.find("line 5 in main"), std::string::npos) << lastChangedText;
     EXPECT_EQ(lineAfterGoing, kWriteLine) << "going there shows the line that wrote it";
     EXPECT_EQ(backCell, "1") << "looking back draws the value before the change";
     EXPECT_EQ(changedCellBefore, "9");
@@ -150,6 +152,73 @@ TEST_F(MemoryEndToEnd, anAliasedArrayIsOneBoxAndItsChangeLeadsBackToItsLine) {
     EXPECT_TRUE(std::is_sorted(watchSeen.begin(), watchSeen.end(), [](auto& x, auto& y) {
         return std::stoi(x) < std::stoi(y);
     })) << "the watch follows the loop";
+}
+
+const std::string kLost =
+    "public class Lost {\n"
+    "    static class Node {\n"
+    "        int value;\n"
+    "        Node next;\n"
+    "        Node(int value, Node next) { this.value = value; this.next = next; }\n"
+    "    }\n"
+    "    static Node insertAfter(Node head, int at, int value) {\n"
+    "        Node p = head;\n"
+    "        while (p.value != at) p = p.next;\n"
+    "        p.next = new Node(value, null);\n"  // 10: loses the nodes after p
+    "        return head;\n"                     // 11
+    "    }\n"
+    "    public static void main(String[] args) {\n"
+    "        Node head = null;\n"
+    "        for (int i = 5; i >= 1; i--) head = new Node(i, head);\n"
+    "        head = insertAfter(head, 2, 99);\n"  // 16
+    "        System.out.println(head.next.next.value);\n"
+    "    }\n"
+    "}\n";
+constexpr int kLosingLine = 10;
+constexpr int kReturnLine = 11;
+
+TEST_F(MemoryEndToEnd, nodesAnInsertLosesAreSeenGreyedForOneStep) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Lost", kLost));
+    form->EditWin->toggleBreakpoint(kLosingLine);
+    std::vector<std::string> lostTitles;
+    std::size_t goneAfter = 99, crossings = 99;
+    std::map<ObjectId, Box> inCall, afterReturn;
+    const auto nodes = [&] {
+        std::map<ObjectId, Box> boxes;
+        for (const ObjectLayout& object : layout().objects)
+            if (!object.gone)
+                boxes.emplace(object.id, object.box);
+        return boxes;
+    };
+    int stops = 0;
+    debugUntil([&] {
+        const int line = form->EditWin->stopLine();
+        ++stops;
+        if (line == kReturnLine) {
+            for (const ObjectLayout& object : layout().objects)
+                if (object.gone)
+                    lostTitles.push_back(object.title);
+            crossings = crossingsOf(layout()).size();
+            inCall = nodes();
+        } else if (!lostTitles.empty()) {
+            goneAfter = static_cast<std::size_t>(
+                std::count_if(layout().objects.begin(), layout().objects.end(),
+                              [](const ObjectLayout& o) { return o.gone; }));
+            afterReturn = nodes();
+            return false;
+        }
+        return stops < 6;
+    });
+    // Nodes 3, 4 and 5 were reachable through node 2's next until the line wrote it.
+    EXPECT_EQ(lostTitles, std::vector<std::string>(3, "Node: no longer reachable"));
+    EXPECT_EQ(crossings, 0u);
+    EXPECT_EQ(goneAfter, 0u) << "the lost nodes are drawn for one step only";
+    ASSERT_FALSE(afterReturn.empty());
+    for (const auto& [id, box] : afterReturn)
+        if (inCall.contains(id)) {
+            EXPECT_EQ(box, inCall[id]) << "object " << id << " moved when the call returned";
+        }
 }
 
 }  // namespace

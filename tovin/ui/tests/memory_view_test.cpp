@@ -2,6 +2,10 @@
 // hand-made stops: two variables holding one array are two arrows to one box, a changed cell
 // is painted apart, "Last changed" asks for its step, looking back draws the old values in
 // the same places, a watch follows the steps and its file, and the text form comes on a key.
+#include "memory_view.h"
+
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -12,11 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "debug_pane.h"
 #include "debug_pane_fixture.h"
-#include "memory_view.h"
 
 // The tests build objects' slots, a word Qt keeps as a macro; nothing here declares Qt slots.
 #undef slots
@@ -44,12 +46,14 @@ std::string cellName(int k) {
 RecordedStep loopStep(std::int64_t ordinal, int i, std::string file = "Main.java") {
     HeapObject array{10, "int[]", HeapObject::Kind::Array, "", {}, 4, false};
     for (int k = 0; k < 4; ++k)
-        array.slots.push_back(Slot{cellName(k), "int",
-                                   prim(std::to_string(k <= i ? k * 10 : 0))});
+        array.slots.push_back(Slot{cellName(k), "int", prim(std::to_string(k <= i ? k * 10 : 0))});
     MemorySnapshot memory;
-    memory.frames = {FrameBox{"Main", "main", file, 10 + i,
-                              {Slot{"i", "int", prim(std::to_string(i))}, Slot{"a", "int[]", ref(10)},
-                               Slot{"b", "int[]", ref(10)}}}};
+    memory.frames = {FrameBox{"Main",
+                              "main",
+                              file,
+                              10 + i,
+                              {Slot{"i", "int", prim(std::to_string(i))},
+                               Slot{"a", "int[]", ref(10)}, Slot{"b", "int[]", ref(10)}}}};
     memory.objects = {array};
     return RecordedStep{ordinal, file, 10 + i, "main", memory};
 }
@@ -63,6 +67,22 @@ std::vector<RecordedStep> loop(int steps) {
 
 QPoint centreOf(const Box& box) {
     return QPoint(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+/// The middle of an arrow's longest stretch: a point on its line clear of the boxes.
+QPoint middleOf(const ArrowLayout& arrow) {
+    std::size_t longest = 0;
+    int length = -1;
+    for (std::size_t s = 0; s + 1 < arrow.path.size(); ++s) {
+        const int each = std::abs(arrow.path[s + 1].x - arrow.path[s].x) +
+                         std::abs(arrow.path[s + 1].y - arrow.path[s].y);
+        if (each > length) {
+            length = each;
+            longest = s;
+        }
+    }
+    const Point a = arrow.path.at(longest), b = arrow.path.at(longest + 1);
+    return QPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
 }
 
 class MemoryViewTest : public DebugPaneFixture {
@@ -92,10 +112,11 @@ TEST_F(MemoryViewTest, twoVariablesHoldingOneArrayAreTwoArrowsToOneBox) {
     const QColor ground = pane->memory->palette().color(QPalette::Base);
     const qreal ratio = image.devicePixelRatio();
     for (const ArrowLayout& arrow : layout.arrows) {
-        const QPoint middle((arrow.from.x + arrow.to.x) / 2, (arrow.from.y + arrow.to.y) / 2);
+        const QPoint middle = middleOf(arrow);
         bool inked = false;
         for (int dy = -1; dy <= 1; ++dy)
-            inked = inked || image.pixelColor((middle + QPoint(0, dy)) * ratio) != ground;
+            for (int dx = -1; dx <= 1; ++dx)
+                inked = inked || image.pixelColor((middle + QPoint(dx, dy)) * ratio) != ground;
         EXPECT_TRUE(inked) << "no line at " << middle.x() << ", " << middle.y();
     }
 }
@@ -131,22 +152,22 @@ TEST_F(MemoryViewTest, lastChangedOffersTheStepAndGoesThere) {
     ASSERT_TRUE(cell);
     ASSERT_FALSE(cell->actions().isEmpty());
     QAction* lastChanged = cell->actions().front();
-    EXPECT_EQ(lastChanged->text(), "Last changed at step 5, line 10 in `main`");
+    EXPECT_EQ(lastChanged->text(), "Last changed at step 5, line 10 in main");
     lastChanged->trigger();
     ASSERT_EQ(going.count(), 1);
     EXPECT_EQ(going[0][0].toLongLong(), 5);
     // The variable i, and the arrow from b, which has held the array since before step 5.
     std::unique_ptr<QMenu> variable = offered(centreOf(layout.frames[0].cells[0].value));
     ASSERT_TRUE(variable);
-    EXPECT_EQ(variable->actions().front()->text(), "Last changed at step 7, line 12 in `main`");
-    EXPECT_EQ(variable->actions().back()->text(), "Watch `i`");
+    EXPECT_EQ(variable->actions().front()->text(), "Last changed at step 7, line 12 in main");
+    EXPECT_EQ(variable->actions().back()->text(), "Watch i");
     const ArrowLayout& arrow = layout.arrows[1];
-    std::unique_ptr<QMenu> fromB =
-        offered(QPoint((arrow.from.x + arrow.to.x) / 2, (arrow.from.y + arrow.to.y) / 2));
+    std::unique_ptr<QMenu> fromB = offered(middleOf(arrow));
     ASSERT_TRUE(fromB);
     EXPECT_EQ(fromB->actions().front()->text(), "Last changed before the first recorded step");
     EXPECT_FALSE(fromB->actions().front()->isEnabled());
-    std::unique_ptr<QMenu> box = offered(QPoint(layout.objects[0].box.x + 3, layout.objects[0].box.y + 3));
+    std::unique_ptr<QMenu> box =
+        offered(QPoint(layout.objects[0].box.x + 3, layout.objects[0].box.y + 3));
     ASSERT_TRUE(box);
     EXPECT_EQ(box->actions().front()->text(), "Made before the first recorded step");
 }
@@ -164,7 +185,7 @@ TEST_F(MemoryViewTest, lookingBackDrawsTheOldValuesInTheSamePlaces) {
     // "Where did this come from" answers for the step looked at.
     std::unique_ptr<QMenu> menu(pane->memory->menuAt(centreOf(back.frames[0].cells[0].value)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->actions().front()->text(), "Last changed at step 5, line 10 in `main`");
+    EXPECT_EQ(menu->actions().front()->text(), "Last changed at step 5, line 10 in main");
 }
 
 TEST_F(MemoryViewTest, aWatchFollowsTheStepsAcrossFiles) {
@@ -232,7 +253,7 @@ TEST_F(MemoryViewTest, aKeyShowsTheMemoryAsTextAndBack) {
     EXPECT_TRUE(pane->memoryText->isVisible());
     EXPECT_TRUE(pane->memoryText->hasFocus());
     EXPECT_TRUE(pane->memoryText->toPlainText().contains(
-        "`a` and `b` refer to the same `int[4]` {0, 10, 0, 0} (object 1)\n"))
+        "a and b refer to the same int[4] {0, 10, 0, 0} (object 1)\n"))
         << pane->memoryText->toPlainText().toStdString();
     QTest::keySequence(window.get(), QKeySequence(DebugPane::kMemoryAsTextKey));
     EXPECT_FALSE(pane->memoryText->isVisible());
@@ -253,6 +274,89 @@ TEST_F(MemoryViewTest, aClickOnTheFoldOpensTheArray) {
     QTest::mouseClick(pane->memory, Qt::LeftButton, {}, centreOf(folded.cells[5].value));
     EXPECT_EQ(pane->memory->layout().objects[0].cells.size(), 1000u);
     EXPECT_GE(pane->memory->width(), pane->memory->layout().width);
+}
+
+// The popup goes beside the cell clicked, never over it, and a screen reader is led to its
+// words: the menu is named, its first item active, and the words are said.
+TEST_F(MemoryViewTest, theLastChangedPopupStandsBesideTheCellAndIsRead) {
+    const std::vector<RecordedStep> steps = loop(4);
+    show(steps, 3);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const MemoryLayout& layout = pane->memory->layout();
+    for (const Box& clicked : {layout.objects[0].cells[1].value, layout.frames[0].cells[0].value}) {
+        QTest::mouseClick(pane->memory, Qt::LeftButton, {}, centreOf(clicked));
+        QMenu* menu = nullptr;
+        for (int wait = 0; wait < 100 && !(menu && menu->isVisible()); ++wait) {
+            menu = pane->memory->findChild<QMenu*>("debugMemoryMenu");
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(menu && menu->isVisible()) << "no popup shown";
+        const QRect cell(pane->memory->mapToGlobal(QPoint(clicked.x, clicked.y)),
+                         QSize(clicked.width, clicked.height));
+        EXPECT_FALSE(menu->geometry().intersects(cell)) << "the popup covers the cell clicked";
+        EXPECT_EQ(menu->accessibleName(), "Where this value came from");
+        ASSERT_NE(menu->activeAction(), nullptr);
+        EXPECT_EQ(menu->activeAction(), menu->actions().front());
+        EXPECT_FALSE(menu->activeAction()->text().contains('`'));
+        menu->close();
+        QTest::qWait(50);
+    }
+}
+
+// Between two stops the program runs and the view is emptied; the next stop's boxes stand
+// where they stood, though a frame (wider than main's) has returned.
+TEST_F(MemoryViewTest, boxesKeepTheirPlacesWhenACallReturns) {
+    std::vector<RecordedStep> steps = loop(2);
+    steps[0].memory.frames.insert(
+        steps[0].memory.frames.begin(),
+        FrameBox{
+            "Main", "aHelperWithALongName", "Main.java", 30, {Slot{"values", "int[]", ref(10)}}});
+    show(steps, 0);
+    const Box before = pane->memory->layout().objects.at(0).box;
+    pane->showRunning();
+    show(steps, 1);
+    EXPECT_EQ(pane->memory->layout().objects.at(0).box, before);
+}
+
+// An insert that loses nodes: the lost ones are drawn one step more, greyed and marked.
+TEST_F(MemoryViewTest, aLostNodeIsDrawnGreyedForOneStep) {
+    const auto nodeOf = [](ObjectId id, int value, SlotValue next) {
+        return HeapObject{
+            id,
+            "Node",
+            HeapObject::Kind::Object,
+            "",
+            {Slot{"value", "int", prim(std::to_string(value))}, Slot{"next", "Node", next}},
+            2,
+            false};
+    };
+    const SlotValue none{SlotValue::Kind::Null, "", 0};
+    MemorySnapshot first;
+    first.frames = {FrameBox{"Main", "main", "Main.java", 5, {Slot{"head", "Node", ref(1)}}}};
+    first.objects = {nodeOf(1, 1, ref(2)), nodeOf(2, 2, none)};
+    MemorySnapshot second = first;
+    second.objects = {nodeOf(1, 1, ref(3)), nodeOf(3, 3, none)};
+    const std::vector<RecordedStep> steps = {RecordedStep{1, "Main.java", 5, "main", first},
+                                             RecordedStep{2, "Main.java", 6, "main", second}};
+    show(steps, 0);
+    pane->showRunning();
+    show(steps, 1);
+    const MemoryLayout& layout = pane->memory->layout();
+    const auto lost = std::find_if(layout.objects.begin(), layout.objects.end(),
+                                   [](const ObjectLayout& o) { return o.id == 2; });
+    ASSERT_NE(lost, layout.objects.end()) << "the lost node is not drawn";
+    EXPECT_TRUE(lost->gone);
+    EXPECT_EQ(lost->title, "Node: no longer reachable");
+    // Its frame is painted in the faint colour, not the text's.
+    const QImage image = picture();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor ink = pane->memory->palette().color(QPalette::Text);
+    const QColor edge = image.pixelColor(QPoint(lost->box.x, lost->box.y + 1) * ratio);
+    EXPECT_NE(edge, ink);
+    EXPECT_EQ(
+        image.pixelColor(QPoint(layout.objects[0].box.x, layout.objects[0].box.y + 1) * ratio),
+        ink);
 }
 
 }  // namespace
