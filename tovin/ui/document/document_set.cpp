@@ -1,12 +1,12 @@
 #include "document_set.h"
 
-#include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QThread>
 
 #include "code_editor.h"
+#include "disk_copy.h"
 #include "document_controller.h"
 #include "document_rules.h"
 #include "messages.h"
@@ -19,11 +19,12 @@ namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
 
-/// The file's real path (links followed, "." and ".." gone); empty for a file not on disk.
-QString realPathOf(const std::string& path) {
-    if (path.empty() || isUntitledDocument(path))
+/// The file's real path (links followed, "." and ".." gone, its bytes kept whatever their
+/// encoding); empty for a file not on disk.
+std::string realFileOf(const std::string& path) {
+    if (isUntitledDocument(path))
         return {};
-    return QFileInfo(qs(path)).canonicalFilePath();
+    return realPathOf(path);
 }
 
 }  // namespace
@@ -151,11 +152,11 @@ int DocumentSet::indexOf(const DocumentController* document) const {
 }
 
 int DocumentSet::indexOfFile(const std::string& path) const {
-    const QString real = realPathOf(path);
-    if (real.isEmpty())
+    const std::string real = realFileOf(path);
+    if (real.empty())
         return -1;
     for (int i = 0; i < count(); ++i)
-        if (realPathOf(open_[static_cast<std::size_t>(i)]->document->javaFileName) == real)
+        if (realFileOf(open_[static_cast<std::size_t>(i)]->document->javaFileName) == real)
             return i;
     return -1;
 }
