@@ -51,4 +51,18 @@ TEST_F(TabFiles, aFileInAFolderWhoseNameIsNotUtf8OpensAndSaves) {
     EXPECT_EQ(next.document().editorText(), "class L { int x; }");
 }
 
+TEST_F(TabFiles, aTabTypedIntoAndEmptiedAgainIsNotBlankAndKeepsItsUndo) {
+    write("Hello.java", kHello);
+    TMainForm& form = start();
+    setText("class Draft {}");
+    setText("");
+    ASSERT_TRUE(form.document().isModified());
+    open("Hello.java");
+    ASSERT_EQ(form.documents().count(), 2) << "the file comes in a tab of its own";
+    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
+    form.documents().makeCurrent(0);
+    form.EditWin->undo();
+    EXPECT_EQ(form.document().editorText(), "class Draft {}");
+}
+
 }  // namespace
