@@ -166,6 +166,9 @@ void DocumentTabs::reopenKeptTabs() {
         guarded(dialogs_, [&] { opened = documents_->open(tab.path); });
         if (!opened)
             continue;
+        // Tovin brought it back, not the student: nothing in it is new to save, and Run still
+        // waits for a compile, as no compile of this run has seen the text.
+        documents_->current().setModified(false);
         // The caret goes back to its line when that line is in already.
         CodeEditor& editor = documents_->currentEditor();
         const QTextBlock line = editor.document()->findBlockByNumber(tab.caretLine);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "main_form_fixture.h"
+#include "messages.h"
 
 using tovin::Answer;
 using tovin::BoxKind;
@@ -63,6 +64,48 @@ TEST_F(TabFiles, aTabTypedIntoAndEmptiedAgainIsNotBlankAndKeepsItsUndo) {
     form.documents().makeCurrent(0);
     form.EditWin->undo();
     EXPECT_EQ(form.document().editorText(), "class Draft {}");
+}
+
+TEST_F(TabFiles, tabsTovinReopenedCloseWithoutAQuestionUntilTheirTextChanges) {
+    write("tovin.ini", "/no/such/jdk/\r\nstandalone\r\n\r\n");
+    write("Hello.java", kHello);
+    write("Other.java", "class Other {}\r\n");
+    TMainForm& first = start();
+    open("Hello.java");
+    open("Other.java");
+    dialogs.answers = {Answer::No, Answer::No};
+    ASSERT_TRUE(first.close());
+
+    TMainForm& next = start();
+    next.reopenKeptTabs();
+    ASSERT_EQ(next.documents().count(), 2);
+    EXPECT_EQ(tabTitle(0), "Hello.java");
+    EXPECT_EQ(tabTitle(1), "Other.java");
+    EXPECT_EQ(next.java().currentRunRefusal(), tovin::msg::kMustCompile)
+        << "no compile of this run has seen the text";
+    dialogs.clearShown();
+    ASSERT_TRUE(next.close());
+    EXPECT_EQ(kindsShown(), std::vector<BoxKind>{}) << "nothing was typed";
+
+    TMainForm& third = start();
+    third.reopenKeptTabs();
+    third.documents().makeCurrent(third.documents().indexOfFile(path("Other.java")));
+    setText("class Other { int typed; }");
+    EXPECT_EQ(tabTitle(1), "Other.java *");
+    dialogs.clearShown();
+    dialogs.answers = {Answer::Cancel};
+    EXPECT_FALSE(third.close());
+    ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Other.java?"});
+}
+
+TEST_F(TabFiles, aFileOpenedWithOpenStillAsksAtClose) {
+    write("Hello.java", kHello);
+    TMainForm& form = start();
+    open("Hello.java");
+    dialogs.clearShown();
+    dialogs.answers = {Answer::Cancel};
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
 }
 
 }  // namespace
