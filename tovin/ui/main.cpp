@@ -9,6 +9,7 @@
 #include "qt_dialogs.h"
 #include "templates.h"
 #include "tovincode.h"
+#include "window_place.h"
 
 int main(int argc, char** argv) {
     tovin::letScreenReadersFindUsAnyTime();
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     mainForm.ChangeCaseDlg = new TChangeCaseDlg(&mainForm);
     mainForm.TemplateForm = new TTemplateForm(&mainForm);
 
+    // The size and place the student gave the window last time, maximised or not.
+    tovin::restoreWindowPlace(mainForm);
     mainForm.show();
     // "tovin FILE...": each file opens in a tab, as if chosen in the Open dialog (a file manager's
     // "Open with"); without one, the tabs of the last run come back.

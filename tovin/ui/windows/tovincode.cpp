@@ -41,6 +41,7 @@
 #include "templates.h"
 #include "text_commands.h"
 #include "utf8_qstring.h"
+#include "window_place.h"
 
 using namespace tovin;
 
@@ -311,6 +312,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     guarded(dialogs, [&] { FormCloseQuery(canClose); });
     if (canClose) {
         keepOpenTabs();
+        keepWindowPlace(*this);
         event->accept();
     } else {
         event->ignore();
