@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "document_controller.h"
 #include "main_form_fixture.h"
 #include "messages.h"
 
@@ -106,6 +107,87 @@ TEST_F(TabFiles, aFileOpenedWithOpenStillAsksAtClose) {
     dialogs.answers = {Answer::Cancel};
     EXPECT_FALSE(form.close());
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
+}
+
+TEST_F(TabFiles, aTabWhoseFileWasDeletedSaysSoAndAsksBeforeItCloses) {
+    write("Hello.java", kHello);
+    TMainForm& form = start();
+    open("Hello.java");
+    form.SaveMenuItem->trigger();
+    ASSERT_FALSE(form.document().isModified());
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Hello.java"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabTitle(0) == "Hello.java (deleted)"; }, 10000))
+        << tabTitle(0);
+    EXPECT_EQ(form.EditWin->lastCaretNote().toStdString(),
+              "Hello.java was deleted from the disk. Its text is only in this tab now: Save "
+              "writes it back.");
+
+    // Ctrl+W, the tab's close button and closing Tovin each ask first.
+    dialogs.clearShown();
+    dialogs.answers = {Answer::Cancel, Answer::Cancel, Answer::Cancel};
+    form.CloseTabItem->trigger();
+    emit form.editorTabs->tabCloseRequested(0);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(3, "Save changes to Hello.java?"));
+    ASSERT_EQ(form.documents().count(), 1);
+    EXPECT_EQ(form.document().javaFileName, path("Hello.java"));
+
+    // Yes writes the text back, and the tab is an ordinary one again.
+    dialogs.answers = {Answer::Yes};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(read("Hello.java"), kHello);
+}
+
+TEST_F(TabFiles, saveAsOntoAFileOpenInAnotherTabReplacesThatTab) {
+    write("A.java", "class A {}\r\n");
+    write("B.java", "class B {}\r\n");
+    write("C.java", "class C {}\r\n");
+    TMainForm& form = start();
+    open("A.java");
+    open("C.java");
+    setText("class C { int edited; }");  // unsaved text of its own
+    open("B.java");
+    setText("class A { int b; }");
+    for (const char* target : {"A.java", "C.java"}) {
+        dialogs.clearShown();
+        dialogs.files = {path(target)};
+        dialogs.answers = {Answer::Yes};
+        form.SaveAsMenuItem->trigger();
+        EXPECT_EQ(dialogs.texts().back(),
+                  std::string(target) + " already exists. OK to overwrite?");
+        EXPECT_EQ(form.document().javaFileName, path(target));
+    }
+    EXPECT_EQ(read("C.java"), "class A { int b; }\r\n");
+    // A's tab held just what its file held: it went. C's unsaved text stays, in a tab of no file.
+    ASSERT_EQ(form.documents().count(), 2);
+    EXPECT_EQ(form.documents().indexOfFile(path("C.java")), form.documents().currentIndex());
+    DocumentController& kept = form.documents().at(1 - form.documents().currentIndex());
+    EXPECT_EQ(kept.javaFileName, "Untitled");
+    EXPECT_EQ(kept.editorText(), "class C { int edited; }");
+    EXPECT_TRUE(kept.isModified());
+
+    // The one tab of C.java saves without a word about another program.
+    setText("class A { int c; }");
+    dialogs.clearShown();
+    form.SaveMenuItem->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+    EXPECT_EQ(read("C.java"), "class A { int c; }\r\n");
+}
+
+TEST_F(TabFiles, twoFilesOfOneNameShowTheirFolders) {
+    ASSERT_EQ(::mkdir(path("first").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(path("second").c_str(), 0700), 0);
+    write("first/Same.java", "class Same {}\r\n");
+    write("second/Same.java", "class Same { }\r\n");
+    TMainForm& form = start();
+    open("first/Same.java");
+    form.SaveMenuItem->trigger();
+    open("second/Same.java");
+    EXPECT_EQ(tabTitle(0), "first/Same.java");
+    EXPECT_EQ(tabTitle(1), "second/Same.java *");
+    form.documents().at(1).setModified(false);
+    form.closeCurrentTab();
+    EXPECT_EQ(tabTitle(0), "Same.java");
 }
 
 }  // namespace
