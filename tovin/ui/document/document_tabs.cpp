@@ -75,7 +75,7 @@ FolderClassesPane* DocumentTabs::addClassesPane(QMenu& viewMenu) {
         if (readPreferenceText(shownKey).isEmpty())
             classesPane_->setVisible(count > 1);
     });
-    connect(classesPane_, &FolderClassesPane::openRequested, this, [this](const QString& path) {
+    connect(classesPane_, &FolderClassesPane::openRequested, this, [this](const QByteArray& path) {
         guarded(dialogs_, [&] { documents_->open(path.toStdString()); });
     });
     QAction* showClasses = classesPane_->toggleViewAction();
@@ -94,7 +94,7 @@ FolderClassesPane* DocumentTabs::addClassesPane(QMenu& viewMenu) {
 
 void DocumentTabs::showCurrentFolder() {
     if (classesPane_ != nullptr)
-        classesPane_->showFolder(qs(folderPart(documents_->current().javaFileName, kFlavour)));
+        classesPane_->showFolder(folderPart(documents_->current().javaFileName, kFlavour));
 }
 
 void DocumentTabs::addTabKeys() {

@@ -5,10 +5,13 @@
 
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
 
 #include "document_controller.h"
+#include "folder_classes.h"
 #include "main_form_fixture.h"
 #include "messages.h"
 
@@ -30,8 +33,14 @@ TEST_F(TabFiles, aFileInAFolderWhoseNameIsNotUtf8OpensAndSaves) {
     // "caf\xe9" is Latin-1: no UTF-8 decoder gives these bytes back.
     const std::string folder = path("caf\xe9");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    // Qt cannot name the folder to take it away with the test's folder.
+    const struct RemoveAtEnd {
+        std::string folder;
+        ~RemoveAtEnd() { std::filesystem::remove_all(folder); }
+    } removeAtEnd{folder};
     const std::string file = folder + "/L.java";
     tovin::writeFileBytes(file, "class L {\r\n}\r\n");
+    tovin::writeFileBytes(folder + "/M.java", "class M {}\r\n");
     TMainForm& form = start();
     dialogs.files.push_back(file);
     form.OpenMenuItem->trigger();
@@ -45,7 +54,17 @@ TEST_F(TabFiles, aFileInAFolderWhoseNameIsNotUtf8OpensAndSaves) {
     // Opened again, by the command line's way, it is the same tab.
     form.openStartupFile(file);
     EXPECT_EQ(form.documents().count(), 1);
+    // The folder's class list shows its files (it cannot follow such a folder for new ones),
+    // and a click opens one.
+    QListWidget* classes = form.ClassesPane->list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classes->count() == 2; }, 10000));
+    QListWidgetItem* m = classes->item(1);
+    ASSERT_EQ(m->text(), "M.java");
+    emit classes->itemClicked(m);
+    EXPECT_EQ(form.document().javaFileName, folder + "/M.java");
+    form.documents().makeCurrent(form.documents().indexOfFile(file));
     // And it comes back at the next start.
+    dialogs.answers = {Answer::No};
     ASSERT_TRUE(form.close());
     TMainForm& next = start();
     next.reopenKeptTabs();
