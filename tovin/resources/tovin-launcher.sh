@@ -1,17 +1,18 @@
 #!/bin/sh
 # Starts Tovin from its install folder, the folder where it finds its templates, help texts and
-# strell. A file named relative to the caller's folder is handed on as a full path, since Tovin
-# itself then runs in its install folder.
+# strell. Files named relative to the caller's folder are handed on as full paths, every one of
+# them, since Tovin itself then runs in its install folder.
 app=$(dirname "$(readlink -f "$0")")/../lib/tovin
-if [ $# -gt 0 ]; then
-    case $1 in
+count=$#
+while [ "$count" -gt 0 ]; do
+    arg=$1
+    shift
+    case $arg in
         /* | -*) ;;
-        *)
-            file=$PWD/$1
-            shift
-            set -- "$file" "$@"
-            ;;
+        *) arg=$PWD/$arg ;;
     esac
-fi
+    set -- "$@" "$arg"
+    count=$((count - 1))
+done
 cd "$app" || exit 1
 exec "$app/tovin" "$@"

@@ -2,13 +2,14 @@
 // named on the command line, if any, then the event loop, which ends when the main window has
 // closed.
 #include <QApplication>
-#include <QFileInfo>
+#include <filesystem>
 
 #include "ChangeCaseDlgUnit.h"
 #include "accessibility.h"
 #include "qt_dialogs.h"
 #include "templates.h"
 #include "tovincode.h"
+#include "window_place.h"
 
 int main(int argc, char** argv) {
     tovin::letScreenReadersFindUsAnyTime();
@@ -23,13 +24,20 @@ int main(int argc, char** argv) {
     mainForm.ChangeCaseDlg = new TChangeCaseDlg(&mainForm);
     mainForm.TemplateForm = new TTemplateForm(&mainForm);
 
+    // The size and place the student gave the window last time, maximised or not.
+    tovin::restoreWindowPlace(mainForm);
     mainForm.show();
     // "tovin FILE...": each file opens in a tab, as if chosen in the Open dialog (a file manager's
     // "Open with"); without one, the tabs of the last run come back.
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        mainForm.openStartupFile(QFileInfo(arguments.at(i)).absoluteFilePath().toStdString());
-    if (arguments.size() <= 1)
+    // The names are taken as the bytes they are (Qt's own options are gone from argv by now):
+    // a folder whose name is not UTF-8 still leads to its files.
+    for (int i = 1; i < argc; ++i) {
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::absolute(argv[i], error);
+        if (!error)
+            mainForm.openStartupFile(file.string());
+    }
+    if (argc <= 1)
         mainForm.reopenKeptTabs();
     return QApplication::exec();
 }

@@ -1,6 +1,9 @@
 #include "disk_copy.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
+
+#include <memory>
 
 namespace tovin {
 
@@ -11,6 +14,13 @@ DiskStamp diskStampOf(const std::string& path) {
     return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
             static_cast<std::int64_t>(info.st_size),
             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+std::string realPathOf(const std::string& path) {
+    if (path.empty())
+        return {};
+    const std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
+    return real ? std::string(real.get()) : std::string();
 }
 
 void KnownDiskCopy::remember(const std::string& path) {

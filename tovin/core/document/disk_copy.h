@@ -20,6 +20,10 @@ struct DiskStamp {
 /// The stamp of path, following a link as the writer does; exists is false when there is none.
 DiskStamp diskStampOf(const std::string& path);
 
+/// The real path of what path names, links followed and "." and ".." gone, byte for byte as
+/// the file system spells it; empty when nothing is there.
+std::string realPathOf(const std::string& path);
+
 /// How the file at a path compares with the copy the editor knows.
 enum class DiskChange { Unchanged, Changed, Gone };
 

@@ -36,7 +36,9 @@ class DocumentController::Rules : public DocumentHost {
 public:
     explicit Rules(DocumentController& document) : document_(document) {}
     std::string javaFileName() const override { return document_.javaFileName; }
-    bool isModified() const override { return document_.isModified(); }
+    // A file deleted on disk has its only copy in the editor: it is asked about as a changed
+    // one is.
+    bool isModified() const override { return document_.needsSaveQuestion(); }
     Answer askYesNoCancel(const std::string& text) override {
         return document_.dialogs_.confirmYesNoCancel(text);
     }
@@ -305,6 +307,14 @@ bool DocumentController::hasUnsavedEdits() const {
     if (!isModified())
         return false;
     return !savedTextHash_ || *savedTextHash_ != std::hash<std::string>{}(editorText());
+}
+
+bool DocumentController::fileIsGone() const {
+    return !javaFileName.empty() && knownDiskCopy_.changeOf(javaFileName) == DiskChange::Gone;
+}
+
+bool DocumentController::needsSaveQuestion() const {
+    return isModified() || fileIsGone();
 }
 
 bool DocumentController::isModified() const {

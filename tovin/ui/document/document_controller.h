@@ -95,6 +95,11 @@ public:
     void writeEditorToFile(const std::string& path);
     bool isModified() const;
     void setModified(bool modified);
+    /// Whether the file the editor last loaded or wrote has been deleted on disk since: the
+    /// editor then holds the text's only copy.
+    bool fileIsGone() const;
+    /// Whether closing the document asks first: it is modified, or its file is gone.
+    bool needsSaveQuestion() const;
     /// Whether the editor's text differs from what the file held when last loaded or written
     /// (a file just opened counts as modified, for Run's rule, but has no unsaved edits).
     bool hasUnsavedEdits() const;

@@ -1,16 +1,18 @@
 #include "document_set.h"
 
-#include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 
 #include "code_editor.h"
+#include "disk_copy.h"
 #include "document_controller.h"
 #include "document_rules.h"
 #include "messages.h"
 #include "paths.h"
+#include "tab_titles.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -19,11 +21,12 @@ namespace {
 
 constexpr PathFlavour kFlavour = nativeFlavour();
 
-/// The file's real path (links followed, "." and ".." gone); empty for a file not on disk.
-QString realPathOf(const std::string& path) {
-    if (path.empty() || isUntitledDocument(path))
+/// The file's real path (links followed, "." and ".." gone, its bytes kept whatever their
+/// encoding); empty for a file not on disk.
+std::string realFileOf(const std::string& path) {
+    if (isUntitledDocument(path))
         return {};
-    return QFileInfo(qs(path)).canonicalFilePath();
+    return realPathOf(path);
 }
 
 }  // namespace
@@ -36,6 +39,8 @@ struct DocumentSet::Tab {
     QString caption;
     /// A file is going into this new tab: the list's messages stay, as the tab may yet go.
     bool opening = false;
+    /// The tab's file was found deleted on disk at the last look.
+    bool fileGone = false;
 };
 
 DocumentSet::DocumentSet(QTabWidget& tabs, Dialogs& dialogs, Host host, QObject* parent)
@@ -48,6 +53,12 @@ DocumentSet::DocumentSet(QTabWidget& tabs, Dialogs& dialogs, Host host, QObject*
         open_.erase(open_.begin() + from);
         open_.insert(open_.begin() + to, std::move(moved));
     });
+    // Another program may delete a tab's file at any time; a look every second is a few stat
+    // calls, and it finds a file of any name on any file system.
+    auto* diskLook = new QTimer(this);
+    diskLook->setInterval(1000);
+    connect(diskLook, &QTimer::timeout, this, &DocumentSet::lookAtFilesOnDisk);
+    diskLook->start();
 }
 
 void DocumentSet::openBlankTab() {
@@ -67,7 +78,9 @@ std::unique_ptr<DocumentSet::Tab> DocumentSet::makeTab() {
     DocumentController::Host documentHost;
     documentHost.showCaption = [this, made](const QString& caption) {
         made->caption = caption;
-        showTitle(*made);
+        // A tab that now holds a file open in another tab replaces that one.
+        takeOverFile(*made);
+        showTitles();
         if (indexOf(made->document.get()) == currentIndex())
             host_.showCaption(caption);
     };
@@ -86,7 +99,7 @@ std::unique_ptr<DocumentSet::Tab> DocumentSet::makeTab() {
         std::make_unique<DocumentController>(*tab->editor, dialogs_, std::move(documentHost), this);
     tab->document->clearDocument();
     connect(tab->editor->document(), &QTextDocument::modificationChanged, this,
-            [this, made] { showTitle(*made); });
+            [this] { showTitles(); });
     emit editorAdded(tab->editor);
     return tab;
 }
@@ -100,7 +113,7 @@ void DocumentSet::addTab(std::unique_ptr<Tab> tab) {
         const QSignalBlocker quiet(&tabs_);
         tabs_.insertTab(at, added.editor, QString());
     }
-    showTitle(added);
+    showTitles();
     makeCurrent(at);
     tabSwitched(at);
 }
@@ -151,11 +164,11 @@ int DocumentSet::indexOf(const DocumentController* document) const {
 }
 
 int DocumentSet::indexOfFile(const std::string& path) const {
-    const QString real = realPathOf(path);
-    if (real.isEmpty())
+    const std::string real = realFileOf(path);
+    if (real.empty())
         return -1;
     for (int i = 0; i < count(); ++i)
-        if (realPathOf(open_[static_cast<std::size_t>(i)]->document->javaFileName) == real)
+        if (realFileOf(open_[static_cast<std::size_t>(i)]->document->javaFileName) == real)
             return i;
     return -1;
 }
@@ -209,6 +222,7 @@ void DocumentSet::forgetTab(int index) {
     forgotten->document.reset();
     forgotten->editor->hide();
     forgotten->editor->deleteLater();
+    showTitles();
 }
 
 void DocumentSet::dropTab(Tab& tab, int showAgain) {
@@ -236,44 +250,99 @@ bool DocumentSet::closeTab(int index) {
         return false;
     }
     makeCurrent(index);
-    if (!current().okToDiscard())
+    DocumentController* closing = &current();
+    if (!closing->okToDiscard())
         return false;
-    forgetTab(index);
+    // A Save As in the question may have taken another tab away, and this one's place with it.
+    forgetTab(indexOf(closing));
     tabSwitched(tabs_.currentIndex());
     return true;
 }
 
 bool DocumentSet::okToCloseAll() {
-    const int shown = currentIndex();
-    for (int i = 0; i < count(); ++i) {
-        if (!open_[static_cast<std::size_t>(i)]->document->isModified())
+    const DocumentController* shown = &current();
+    // By document, not by place: a Save As in a question may take another tab away.
+    for (DocumentController* document : documents()) {
+        const int index = indexOf(document);
+        if (index < 0 || !document->needsSaveQuestion())
             continue;
-        makeCurrent(i);
+        makeCurrent(index);
         if (!current().okToDiscard())
             return false;
     }
     // The tab the student was in stays the current one, to come back as such.
-    makeCurrent(shown);
+    makeCurrent(std::max(0, indexOf(shown)));
     return true;
 }
 
-void DocumentSet::showTitle(Tab& tab) {
-    const int index = tabs_.indexOf(tab.editor);
-    if (index < 0)
+void DocumentSet::takeOverFile(Tab& taker) {
+    const std::string& file = taker.document->javaFileName;
+    if (file.empty() || isUntitledDocument(file))
         return;
-    const std::string& file = tab.document->javaFileName;
-    QString title = file.empty() ? qs(msg::kUntitledName) : qs(fileNamePart(file, kFlavour));
-    if (tab.document->isModified())
-        title += QStringLiteral(" *");
-    // A "&" in a file name is no mnemonic.
-    title.replace(QLatin1Char('&'), QLatin1String("&&"));
-    tabs_.setTabText(index, title);
-    tabs_.setTabToolTip(index, qs(file));
+    const std::string real = realFileOf(file);
+    for (int i = count() - 1; i >= 0; --i) {
+        Tab& other = *open_[static_cast<std::size_t>(i)];
+        const std::string& theirs = other.document->javaFileName;
+        if (&other == &taker || (theirs != file && (real.empty() || realFileOf(theirs) != real)))
+            continue;
+        // Text the other tab never saved (or whose file is gone) was never in the file now
+        // written over: it stays, in a tab of no file, to be saved under a name of its own.
+        if (other.document->hasUnsavedEdits() || other.document->fileIsGone()) {
+            other.document->setModified(true);
+            other.document->setCurrentFile(std::string(msg::kUntitledName));
+        } else {
+            forgetTab(i);
+        }
+    }
+}
+
+void DocumentSet::lookAtFilesOnDisk() {
+    // While a command waits for a program (Indent Code puts a new file in the old one's place)
+    // a file may be away for a moment.
+    if (QThread::currentThread()->loopLevel() > 1)
+        return;
+    bool changed = false;
+    for (auto& tab : open_) {
+        const bool gone = tab->document->fileIsGone();
+        if (gone == tab->fileGone)
+            continue;
+        tab->fileGone = gone;
+        changed = true;
+        if (gone && indexOf(tab->document.get()) == currentIndex())
+            tellFileIsGone(*tab);
+    }
+    if (changed)
+        showTitles();
+}
+
+void DocumentSet::tellFileIsGone(Tab& tab) {
+    tab.editor->showNoteByCaret(
+        qs(fileQuestionText(tab.document->javaFileName, kFileDeletedNote, kFlavour)));
+}
+
+void DocumentSet::showTitles() {
+    std::vector<TabTitleState> states;
+    for (const auto& tab : open_)
+        states.push_back({tab->document->javaFileName, tab->document->isModified(), tab->fileGone});
+    const std::vector<std::string> titles = tabTitles(states, kFlavour);
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+        const int index = tabs_.indexOf(open_[i]->editor);
+        if (index < 0)
+            continue;
+        QString title = qs(titles[i]);
+        // A "&" in a file name is no mnemonic.
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        tabs_.setTabText(index, title);
+        tabs_.setTabToolTip(index, qs(open_[i]->document->javaFileName));
+    }
 }
 
 void DocumentSet::tabSwitched(int index) {
     if (index < 0 || index >= count())
         return;
-    host_.showCaption(open_[static_cast<std::size_t>(index)]->caption);
+    Tab& shown = *open_[static_cast<std::size_t>(index)];
+    host_.showCaption(shown.caption);
     emit currentChanged();
+    if (shown.fileGone)
+        tellFileIsGone(shown);
 }

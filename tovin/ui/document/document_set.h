@@ -91,8 +91,15 @@ private:
     void forgetTab(int index);
     /// Takes away a tab nothing of the student's is in yet, and shows the tab at showAgain.
     void dropTab(Tab& tab, int showAgain);
-    /// The tab's title: the file's name, with a mark while it has unsaved changes.
-    void showTitle(Tab& tab);
+    /// Every tab's title: the file's name (with its folder where another tab's file has the
+    /// same name), with marks for a file deleted on disk and for unsaved changes.
+    void showTitles();
+    /// The tab taker now holds a file that other tabs hold too: they go, or, with text of their
+    /// own, stay as tabs of no file.
+    void takeOverFile(Tab& taker);
+    /// Notes which tabs' files are gone from the disk, says so by the caret of the current one.
+    void lookAtFilesOnDisk();
+    void tellFileIsGone(Tab& tab);
     void tabSwitched(int index);
 
     QTabWidget& tabs_;

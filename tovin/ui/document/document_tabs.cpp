@@ -1,17 +1,20 @@
 #include "document_tabs.h"
 
+#include <unistd.h>
+
 #include <QAction>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QShortcut>
 #include <QTextBlock>
 
 #include "code_editor.h"
+#include "disk_copy.h"
 #include "document_controller.h"
 #include "document_rules.h"
 #include "document_set.h"
 #include "file_dialogs.h"
+#include "file_kind.h"
 #include "folder_classes.h"
 #include "open_tabs.h"
 #include "paths.h"
@@ -25,6 +28,15 @@ namespace {
 constexpr PathFlavour kFlavour = nativeFlavour();
 /// The user's preference that keeps the open tabs from one run to the next.
 const QString kKeptTabsKey = QStringLiteral("tabs/open");
+
+/// The kept tabs' text as the preferences hold it, percent-encoded, so that a path keeps its
+/// bytes whatever their encoding; and back (a value kept as plain text reads the same).
+QString keptTabsPreference(const std::string& text) {
+    return QString::fromLatin1(QByteArray::fromStdString(text).toPercentEncoding("/\t*"));
+}
+std::string keptTabsFromPreference(const QString& value) {
+    return QByteArray::fromPercentEncoding(value.toUtf8()).toStdString();
+}
 
 }  // namespace
 
@@ -63,7 +75,7 @@ FolderClassesPane* DocumentTabs::addClassesPane(QMenu& viewMenu) {
         if (readPreferenceText(shownKey).isEmpty())
             classesPane_->setVisible(count > 1);
     });
-    connect(classesPane_, &FolderClassesPane::openRequested, this, [this](const QString& path) {
+    connect(classesPane_, &FolderClassesPane::openRequested, this, [this](const QByteArray& path) {
         guarded(dialogs_, [&] { documents_->open(path.toStdString()); });
     });
     QAction* showClasses = classesPane_->toggleViewAction();
@@ -82,7 +94,7 @@ FolderClassesPane* DocumentTabs::addClassesPane(QMenu& viewMenu) {
 
 void DocumentTabs::showCurrentFolder() {
     if (classesPane_ != nullptr)
-        classesPane_->showFolder(qs(folderPart(documents_->current().javaFileName, kFlavour)));
+        classesPane_->showFolder(folderPart(documents_->current().javaFileName, kFlavour));
 }
 
 void DocumentTabs::addTabKeys() {
@@ -137,15 +149,15 @@ void DocumentTabs::keepOpenTabs() {
         const int caret = open.editor().textCursor().position();
         kept.tabs.push_back({open.javaFileName, open.editor().fileLineAndColumnAt(caret).first});
     }
-    writePreferenceText(kKeptTabsKey, qs(keptTabsText(kept)));
+    writePreferenceText(kKeptTabsKey, keptTabsPreference(keptTabsText(kept)));
 }
 
 void DocumentTabs::reopenKeptTabs() {
-    const KeptTabs kept = keptTabsFromText(readPreferenceText(kKeptTabsKey).toStdString());
+    const KeptTabs kept =
+        keptTabsFromText(keptTabsFromPreference(readPreferenceText(kKeptTabsKey)));
     const KeptTabs reopened = tabsToReopen(kept, [](const std::string& path) {
-        const QFileInfo file(qs(path));
-        return file.isFile() && file.isReadable()
-                   ? std::optional<std::string>(file.canonicalFilePath().toStdString())
+        return fileKindOf(path) == FileKind::PlainFile && ::access(path.c_str(), R_OK) == 0
+                   ? std::optional<std::string>(realPathOf(path))
                    : std::nullopt;
     });
     for (const KeptTab& tab : reopened.tabs) {
@@ -154,6 +166,9 @@ void DocumentTabs::reopenKeptTabs() {
         guarded(dialogs_, [&] { opened = documents_->open(tab.path); });
         if (!opened)
             continue;
+        // Tovin brought it back, not the student: nothing in it is new to save, and Run still
+        // waits for a compile, as no compile of this run has seen the text.
+        documents_->current().setModified(false);
         // The caret goes back to its line when that line is in already.
         CodeEditor& editor = documents_->currentEditor();
         const QTextBlock line = editor.document()->findBlockByNumber(tab.caretLine);

@@ -1,15 +1,24 @@
 #include "folder_classes.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QThread>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
 
 #include "accessibility.h"
 #include "program_classes.h"
+
+namespace {
+
+/// Where an item keeps its file's name as the bytes the file system spells it with.
+constexpr int kNameBytesRole = Qt::UserRole + 1;
+
+}  // namespace
 
 FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"), parent) {
     setObjectName("ClassesPane");
@@ -31,8 +40,9 @@ FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { listInBackground(); });
     const auto choose = [this](QListWidgetItem* item) {
-        if (item != nullptr && !folder_.isEmpty())
-            emit openRequested(QDir(folder_).filePath(item->text()));
+        if (item != nullptr && !folder_.empty())
+            emit openRequested(QByteArray::fromStdString(folder_) + '/' +
+                               item->data(kNameBytesRole).toByteArray());
     };
     connect(list_, &QListWidget::itemClicked, this, choose);
     connect(list_, &QListWidget::itemActivated, this, choose);
@@ -49,30 +59,36 @@ void FolderClassesPane::closeEvent(QCloseEvent* event) {
     emit closedByStudent();
 }
 
-void FolderClassesPane::showFolder(const QString& folder) {
+void FolderClassesPane::showFolder(const std::string& folder) {
     if (folder == folder_)
         return;
     if (!watcher_->directories().isEmpty())
         watcher_->removePaths(watcher_->directories());
     folder_ = folder;
-    if (!folder_.isEmpty())
-        watcher_->addPath(folder_);
+    // Qt names a folder by a QString, which cannot hold every byte: a folder whose name is not
+    // UTF-8 is listed, but not followed.
+    const QString watched = QFile::decodeName(QByteArray::fromStdString(folder_));
+    if (!folder_.empty() && QFile::encodeName(watched).toStdString() == folder_)
+        watcher_->addPath(watched);
     listInBackground();
 }
 
 void FolderClassesPane::listInBackground() {
     const unsigned generation = ++generation_;
-    if (folder_.isEmpty()) {
+    if (folder_.empty()) {
         showListed(generation, {}, 0);
         return;
     }
     ++running_;
-    const QString folder = folder_;
+    const std::string folder = folder_;
     QPointer<FolderClassesPane> pane(this);
     QThread* worker = QThread::create([pane, folder, generation] {
         std::vector<std::string> names;
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            names.push_back(name.toStdString());
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error))
+            if (std::error_code notFile; entry->is_regular_file(notFile))
+                names.push_back(entry->path().filename().string());
         tovin::FolderClassList listed = tovin::folderClassList(std::move(names), kMostListed);
         // The pane waits for this thread before it goes, so it is still there to be told.
         QMetaObject::invokeMethod(
@@ -98,8 +114,10 @@ void FolderClassesPane::showListed(unsigned generation, const std::vector<std::s
         return;
     const QString selected = list_->currentItem() ? list_->currentItem()->text() : QString();
     list_->clear();
-    for (const std::string& name : names)
-        list_->addItem(QString::fromStdString(name));
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name), list_);
+        item->setData(kNameBytesRole, QByteArray::fromStdString(name));
+    }
     if (const auto found = list_->findItems(selected, Qt::MatchExactly); !found.isEmpty())
         list_->setCurrentItem(found.front());
     note_->setVisible(leftOut > 0);

@@ -24,9 +24,9 @@ public:
     ~FolderClassesPane() override;
 
     /// Lists folder (nothing for ""), and follows it from now on; the same folder again changes
-    /// nothing.
-    void showFolder(const QString& folder);
-    QString folder() const { return folder_; }
+    /// nothing. The folder is named by its bytes, as the file system spells it, UTF-8 or not.
+    void showFolder(const std::string& folder);
+    const std::string& folder() const { return folder_; }
     /// The list and its note, for the window and its tests.
     QListWidget* list() const { return list_; }
     QLabel* note() const { return note_; }
@@ -34,8 +34,8 @@ public:
     bool listing() const { return running_ > 0; }
 
 signals:
-    /// The student chose the file at path.
-    void openRequested(const QString& path);
+    /// The student chose the file at path (its bytes).
+    void openRequested(const QByteArray& path);
     /// The folder was listed: it holds count Java files.
     void listed(std::size_t count);
     /// The student closed the list with its own close button.
@@ -52,7 +52,7 @@ private:
     QListWidget* list_ = nullptr;
     QLabel* note_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
-    QString folder_;
+    std::string folder_;
     /// Counts listings asked for, so that a late answer for a folder left since is dropped.
     unsigned generation_ = 0;
     int running_ = 0;

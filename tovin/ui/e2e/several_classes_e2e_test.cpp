@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "console_window.h"
+#include "document_set.h"
+#include "messages.h"
 #include "toolchain_fixture.h"
 
 namespace {
@@ -78,6 +80,63 @@ TEST_F(SeveralClasses, anErrorInTheOtherFileATraceThroughItAndRunFromItsTab) {
     EXPECT_EQ(form->document().javaFileName, path("Dog.java"));
     EXPECT_EQ(form->EditWin->textCursor().selectedText().toStdString(),
               "        System.out.println(\"Woof \" + name.length());");
+}
+
+const std::string kBank =
+    "public class Bank {\r\n"
+    "    public static void main(String[] args) {\r\n"
+    "        BankAccount account = new BankAccount();\r\n"
+    "        account.deposit(10);\r\n"
+    "        System.out.println(\"Balance \" + account.balance + Rate.percent());\r\n"
+    "    }\r\n"
+    "}\r\n";
+const std::string kAccount =
+    "class BankAccount {\r\n"
+    "    int balance;\r\n"
+    "    void deposit(int amount) { balance += amount; }\r\n"
+    "}\r\n";
+const std::string kRate = "class Rate {\r\n    static String percent() { return \"%\"; }\r\n}\r\n";
+
+TEST_F(SeveralClasses, aCompileFromOneTabCountsForTheTabsWhoseClassesItCompiled) {
+    startConfigured();
+    // Rate is compiled on its own first: the compile from Bank finds its class up to date.
+    ASSERT_TRUE(compileProgram("Rate", kRate));
+    reopen("Rate.java");
+    write("BankAccount.java", kAccount);
+    open("BankAccount.java");
+    ASSERT_TRUE(compileProgram("Bank", kBank));
+    DocumentSet& tabs = form->documents();
+    const auto show = [&](const char* name) {
+        tabs.makeCurrent(tabs.indexOfFile(path(name)));
+        ASSERT_EQ(form->document().javaFileName, path(name));
+    };
+
+    show("BankAccount.java");
+    EXPECT_FALSE(form->document().isModified()) << "javac compiled BankAccount for Bank";
+    EXPECT_EQ(form->editorTabs->tabText(form->editorTabs->currentIndex()).toStdString(),
+              "BankAccount.java");
+    QString shown;
+    tovin::console_test::whenConsoleShows("Press any key to continue . . . ",
+                                          [&](ConsoleWindow& console) {
+                                              shown = console.text();
+                                              QTest::keyClick(&console, Qt::Key_Space);
+                                          });
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"run done"});
+    EXPECT_TRUE(shown.contains("Balance 10%")) << shown.toStdString();
+
+    // A tab just opened whose class no compile touched still waits for its own compile.
+    show("Rate.java");
+    EXPECT_TRUE(form->document().isModified());
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
+
+    // Text changed since the compile: the compile no longer counts for it.
+    show("BankAccount.java");
+    form->EditWin->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->EditWin, "// more");
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
 }
 
 }  // namespace

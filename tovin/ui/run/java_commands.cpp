@@ -152,6 +152,7 @@ void JavaCommands::compileApplic() {
     compiledSiblings_.clear();
     for (const DocumentController* sibling : siblingsOf(document))
         compiledSiblings_[sibling->javaFileName] = std::hash<std::string>{}(sibling->editorText());
+    compileCount_.before(siblingsOf(document));
     document.writeEditorToFile(document.javaFileName);
     document.setModified(false);
     makeFolderCurrent(plan->workingDir);
@@ -159,6 +160,7 @@ void JavaCommands::compileApplic() {
     makeFolderCurrent(plan->workingDir);
     runAndWait(plan->batchPath, {}, dialogs_, &host_.window, plan->consoleTitle);
     makeFolderCurrent(plan->workingDir);
+    compileCount_.after(host_.documents());
     // The tab that was compiled, even when the student looked at another meanwhile.
     loadCompileErrorsOf(std::string(kCompileErrorsName), document);
     compiledSource_ = std::move(compiling);
@@ -251,11 +253,20 @@ int JavaCommands::lineOfMessage(const QListWidgetItem& item) const {
 }
 
 bool JavaCommands::compiledSinceChange() const {
-    if (!compiledSource_ || compiledSource_->first != host_.document().javaFileName ||
-        compiledSource_->second != host_.document().editorText())
+    if (!compiledSource_)
+        return false;
+    // A tab whose class the compile of another tab wrote from its text is compiled too.
+    if ((compiledSource_->first != host_.document().javaFileName ||
+         compiledSource_->second != host_.document().editorText()) &&
+        !compileCount_.countsFor(host_.document()))
         return false;
     // The program's other open files count too: javac compiled what they held then.
     for (const DocumentController* sibling : siblingsOf(host_.document())) {
+        if (sibling->javaFileName == compiledSource_->first) {
+            if (sibling->editorText() != compiledSource_->second)
+                return false;
+            continue;
+        }
         const auto compiled = compiledSiblings_.find(sibling->javaFileName);
         if (compiled == compiledSiblings_.end() ? sibling->hasUnsavedEdits()
                                                 : compiled->second != std::hash<std::string>{}(

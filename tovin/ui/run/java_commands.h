@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "compile_count.h"
 #include "dialogs.h"
 #include "toolchain.h"
 #include "message_places.h"
@@ -167,4 +168,6 @@ private:
     std::string messagesFolder_;
     /// Fingerprints of the texts the program's other open files held at the last compile.
     std::map<std::string, std::size_t> compiledSiblings_;
+    /// The other open files the last compile compiled too.
+    CompileCount compileCount_;
 };

@@ -40,6 +40,7 @@
 #include "text_commands.h"
 #include "typing_check_wiring.h"
 #include "utf8_qstring.h"
+#include "window_place.h"
 
 using namespace tovin;
 
@@ -296,6 +297,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     guarded(dialogs, [&] { FormCloseQuery(canClose); });
     if (canClose) {
         keepOpenTabs();
+        keepWindowPlace(*this);
         event->accept();
     } else {
         event->ignore();
