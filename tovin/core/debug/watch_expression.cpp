@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory_lookup.h"
+#include "word_lists.h"
 
 namespace tovin::debug {
 
@@ -125,13 +126,12 @@ std::int64_t saturate(double d, int bits) {
 Value cast(const Value& v, Type to, std::string_view code) {
     if (to == Type::Boolean) {
         if (v.type != Type::Boolean)
-            fail("a " + std::string(typeName(v.type)) + " cannot be cast to boolean in " +
-                 quoted(code));
+            fail(withArticle(typeName(v.type)) + " cannot be cast to boolean in " + quoted(code));
         return v;
     }
     if (!isNumeric(v.type))
-        fail(quoted(code) + " casts a " + std::string(typeName(v.type)) + " to " +
-             typeName(to) + ", which Java does not allow");
+        fail(quoted(code) + " casts " + withArticle(typeName(v.type)) + " to " + typeName(to) +
+             ", which Java does not allow");
     const bool fromReal = v.type == Type::Float || v.type == Type::Double;
     switch (to) {
     case Type::Double:
@@ -795,7 +795,8 @@ private:
             fail(quoted(ownerCode) + " is a String; its length and characters need method calls, "
                  "which are not evaluated" + std::string(kNeverChanges));
         if (owner.type != Type::Reference)
-            fail(quoted(ownerCode) + " is a " + typeName(owner.type) + ", which has no fields");
+            fail(quoted(ownerCode) + " is " + withArticle(typeName(owner.type)) +
+                 ", which has no fields");
         const HeapObject* object = findObject(memory_, owner.object);
         if (object == nullptr)
             fail(quoted(ownerCode) + " was not recorded at this step (too many objects)");
@@ -807,7 +808,7 @@ private:
         const std::string_view ownerCode = code(*node.a);
         const Value at = value(*node.b);
         if (!isIntegral(at.type) || at.type == Type::Long)
-            fail("the index " + quoted(code(*node.b)) + " is a " + typeName(at.type) +
+            fail("the index " + quoted(code(*node.b)) + " is " + withArticle(typeName(at.type)) +
                  ", not an int");
         const HeapObject* array = objectOf(owner, ownerCode, code(node));
         if (array->kind != HeapObject::Kind::Array)
@@ -830,7 +831,7 @@ private:
     Value numericOperand(const Value& v, const Node& node, std::string_view op) const {
         if (!isNumeric(v.type))
             fail(quoted(op) + " needs numbers, but " + quoted(code(node)) + " is " +
-                 (v.type == Type::Null ? std::string("null") : "a " + type(v)));
+                 (v.type == Type::Null ? std::string("null") : withArticle(type(v))));
         return v;
     }
 
@@ -838,8 +839,8 @@ private:
         const Value v = value(*node.a);
         if (node.op == "!") {
             if (v.type != Type::Boolean)
-                fail(quoted("!") + " needs true or false, but " + quoted(code(*node.a)) +
-                     " is a " + type(v));
+                fail(quoted("!") + " needs true or false, but " + quoted(code(*node.a)) + " is " +
+                     withArticle(type(v)));
             return boolean(!v.integer);
         }
         numericOperand(v, *node.a, node.op);
@@ -902,7 +903,7 @@ private:
     void logical(const Value& v, const Node& node, std::string_view op) const {
         if (v.type != Type::Boolean)
             fail(quoted(op) + " needs true or false on both sides, but " + quoted(code(node)) +
-                 " is a " + type(v));
+                 " is " + withArticle(type(v)));
     }
 
     Value joined(const Value& left, const Node& leftNode, const Value& right, const Node& rightNode) const {
@@ -948,8 +949,8 @@ private:
                                   : left.object != 0 && left.object == right.object;
             return boolean(same == equal);
         }
-        fail(quoted(code(node)) + " compares a " + type(left) + " with a " + type(right) +
-             ", which Java does not allow");
+        fail(quoted(code(node)) + " compares " + withArticle(type(left)) + " with " +
+             withArticle(type(right)) + ", which Java does not allow");
     }
 
     static Value shift(const Value& left, const Value& right, const std::string& op) {

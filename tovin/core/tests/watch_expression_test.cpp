@@ -117,15 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
              "NullPointerException)",
              nullptr},
         Case{"p.nothing", "`Node` has no field `nothing`", nullptr},
-        Case{"i.length", "`i` is a int, which has no fields", nullptr},
+        Case{"i.length", "`i` is an int, which has no fields", nullptr},
         Case{"flag + 1", "`+` needs numbers, but `flag` is a boolean", nullptr},
-        Case{"i && flag", "`&&` needs true or false on both sides, but `i` is a int", nullptr},
+        Case{"i && flag", "`&&` needs true or false on both sides, but `i` is an int", nullptr},
         Case{"(Node) p",
              "casts to classes are not evaluated in a watch, only casts to primitive types such "
              "as (int) or (double)",
              nullptr},
-        Case{"2147483648", "the number `2147483648` is too large for an int (`2147483648L` is a long)",
-             nullptr},
+        Case{"2147483648",
+             "the number `2147483648` is too large for an int (`2147483648L` is a long)", nullptr},
         Case{"(i + 1", "the watch ends too soon", nullptr}, Case{"", "the watch is empty", nullptr},
         Case{"i ] 2", "`]` is not expected here", nullptr}));
 
