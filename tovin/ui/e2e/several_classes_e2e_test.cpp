@@ -4,7 +4,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "accessibility.h"
 #include "console_window.h"
+#include "reader_support.h"
 #include "scripted_dialogs.h"
 #include "toolchain_fixture.h"
 
@@ -122,6 +124,9 @@ TEST_F(SeveralClasses, runWithTwoMainsAsksFirstAndItsOwnCompileGoesStraightOnOrS
     EXPECT_GE(rowStartingWith(".../Game.java:6: error:"), 0)
         << (listItems().empty() ? "" : listItems().front());
     EXPECT_FALSE(tovin::fileExists(path("doapplic.bat"))) << "a program was started";
+    // The status line tells of this compile, not of the clean one before.
+    EXPECT_EQ(form->readerSupport->announcer().lastSaid().toStdString(),
+              "compilation finished: 1 error, first on line 6 of Game.java");
 }
 
 }  // namespace

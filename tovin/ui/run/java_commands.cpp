@@ -166,13 +166,17 @@ void JavaCommands::compileApplic() {
                                            host_.messages.count() > 0, kFlavour))
         host_.messages.addItem(qs(*note));
     dialogs_.message(std::string(msg::kCompilationFinished));
+    // Said once the box is closed, so that the reader does not talk over the box.
+    announceCompileResult();
+    if (host_.messages.count() == 0)
+        emit compiledCleanly();
+}
+
+void JavaCommands::announceCompileResult() {
     std::vector<std::string> shown;
     for (int row = 0; row < host_.messages.count(); ++row)
         shown.push_back(host_.messages.item(row)->text().toStdString());
-    // Said once the box is closed, so that the reader does not talk over the box.
     tovin::announceIn(host_.window, qs(tovin::spokenCompileResult(shown)));
-    if (host_.messages.count() == 0)
-        emit compiledCleanly();
 }
 
 void JavaCommands::loadCompileErrors(const std::string& fileName) {
@@ -394,6 +398,8 @@ bool JavaCommands::compileSourceOnDisk(const std::string& path) {
     for (DocumentController* open : host_.documents())
         markMessagesIn(*open);
     host_.hints.addCompileHints(path);
+    // The status line says how this compile went, not an older one.
+    announceCompileResult();
     // The student pressed Run: a clean compile goes straight on to the program.
     if (host_.messages.count() == 0)
         return true;

@@ -128,6 +128,8 @@ signals:
     void compiledCleanly();
 
 private:
+    /// Says in the window's status line how the compile whose messages the list holds went.
+    void announceCompileResult();
     /// Loads the compiler's message file into the list for document's file, marking its lines.
     void loadCompileErrorsOf(const std::string& fileName, DocumentController& document);
     /// The folder's classes with a main method, from the open tabs' texts or the files.
