@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document_rules.h"
 
@@ -50,6 +51,11 @@ public:
     /// characters).
     virtual InputAnswer input(const std::string& caption, const std::string& prompt,
                               const std::string& defaultText) = 0;
+    /// A box with caption, prompt and the list items, current chosen at first (the first item
+    /// when it is none of them); accepted with the item chosen, or not (Cancel, or closed).
+    virtual InputAnswer chooseFromList(const std::string& caption, const std::string& prompt,
+                                       const std::vector<std::string>& items,
+                                       const std::string& current) = 0;
     /// The system's default beep.
     virtual void beep() = 0;
     /// Print dialog for printer, whose document name is the job title; true when confirmed.

@@ -108,6 +108,26 @@ InputAnswer QtDialogs::input(const std::string& caption, const std::string& prom
     return {accepted, box.textValue().toStdString()};
 }
 
+InputAnswer QtDialogs::chooseFromList(const std::string& caption, const std::string& prompt,
+                                      const std::vector<std::string>& items,
+                                      const std::string& current) {
+    QStringList names;
+    for (const std::string& item : items)
+        names << QString::fromStdString(item);
+    QInputDialog box(parent_);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setLabelText(QString::fromStdString(prompt));
+    // A list shows every class at once, and only its items can be chosen.
+    box.setOption(QInputDialog::UseListViewForComboBoxItems);
+    box.setComboBoxEditable(false);
+    box.setComboBoxItems(names);
+    const QString chosen = QString::fromStdString(current);
+    if (!names.isEmpty())
+        box.setTextValue(names.contains(chosen) ? chosen : names.front());
+    const bool accepted = box.exec() == QDialog::Accepted && !names.isEmpty();
+    return {accepted, box.textValue().toStdString()};
+}
+
 void QtDialogs::beep() {
     QApplication::beep();
 }

@@ -21,6 +21,9 @@ public:
     Answer confirmYesNoCancel(const std::string& text) override;
     InputAnswer input(const std::string& caption, const std::string& prompt,
                       const std::string& defaultText) override;
+    InputAnswer chooseFromList(const std::string& caption, const std::string& prompt,
+                               const std::vector<std::string>& items,
+                               const std::string& current) override;
     void beep() override;
     bool print(QPrinter& printer) override;
 

@@ -59,6 +59,20 @@ InputAnswer ScriptedDialogs::input(const std::string& caption, const std::string
     return answer;
 }
 
+InputAnswer ScriptedDialogs::chooseFromList(const std::string& caption, const std::string& prompt,
+                                            const std::vector<std::string>& items,
+                                            const std::string& current) {
+    record({.kind = BoxKind::List,
+            .caption = caption,
+            .text = prompt,
+            .defaultText = current,
+            .items = items});
+    const auto chosen = take(choices, std::optional<std::string>{}, unanswered);
+    if (!chosen)
+        return {false, current};
+    return {true, *chosen};
+}
+
 void ScriptedDialogs::beep() {
     record({BoxKind::Beep, {}, {}});
 }

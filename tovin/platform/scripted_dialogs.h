@@ -21,6 +21,7 @@ enum class BoxKind {
     YesNo,
     YesNoCancel,
     Input,
+    List,
     Open,
     Save,
     Print,
@@ -38,6 +39,8 @@ struct ShownBox {
     std::string initialFolder = {};
     /// Input boxes: the text the edit field started with.
     std::string defaultText = {};
+    /// List boxes: the items offered, in order (defaultText is the one chosen at first).
+    std::vector<std::string> items = {};
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -46,6 +49,8 @@ public:
     std::deque<Answer> answers;
     /// Answers for input boxes, in order.
     std::deque<InputAnswer> inputs;
+    /// Items chosen in list boxes, in order; none means Cancel.
+    std::deque<std::optional<std::string>> choices;
     /// Chosen paths for open and save dialogs, in order; none means Cancel.
     std::deque<std::optional<std::string>> files;
     /// Print dialogs: a PDF path confirms and prints there; none cancels.
@@ -65,6 +70,9 @@ public:
     Answer confirmYesNoCancel(const std::string& text) override;
     InputAnswer input(const std::string& caption, const std::string& prompt,
                       const std::string& defaultText) override;
+    InputAnswer chooseFromList(const std::string& caption, const std::string& prompt,
+                               const std::vector<std::string>& items,
+                               const std::string& current) override;
     void beep() override;
     bool print(QPrinter& printer) override;
 

@@ -52,8 +52,9 @@ std::string spokenCaret(int line, int column, std::string_view lineText, const L
     std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) +
                        ": " + (onlyBlanks(lineText) ? std::string("blank") : std::string(lineText));
     const std::string what = marksText(marks);
+    // Words, not punctuation, join them: a ";" after the line's text sounds like its code.
     if (!what.empty())
-        text += "; " + what;
+        text += " — marked: " + what;
     return text;
 }
 

@@ -25,7 +25,7 @@ struct LineMarks {
 std::string spokenLineMarks(const LineMarks& marks);
 
 /// "line 7, column 3: int x = 5;" for the caret (line and column from 1), with the line's marks
-/// after the text ("... ; error, ';' expected"); an empty line says "blank".
+/// after the text ("... — marked: error, ';' expected"); an empty line says "blank".
 std::string spokenCaret(int line, int column, std::string_view lineText, const LineMarks& marks);
 
 /// "total, int, 85, changed": a Variables row as name, type, value and whether the last step

@@ -12,4 +12,13 @@ std::string joinedWithAnd(const std::vector<std::string>& names) {
     return text;
 }
 
+std::string withArticle(std::string_view word, bool capital) {
+    constexpr std::string_view kVowels = "aeiouAEIOU";
+    const bool vowel = !word.empty() && kVowels.find(word.front()) != std::string_view::npos;
+    std::string text = capital ? "A" : "a";
+    if (vowel)
+        text += 'n';
+    return text + ' ' + std::string(word);
+}
+
 }  // namespace tovin

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "memory_lookup.h"
+#include "word_lists.h"
 
 namespace tovin::debug {
 
@@ -106,13 +107,6 @@ std::optional<Type> primitiveType(std::string_view name) {
         if (text == name)
             return type;
     return std::nullopt;
-}
-
-/// A type's name after "a" or "an", as a sentence says it: "an int", "a double".
-std::string withArticle(std::string_view type) {
-    const bool vowel =
-        !type.empty() && std::string_view("aeiouAEIOU").find(type[0]) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(type);
 }
 
 Value integral(Type t, std::int64_t n) {
@@ -1075,8 +1069,8 @@ private:
                                   : left.object != 0 && left.object == right.object;
             return boolean(same == equal);
         }
-        fail(quoted(code(node)) + " compares a " + type(left) + " with a " + type(right) +
-             ", which Java does not allow");
+        fail(quoted(code(node)) + " compares " + withArticle(type(left)) + " with " +
+             withArticle(type(right)) + ", which Java does not allow");
     }
 
     static Value shift(const Value& left, const Value& right, const std::string& op) {

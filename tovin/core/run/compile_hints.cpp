@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "compile_messages.h"
+#include "word_lists.h"
 
 namespace tovin {
 namespace {
@@ -14,13 +15,18 @@ namespace {
 constexpr std::string_view kHintLead = "    Hint: ";
 
 // One row of the compiler's table. message must match javac's whole text; symbol, when set,
-// must match the whole "symbol:" detail. In hint, $1..$9 are message groups, %1..%9 symbol
-// groups and {key} the detail line "key: value".
+// must match the whole "symbol:" detail; pointed, when set, must match the start of the source
+// text javac's caret points at. In hint, $1..$9 are message groups, %1..%9 symbol groups,
+// {key} the detail line "key: value", and "a~" or "A~" before a word the article it takes.
 struct CompileRule {
     const char* message;
     const char* symbol;
     const char* hint;
+    const char* pointed = nullptr;
 };
+
+// A string literal standing alone as the value: "5"; or "5", or "5").
+constexpr const char* kLoneStringLiteral = R"re("[^"\\]*"\s*[;,)])re";
 
 // Classes a beginner uses from java.util and java.io without knowing they need an import.
 #define TOVIN_UTIL_CLASSES                                                                     \
@@ -66,15 +72,19 @@ const CompileRule kCompileRules[] = {
      "of '='."},
     {"incompatible types: String cannot be converted to (int|double|long)", nullptr,
      "A String holds text, not a number of type $1. Convert it with Integer.parseInt(...) or "
-     "Double.parseDouble(...), or drop the quotes if you meant the number itself."},
+     "Double.parseDouble(...), or drop the quotes if you meant the number itself.",
+     kLoneStringLiteral},
+    {"incompatible types: String cannot be converted to (int|double|long)", nullptr,
+     "A String holds text, not a number of type $1. Convert it with Integer.parseInt(...) or "
+     "Double.parseDouble(...)."},
     {"incompatible types: possible lossy conversion from (\\w+) to (\\w+)", nullptr,
      "A value of type $1 does not fit into type $2 without losing part of it. Write ($2) "
-     "before the value if you mean to cut it off, or make the variable a $1."},
+     "before the value if you mean to cut it off, or make the variable a~$1."},
     {"incompatible types: unexpected return value", nullptr,
      "This method is void, so its return cannot give back a value. Remove the value, or give "
      "the method a return type instead of void."},
     {"incompatible types: (\\S+) cannot be converted to (\\S+)", nullptr,
-     "A $1 is given where a $2 is needed. Check the type of the variable and of the value you "
+     "A~$1 is given where a~$2 is needed. Check the type of the variable and of the value you "
      "give it."},
     {"missing return statement", nullptr,
      "The method promises a value, but it can reach its end without a 'return'. Add a return "
@@ -124,7 +134,7 @@ const CompileRule kCompileRules[] = {
      "A method needs a return type before its name (void when it returns nothing). A "
      "constructor must be named exactly as its class."},
     {"(\\w+) cannot be dereferenced", nullptr,
-     "A $1 is a plain value, not an object, so no method can be called on it with '.'. Use a "
+     "A~$1 is a plain value, not an object, so no method can be called on it with '.'. Use a "
      "String or a wrapper such as Integer if you need methods."},
     {"cannot return a value from method whose result type is void", nullptr,
      "This method is void, so its return cannot give back a value. Remove the value, or give "
@@ -177,7 +187,7 @@ const RunRule kRunRules[] = {
      "loop that never ends. Check the loop's condition."},
     {"ClassCastException",
      "class (?:[\\w$]+\\.)*([\\w$]+) cannot be cast to class (?:[\\w$]+\\.)*([\\w$]+).*",
-     "{Where} casts a $1 to $2, which it is not. Check the object's type with instanceof before "
+     "{Where} casts a~$1 to $2, which it is not. Check the object's type with instanceof before "
      "the cast."},
     {"ConcurrentModificationException", ".*",
      "{Where} changes a list while a for-each loop walks over it. Collect the changes and make "
@@ -201,6 +211,26 @@ std::string detailValue(const std::vector<std::string>& details, std::string_vie
             return std::string(trimmed(text.substr(colon + 1)));
     }
     return {};
+}
+
+// "a~" or "A~" before a word become the article the word takes: "A~int" gives "An int".
+std::string articlesFilledIn(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool marked =
+            (text[i] == 'a' || text[i] == 'A') && i + 1 < text.size() && text[i + 1] == '~';
+        if (!marked) {
+            result += text[i];
+            continue;
+        }
+        std::size_t end = i + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 ||
+                                     text[end] == '_' || text[end] == '$'))
+            ++end;
+        result += withArticle(std::string_view(text).substr(i + 2, end - i - 2), text[i] == 'A');
+        i = end - 1;
+    }
+    return result;
 }
 
 std::string groupsFilledIn(std::string_view hint, const std::smatch& message,
@@ -228,7 +258,7 @@ std::string groupsFilledIn(std::string_view hint, const std::smatch& message,
         result += detailValue(details, hint.substr(i + 1, close - i - 1));
         i = close;
     }
-    return result;
+    return articlesFilledIn(result);
 }
 
 const std::regex& compiled(const char* pattern) {
@@ -260,6 +290,15 @@ std::optional<std::string> messageText(std::string_view item, std::string_view j
 
 bool isCaretLine(std::string_view item) {
     return trimmed(item) == "^";
+}
+
+// The source text from javac's caret on: the line before items[caret], from the caret's column.
+std::string_view pointedText(const std::vector<std::string>& items, std::size_t caret) {
+    if (caret == 0)
+        return {};
+    const std::string_view source = items[caret - 1];
+    const std::size_t column = items[caret].find('^');
+    return column < source.size() ? source.substr(column) : std::string_view();
 }
 
 // A frame "at Class.method(File.java:N)" of the student's code: no module before the class.
@@ -339,15 +378,20 @@ std::string_view hintWords(std::string_view hintItem) {
     return words;
 }
 
-std::string compileHint(std::string_view message, const std::vector<std::string>& details) {
+std::string compileHint(std::string_view message, const std::vector<std::string>& details,
+                        std::string_view pointedAt) {
     const std::string text(trimmed(message));
     const std::string symbol = detailValue(details, "symbol");
+    const std::string pointed(pointedAt);
     for (const CompileRule& rule : kCompileRules) {
         std::smatch messageMatch;
         std::smatch symbolMatch;
         if (!std::regex_match(text, messageMatch, compiled(rule.message)))
             continue;
         if (rule.symbol != nullptr && !std::regex_match(symbol, symbolMatch, compiled(rule.symbol)))
+            continue;
+        if (rule.pointed != nullptr && !std::regex_search(pointed, compiled(rule.pointed),
+                                                          std::regex_constants::match_continuous))
             continue;
         return groupsFilledIn(rule.hint, messageMatch, symbolMatch, details);
     }
@@ -412,7 +456,8 @@ std::vector<HintedItem> withCompileHints(const std::vector<std::string>& items,
             details.push_back(items[end]);
         for (; i < end; ++i)
             result.push_back({items[i], false, -1});
-        if (const std::string hint = compileHint(*message, details); !hint.empty())
+        if (const std::string hint = compileHint(*message, details, pointedText(items, caret));
+            !hint.empty())
             result.push_back({std::string(kHintLead) + hint, true, line, other});
     }
     return result;

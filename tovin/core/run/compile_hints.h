@@ -12,9 +12,12 @@
 namespace tovin {
 
 /// The hint for one javac message: message is the text after "error: " or "warning: ",
-/// details the lines javac printed under the caret ("  symbol:   variable x", "  found: ...").
-/// The whole message must match a pattern; empty when none does.
-std::string compileHint(std::string_view message, const std::vector<std::string>& details);
+/// details the lines javac printed under the caret ("  symbol:   variable x", "  found: ..."),
+/// pointedAt the source text from the caret's column on ("\"5\";"), empty when not known (a
+/// hint that depends on it is then the one that holds either way). The whole message must
+/// match a pattern; empty when none does.
+std::string compileHint(std::string_view message, const std::vector<std::string>& details,
+                        std::string_view pointedAt = {});
 
 /// The words of a hint item of the message list, without the lead that marks it as ours
 /// ("    Hint: "); other text as it is, trimmed.

@@ -117,6 +117,8 @@ ClassToRun classToRun(const std::string& currentClass, bool currentHasMain,
         return {chosen, ClassToRun::Reason::ChosenClass};
     if (classesWithMain.size() == 1)
         return {classesWithMain.front(), ClassToRun::Reason::OnlyMainClass};
+    if (classesWithMain.size() > 1)
+        return {{}, ClassToRun::Reason::MustChoose};
     return {currentClass, ClassToRun::Reason::CurrentClass};
 }
 
@@ -128,10 +130,14 @@ std::string noMainHereText(const std::string& className, const std::vector<std::
            ". Choose the one Run starts with Tools > Main Class...";
 }
 
-std::string mainClassPromptText(const std::vector<std::string>& withMain) {
-    return "Which class should Run start when the open class has no main method? Classes with "
-           "one: " +
-           joinedWithAnd(withMain) + ".";
+std::string mainClassPromptText() {
+    return "Which class should Run start when the open class has no main method?";
+}
+
+std::string mainClassToRunPromptText(const std::string& className) {
+    return className +
+           " has no main method. Which class should Run start? Tovin keeps your choice for this "
+           "folder; Tools > Main Class... changes it.";
 }
 
 std::string mainClassRefusedText(const std::string& name) {

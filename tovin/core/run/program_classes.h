@@ -21,6 +21,7 @@ struct ClassToRun {
         CurrentClass,   // the current file's class has main, or nothing better is known
         OnlyMainClass,  // the current class has none, exactly one class of the folder has one
         ChosenClass,    // the current class has none, the student chose this one
+        MustChoose,     // the current class has none, several have one, none chosen: ask
     };
     std::string className;
     Reason reason = Reason::CurrentClass;
@@ -36,8 +37,11 @@ ClassToRun classToRun(const std::string& currentClass, bool currentHasMain,
 /// The box after Run of className, which has no main method: which classes of its folder have
 /// one (withMain), and how to choose among several.
 std::string noMainHereText(const std::string& className, const std::vector<std::string>& withMain);
-/// The prompt of Tools > Main Class...
-std::string mainClassPromptText(const std::vector<std::string>& withMain);
+/// The prompt of Tools > Main Class..., whose list holds the classes with main.
+std::string mainClassPromptText();
+/// The prompt of the list Run shows first when className has no main method and several
+/// classes of its folder have one.
+std::string mainClassToRunPromptText(const std::string& className);
 /// The answer to a Main Class name that has no main method in the folder.
 std::string mainClassRefusedText(const std::string& name);
 

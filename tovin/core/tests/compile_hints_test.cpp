@@ -116,6 +116,16 @@ TEST(CompileHints, javacMessagesOfTheFixturesGetTheirHintsUnderTheirBlocks) {
          "A String holds text, not a number of type int. Convert it with "
          "Integer.parseInt(...) or Double.parseDouble(...), or drop the quotes if you "
          "meant the number itself."},
+        // No quotes to drop: the value is a String variable.
+        {"string_to_int_call", "ReadNum", 4, 1,
+         "A String holds text, not a number of type int. Convert it with "
+         "Integer.parseInt(...) or Double.parseDouble(...)."},
+        {"int_dereferenced", "IntDot", 4, 1,
+         "An int is a plain value, not an object, so no method can be called on it with "
+         "'.'. Use a String or a wrapper such as Integer if you need methods."},
+        {"int_to_string", "IntText", 3, 1,
+         "An int is given where a String is needed. Check the type of the variable and of "
+         "the value you give it."},
         {"unclosed_string", "Str", 3, 1,
          "A text in double quotes is not closed. Add the closing '\"' on the same line."},
         {"unknown_class", "Klass", 3, 1,

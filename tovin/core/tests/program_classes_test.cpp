@@ -52,9 +52,9 @@ TEST(ClassToRun, theCurrentClassUnlessItHasNoMainAndTheFolderSaysWhichOne) {
         {"the tab has main", true, {"Main", "Dog"}, "Main", {"Dog", R::CurrentClass}},
         {"one class has main", false, {"Main"}, "", {"Main", R::OnlyMainClass}},
         {"none has main", false, {}, "", {"Dog", R::CurrentClass}},
-        {"several, none chosen", false, {"A", "B"}, "", {"Dog", R::CurrentClass}},
+        {"several, none chosen", false, {"A", "B"}, "", {"", R::MustChoose}},
         {"several, one chosen", false, {"A", "B"}, "B", {"B", R::ChosenClass}},
-        {"chosen lost its main", false, {"A", "B"}, "C", {"Dog", R::CurrentClass}},
+        {"chosen lost its main", false, {"A", "B"}, "C", {"", R::MustChoose}},
         {"chosen lost main, one left", false, {"A"}, "C", {"A", R::OnlyMainClass}},
     };
     for (const Case& c : cases)
@@ -80,9 +80,9 @@ TEST(MainClassTexts, nameTheClassesWithMainInReadingOrder) {
         noMainHereText("Dog", {"Game", "Main", "Test"}),
         "Dog has no main method, so Java cannot start it. These classes of this folder "
         "have one: Game, Main and Test. Choose the one Run starts with Tools > Main Class...");
-    EXPECT_EQ(mainClassPromptText({"Game", "Main"}),
-              "Which class should Run start when the open class has no main method? Classes with "
-              "one: Game and Main.");
+    EXPECT_EQ(mainClassToRunPromptText("Dog"),
+              "Dog has no main method. Which class should Run start? Tovin keeps your choice for "
+              "this folder; Tools > Main Class... changes it.");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(SpokenTexts, theCaretSaysLineColumnTextAndMarks) {
     EXPECT_EQ(spokenCaret(1, 1, "   ", {1, "", false, false, false}), "line 1, column 1: blank");
     EXPECT_EQ(
         spokenCaret(8, 40, "x()", {8, ".../H.java:8: error: ';' expected", false, true, false}),
-        "line 8, column 40: x(); error, ';' expected; breakpoint");
+        "line 8, column 40: x() — marked: error, ';' expected; breakpoint");
 }
 
 TEST(SpokenTexts, aVariableRowAndTheLookBackStep) {

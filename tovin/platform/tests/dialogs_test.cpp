@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "printing.h"
+#include "qt_dialogs.h"
 #include "scripted_dialogs.h"
 #include "search_dialog.h"
 #include "text_files.h"
@@ -83,6 +88,47 @@ TEST(ScriptedDialogs, fileDialogsRememberTheChosenPathAsTheirFileName) {
     EXPECT_EQ(dialogs.shown[0].initialFolder, "/home/u");
     EXPECT_EQ(dialogs.shown[1].kind, BoxKind::Open);
     EXPECT_EQ(dialogs.shown[1].text, "/home/u/Other.java");
+}
+
+TEST(QtDialogs, aListBoxOffersOnlyItsItemsWithTheCurrentOneChosen) {
+    QtDialogs dialogs;
+    struct Seen {
+        QStringList items;
+        QString chosenAtFirst;
+        bool editable = true;
+    } seen;
+    // The box is modal: what it shows is read, and another item chosen, while it is up.
+    const auto answerWith = [&seen](int row) {
+        QTimer::singleShot(0, [&seen, row] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* list = box->findChild<QListView*>();
+            ASSERT_NE(list, nullptr) << "not a list";
+            seen.items.clear();
+            for (int i = 0; i < list->model()->rowCount(); ++i)
+                seen.items << list->model()->index(i, 0).data().toString();
+            seen.chosenAtFirst = list->currentIndex().data().toString();
+            seen.editable = box->isComboBoxEditable();
+            if (row < 0) {
+                box->reject();
+                return;
+            }
+            list->setCurrentIndex(list->model()->index(row, 0));
+            box->accept();
+        });
+    };
+    answerWith(0);
+    InputAnswer answer = dialogs.chooseFromList("Main Class", "Which?", {"Game", "Main"}, "Main");
+    EXPECT_EQ(seen.items, (QStringList{"Game", "Main"}));
+    EXPECT_EQ(seen.chosenAtFirst, "Main");
+    EXPECT_FALSE(seen.editable);
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.text, "Game");
+
+    answerWith(-1);
+    answer = dialogs.chooseFromList("Main Class", "Which?", {"Game", "Main"}, "Gone");
+    EXPECT_EQ(seen.chosenAtFirst, "Game") << "an unknown current item chooses the first";
+    EXPECT_FALSE(answer.accepted);
 }
 
 TEST(NameFilter, turnsTextAndPatternPairsIntoQtFilters) {

@@ -121,7 +121,7 @@ TEST_F(ReadThroughAtSpi, aReaderHearsTheTextTheErrorWithItsHintTheOutputAndAVari
         const Read editor = find(tree, [](const Read& r) { return r.name == "Editor, Sum.java"; });
         EXPECT_TRUE(editor.text.contains("int total = 80;")) << names(tree);
         EXPECT_EQ(editor.description.toStdString(),
-                  "line 4, column 1:         total += 5; error, ';' expected");
+                  "line 4, column 1:         total += 5 — marked: error, ';' expected");
         const Read message = find(
             tree, [](const Read& r) { return r.name.contains("Sum.java:4: error: ';' expected"); });
         EXPECT_TRUE(message.name.contains(" Hint: ")) << names(tree);

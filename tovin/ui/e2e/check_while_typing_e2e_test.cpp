@@ -1,6 +1,6 @@
 // The check while typing with the real JDK 17 behind the main window's resident compiler: a
-// missing ';' underlined where javac places it, and a problem that only another tab's unsaved
-// text makes.
+// missing ';' underlined where javac places it, a problem that only another tab's unsaved
+// text makes, and a class renamed and saved under its new name.
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,6 +104,56 @@ TEST_F(CheckWhileTypingEndToEnd, aProblemMadeByAnotherTabsUnsavedTextIsFound) {
         << shown[0].message;
     EXPECT_EQ(tovin::readFileBytes(path("Dog.java")),
               "public class Dog {\n    void bark(int times) {}\n}\n");
+}
+
+TEST_F(CheckWhileTypingEndToEnd, aClassRenamedAndSavedAsItsNewNameLosesItsMarkByTheNextCompile) {
+    const struct {
+        const char* name;
+        bool savedFirst;  // saved under the old name before Save As, so Save As saves no change
+    } cases[] = {{"renamed, then Save As", false}, {"renamed, saved, then Save As", true}};
+    startConfigured();
+    write("Main.java",
+          "public class Main {\n    public static void main(String[] args) {\n"
+          "        System.out.println(\"hi\");\n    }\n}\n");
+    open("Main.java");
+    std::string name = "Main";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string renamed = c.savedFirst ? "Game" : "Program";
+        QTextCursor word(form->EditWin->document()->findBlockByNumber(0));
+        word.setPosition(word.position() + 13);
+        word.setPosition(word.position() + static_cast<int>(name.size()), QTextCursor::KeepAnchor);
+        ASSERT_EQ(word.selectedText().toStdString(), name);
+        word.insertText(QString::fromStdString(renamed));
+        const std::vector<tovin::SourceProblem> shown = awaitProblems();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].message.find("should be declared in a file named " + renamed + ".java"),
+                  std::string::npos)
+            << shown[0].message;
+        if (c.savedFirst) {
+            // Saved under the old name, checked again there: the problem holds.
+            QSignalSpy answers(form->java().sourceChecker(), &tovin::SourceChecker::checked);
+            form->SaveMenuItem->trigger();
+            ASSERT_TRUE(answers.wait(20000)) << "no check after the save";
+            ASSERT_EQ(form->EditWin->shownTypingProblems().size(), 1u);
+        }
+        dialogs.files.push_back(path(renamed + ".java"));
+        form->SaveAsMenuItem->trigger();
+        ASSERT_EQ(form->document().javaFileName, path(renamed + ".java"));
+        // The checker is up by now: an answer comes within seconds.
+        const auto markGoes = [&] {
+            return QTest::qWaitFor([&] { return form->EditWin->shownTypingProblems().empty(); },
+                                   20000);
+        };
+        // Save As of a changed text checks it again under its new name at once.
+        if (!c.savedFirst)
+            EXPECT_TRUE(markGoes()) << "the old name's problem stays after Save As";
+        compile();
+        ASSERT_EQ(listItems(), std::vector<std::string>{});
+        EXPECT_TRUE(markGoes()) << "the old name's problem stays after a clean compile";
+        EXPECT_EQ(form->TypingCheck->status()->text(), "");
+        name = renamed;
+    }
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(HintsEndToEnd, threeErrorsShowThreeHintsUnderTheirMessagesAndAClickOnOneS
                                                    {}));
     EXPECT_EQ(shown[13], "    Hint: " + compileHint("incompatible types: String cannot be "
                                                     "converted to int",
-                                                    {}));
+                                                    {}, "\"7\";"));
+    EXPECT_NE(shown[13].find("drop the quotes"), std::string::npos) << shown[13];
     EXPECT_EQ(shown[14], "3 errors");
     EXPECT_TRUE(form->errorListBox->item(5)->font().italic());
 

@@ -1,11 +1,15 @@
 // A program of two classes in one folder, with the real JDK 17: a compiler error in the other
-// file, a stack trace through it, and Run from the tab of the class without main.
+// file, a stack trace through it, and Run from the tab of the class without main; a folder of
+// two classes with main, where Run asks first and compiles what it starts on its own.
 #include <QListWidget>
 #include <QPushButton>
 
+#include "accessibility.h"
 #include "console_window.h"
 #include "document_set.h"
 #include "messages.h"
+#include "reader_support.h"
+#include "scripted_dialogs.h"
 #include "toolchain_fixture.h"
 
 namespace {
@@ -137,6 +141,51 @@ TEST_F(SeveralClasses, aCompileFromOneTabCountsForTheTabsWhoseClassesItCompiled)
     QTest::keyClicks(form->EditWin, "// more");
     run();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
+}
+
+std::string mainSaying(const std::string& name, const std::string& words) {
+    return "public class " + name + " {\r\n    public static void main(String[] args) {\r\n" +
+           "        System.out.println(\"" + words + "\");\r\n    }\r\n}\r\n";
+}
+
+TEST_F(SeveralClasses, runWithTwoMainsAsksFirstAndItsOwnCompileGoesStraightOnOrStops) {
+    startConfigured();
+    write("Main.java", mainSaying("Main", "Main runs"));
+    write("Game.java", mainSaying("Game", "Game runs"));
+    ASSERT_TRUE(compileProgram("Dog", "class Dog {\r\n    void bark() {}\r\n}\r\n"));
+
+    // Neither Main nor Game is compiled: Run asks which first, compiles Game and runs it, with
+    // no "compilation finished" between, and Java never sees Dog.
+    QString shown;
+    tovin::console_test::whenConsoleShows("Press any key to continue . . . ",
+                                          [&](ConsoleWindow& console) {
+                                              shown = console.text();
+                                              QTest::keyClick(&console, Qt::Key_Space);
+                                          });
+    dialogs.choices = {"Game"};
+    run();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].kind, tovin::BoxKind::List);
+    EXPECT_EQ(dialogs.shown[0].items, (std::vector<std::string>{"Game", "Main"}));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{dialogs.shown[0].text, "run done"}));
+    EXPECT_TRUE(shown.contains("Game runs")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Main method not found")) << shown.toStdString();
+    EXPECT_TRUE(tovin::fileExists(path("Game.class")));
+    EXPECT_EQ(listItems(), std::vector<std::string>{});
+
+    // Game changed on disk with a mistake: Run's compile stops with the message list, and no
+    // program starts.
+    write("Game.java", mainSaying("Game", "Game runs") + "oops\r\n");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("doapplic.bat"))) ||
+                !tovin::fileExists(path("doapplic.bat")));
+    run();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Program has not compiled correctly!"});
+    EXPECT_GE(rowStartingWith(".../Game.java:6: error:"), 0)
+        << (listItems().empty() ? "" : listItems().front());
+    EXPECT_FALSE(tovin::fileExists(path("doapplic.bat"))) << "a program was started";
+    // The status line tells of this compile, not of the clean one before.
+    EXPECT_EQ(form->readerSupport->announcer().lastSaid().toStdString(),
+              "compilation finished: 1 error, first on line 6 of Game.java");
 }
 
 }  // namespace

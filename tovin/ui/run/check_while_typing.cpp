@@ -87,7 +87,18 @@ void CheckWhileTyping::watchEditor(CodeEditor& editor) {
         if (watched == &currentEditor())
             showStatus();
     });
+    // A save under another name (Save As) changes what the check says of the class's name.
+    connect(editor.document(), &QTextDocument::modificationChanged, this,
+            [this, watched](bool modified) {
+                if (!modified && watched == &currentEditor())
+                    recheck();
+            });
     connect(&editor, &QObject::destroyed, this, [this, watched] { tabs_.erase(watched); });
+}
+
+void CheckWhileTyping::recheck() {
+    if (isOn())
+        pause_.start(delays_.pauseMs);
 }
 
 void CheckWhileTyping::currentChanged() {
@@ -173,6 +184,7 @@ void CheckWhileTyping::checkCurrent() {
     const quint64 revision = editor.textRevision();
     const quint64 id = checker_->check(request);
     tabs_[&editor].asked = AskedCheck{id, revision};
+    tabs_[&editor].askedPath = request.path;
 }
 
 void CheckWhileTyping::answered(quint64 id, const CheckResult& result) {
@@ -180,7 +192,10 @@ void CheckWhileTyping::answered(quint64 id, const CheckResult& result) {
         if (!tab.asked || tab.asked->id != id)
             continue;
         CodeEditor* const editor = watched;
-        const bool current = answerIsCurrent(id, tab.asked, editor->textRevision());
+        const bool sameFile = std::ranges::any_of(host_.documents(), [&](DocumentController* open) {
+            return &open->editor() == editor && open->javaFileName == tab.askedPath;
+        });
+        const bool current = sameFile && answerIsCurrent(id, tab.asked, editor->textRevision());
         tab.asked.reset();
         if (!current || !isOn())
             return;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "typing_check.h"
@@ -61,6 +62,9 @@ public:
     void watchEditor(CodeEditor& editor);
     /// Another tab is current: its status shows, and it is checked after the pause.
     void currentChanged();
+    /// What the text is checked against changed outside it (its file's name, the class files a
+    /// compile wrote): the current tab is checked again after the pause.
+    void recheck();
 
 private:
     /// What the check keeps of one tab.
@@ -68,6 +72,8 @@ private:
         /// The last check asked for the tab and not answered yet; none once answered or
         /// switched off.
         std::optional<tovin::AskedCheck> asked;
+        /// The file the last check asked for was saved as; an answer for another is stale.
+        std::string askedPath;
         /// The line the student types on, whose problems wait.
         tovin::TypedLine typed;
         /// The editor's text revision last seen, to tell a change of colours from one of text.

@@ -168,13 +168,17 @@ void JavaCommands::compileApplic() {
                                            host_.messages.count() > 0, kFlavour))
         host_.messages.addItem(qs(*note));
     dialogs_.message(std::string(msg::kCompilationFinished));
+    // Said once the box is closed, so that the reader does not talk over the box.
+    announceCompileResult();
+    if (host_.messages.count() == 0)
+        emit compiledCleanly();
+}
+
+void JavaCommands::announceCompileResult() {
     std::vector<std::string> shown;
     for (int row = 0; row < host_.messages.count(); ++row)
         shown.push_back(host_.messages.item(row)->text().toStdString());
-    // Said once the box is closed, so that the reader does not talk over the box.
     tovin::announceIn(host_.window, qs(tovin::spokenCompileResult(shown)));
-    if (host_.messages.count() == 0)
-        emit compiledCleanly();
 }
 
 void JavaCommands::loadCompileErrors(const std::string& fileName) {
@@ -361,8 +365,16 @@ std::optional<JavaCommands::ProgramToRun> JavaCommands::programToRun() {
     const std::string folder = folderPart(file, kFlavour);
     program.classesWithMain = classesWithMain(folder);
     const std::string chosen = readPreferenceText(mainClassKey(folder)).toStdString();
-    const ClassToRun choice =
+    ClassToRun choice =
         classToRun(javaClassName(file, kFlavour), false, program.classesWithMain, chosen);
+    if (choice.reason == ClassToRun::Reason::MustChoose) {
+        // Asked before anything starts: Java would only say that this class has no main.
+        const auto picked = askMainClass(folder, program.classesWithMain,
+                                         mainClassToRunPromptText(javaClassName(file, kFlavour)));
+        if (!picked)
+            return std::nullopt;
+        choice = {*picked, ClassToRun::Reason::ChosenClass};
+    }
     if (choice.reason == ClassToRun::Reason::CurrentClass) {
         program.mainIsMissing = true;
         return program;
@@ -397,7 +409,9 @@ bool JavaCommands::compileSourceOnDisk(const std::string& path) {
     for (DocumentController* open : host_.documents())
         markMessagesIn(*open);
     host_.hints.addCompileHints(path);
-    dialogs_.message(std::string(msg::kCompilationFinished));
+    // The status line says how this compile went, not an older one.
+    announceCompileResult();
+    // The student pressed Run: a clean compile goes straight on to the program.
     if (host_.messages.count() == 0)
         return true;
     dialogs_.message(std::string(msg::kNotCompiledCorrectly));
@@ -421,17 +435,24 @@ void JavaCommands::chooseMainClass() {
         dialogs_.message(std::string(msg::kNoClassHasMain));
         return;
     }
+    askMainClass(folder, withMain, mainClassPromptText());
+}
+
+std::optional<std::string> JavaCommands::askMainClass(const std::string& folder,
+                                                      const std::vector<std::string>& withMain,
+                                                      const std::string& prompt) {
     const QString key = mainClassKey(folder);
-    const InputAnswer answer =
-        dialogs_.input(std::string(msg::kMainClassCaption), mainClassPromptText(withMain),
-                       readPreferenceText(key, QString::fromStdString(withMain.front())).toStdString());
+    const InputAnswer answer = dialogs_.chooseFromList(
+        std::string(msg::kMainClassCaption), prompt, withMain,
+        readPreferenceText(key, QString::fromStdString(withMain.front())).toStdString());
     if (!answer.accepted)
-        return;
+        return std::nullopt;
     if (std::find(withMain.begin(), withMain.end(), answer.text) == withMain.end()) {
         dialogs_.message(mainClassRefusedText(answer.text));
-        return;
+        return std::nullopt;
     }
     writePreferenceText(key, QString::fromStdString(answer.text));
+    return answer.text;
 }
 
 void JavaCommands::runApplic(bool windowed) {

@@ -94,9 +94,10 @@ public:
     void loadCompileErrors(const std::string& fileName);
     void run();
     /// The program Run and Debug start: the current tab's class, or, when it has no main, the
-    /// class of its folder that has one (the one only, or the student's choice), compiled first
-    /// when its class file is missing or older than its source; nothing when that compile did
-    /// not compile cleanly (its messages are in the list and the box has said so).
+    /// class of its folder that has one (the one only, or the student's choice, asked in a list
+    /// when none is kept), compiled first when its class file is missing or older than its
+    /// source; nothing when the student cancelled the list or that compile did not compile
+    /// cleanly (its messages are in the list and a box has said so).
     std::optional<ProgramToRun> programToRun();
     /// Tools > Main Class...: which class of the folder Run starts when the current tab's class
     /// has no main method, kept per folder in the user's preferences.
@@ -128,10 +129,17 @@ signals:
     void compiledCleanly();
 
 private:
+    /// Says in the window's status line how the compile whose messages the list holds went.
+    void announceCompileResult();
     /// Loads the compiler's message file into the list for document's file, marking its lines.
     void loadCompileErrorsOf(const std::string& fileName, DocumentController& document);
     /// The folder's classes with a main method, from the open tabs' texts or the files.
     std::vector<std::string> classesWithMain(const std::string& folder) const;
+    /// Asks in a list which of withMain (not empty) Run starts for folder, the folder's last
+    /// choice chosen at first; the answer is kept for the folder. None when cancelled.
+    std::optional<std::string> askMainClass(const std::string& folder,
+                                            const std::vector<std::string>& withMain,
+                                            const std::string& prompt);
     /// After a run of a class without main: which classes of the folder have one.
     void tellWhichClassesHaveMain(const std::vector<std::string>& withMain);
     /// Compiles the source at path (not open, or open and saved) as Compile would; false after

@@ -7,10 +7,11 @@
 #include "code_editor.h"
 #include "document_controller.h"
 #include "document_set.h"
+#include "java_commands.h"
 
-CheckWhileTyping* addTypingCheck(DocumentSet& documents, std::function<bool()> debugging,
-                                 std::function<bool()> lint, TypingCheckPlace place,
-                                 tovin::SourceChecker* checker, QObject* parent) {
+CheckWhileTyping* addTypingCheck(DocumentSet& documents, JavaCommands& java,
+                                 std::function<bool()> debugging, std::function<bool()> lint,
+                                 TypingCheckPlace place, QObject* parent) {
     auto* check = new CheckWhileTyping(
         {[&documents]() -> DocumentController& { return documents.current(); },
          [&documents] { return documents.documents(); }, std::move(debugging), std::move(lint)},
@@ -26,6 +27,8 @@ CheckWhileTyping* addTypingCheck(DocumentSet& documents, std::function<bool()> d
                      [check](CodeEditor* editor) { check->watchEditor(*editor); });
     QObject::connect(&documents, &DocumentSet::currentChanged, check,
                      [check] { check->currentChanged(); });
-    check->setChecker(checker);
+    // A compile writes the class files the check reads the program's other classes from.
+    QObject::connect(&java, &JavaCommands::compiledCleanly, check, [check] { check->recheck(); });
+    check->setChecker(java.sourceChecker());
     return check;
 }

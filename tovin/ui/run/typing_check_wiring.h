@@ -8,6 +8,7 @@
 #include "check_while_typing.h"
 
 class DocumentSet;
+class JavaCommands;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -21,9 +22,10 @@ struct TypingCheckPlace {
     QMenu& menu;
 };
 
-/// Makes the check for documents' tabs, checking with checker (not owned; none checks nothing)
-/// and following every tab the set has or makes. debugging and lint are asked at each check.
-/// The check is a child of parent; it must go before the documents' editors do.
-CheckWhileTyping* addTypingCheck(DocumentSet& documents, std::function<bool()> debugging,
-                                 std::function<bool()> lint, TypingCheckPlace place,
-                                 tovin::SourceChecker* checker, QObject* parent);
+/// Makes the check for documents' tabs, checking with java's checker and again after each of
+/// its clean compiles, and following every tab the set has or makes. debugging and lint are
+/// asked at each check. The check is a child of parent; it must go before the documents'
+/// editors do.
+CheckWhileTyping* addTypingCheck(DocumentSet& documents, JavaCommands& java,
+                                 std::function<bool()> debugging, std::function<bool()> lint,
+                                 TypingCheckPlace place, QObject* parent);

@@ -153,9 +153,10 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_EQ(read, form->EditWin->toPlainText());
     EXPECT_TRUE(read.contains("System.out.println(\"Your total is 85\")"));
     caretToLine(3);
-    EXPECT_EQ(form->EditWin->spokenCaretText(),
-              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
-              "expected");
+    EXPECT_EQ(
+        form->EditWin->spokenCaretText(),
+        "line 3, column 1:         System.out.println(\"Your total is 85\") — marked: error, ';' "
+        "expected");
 
     // The gutter: a list of the marked lines.
     form->EditWin->toggleBreakpoint(2);
@@ -209,9 +210,10 @@ TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
     QListWidgetItem* message = form->errorListBox->item(0);
     const QRect at = form->errorListBox->visualItemRect(message);
     QTest::mouseClick(form->errorListBox->viewport(), Qt::LeftButton, {}, at.center());
-    EXPECT_EQ(announced().value(1),
-              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
-              "expected");
+    EXPECT_EQ(
+        announced().value(1),
+        "line 3, column 1:         System.out.println(\"Your total is 85\") — marked: error, ';' "
+        "expected");
 
     // F8 from the top: to the mark, with the message's hint.
     caretToLine(1);

@@ -133,26 +133,45 @@ TEST_F(RunRules, runFromAClassWithoutMainStartsTheFoldersMainClass) {
     form->CompileButton->click();
     dialogs.clearShown();
     EXPECT_TRUE(runOpenedAConsole());
-    // The stand-in javac leaves no Main.class, so Main is compiled first, then run.
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"compilation finished", "run done"}));
+    // The stand-in javac leaves no Main.class, so Main is compiled first, then run at once.
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"run done"}));
     EXPECT_NE(read("doapplic.bat").find("\"Main\""), std::string::npos) << read("doapplic.bat");
 
-    // Two classes with main: Run starts the open class, as ever, and says which have one.
+    // Two classes with main and none chosen: Run asks first, and cancelling starts nothing.
     write("Game.java", source("Game"));
+    const std::string prompt =
+        "Dog has no main method. Which class should Run start? Tovin "
+        "keeps your choice for this folder; Tools > Main Class... changes "
+        "it.";
+    dialogs.clearShown();
+    EXPECT_FALSE(runOpenedAConsole());
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().back();
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::List);
+    EXPECT_EQ(dialogs.shown[0].caption, "Main Class");
+    EXPECT_EQ(dialogs.shown[0].text, prompt);
+    EXPECT_EQ(dialogs.shown[0].items, (std::vector<std::string>{"Game", "Main"}));
+    EXPECT_EQ(dialogs.shown[0].defaultText, "Game");
+
+    // The class chosen runs, and the choice holds from then on without a question.
+    dialogs.clearShown();
+    dialogs.choices = {"Main"};
+    EXPECT_TRUE(runOpenedAConsole());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{prompt, "run done"}));
+    EXPECT_NE(read("doapplic.bat").find("\"Main\""), std::string::npos);
     dialogs.clearShown();
     EXPECT_TRUE(runOpenedAConsole());
-    EXPECT_NE(read("doapplic.bat").find("\"Dog\""), std::string::npos);
-    EXPECT_EQ(dialogs.texts().back(),
-              "Dog has no main method, so Java cannot start it. These classes of this folder "
-              "have one: Game and Main. Choose the one Run starts with Tools > Main Class...");
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"run done"}));
 
-    // The student's choice holds from then on.
+    // Tools > Main Class... is the same list, starting at the class chosen.
     dialogs.clearShown();
-    dialogs.inputs = {{true, "Dog"}, {true, "Game"}};
+    dialogs.choices = {"Game"};
     form->MainClass->trigger();
-    EXPECT_EQ(dialogs.texts().back(),
-              "Dog has no main method in this folder, so Run keeps the class it had.");
-    form->MainClass->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, BoxKind::List);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Which class should Run start when the open class has no main method?");
+    EXPECT_EQ(dialogs.shown[0].items, (std::vector<std::string>{"Game", "Main"}));
+    EXPECT_EQ(dialogs.shown[0].defaultText, "Main");
     EXPECT_TRUE(runOpenedAConsole());
     EXPECT_NE(read("doapplic.bat").find("\"Game\""), std::string::npos);
 }

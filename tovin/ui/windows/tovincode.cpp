@@ -158,8 +158,8 @@ void TMainForm::createRooms() {
 void TMainForm::createTypingCheck() {
     // Beside the caret box, before the font size.
     TypingCheck = addTypingCheck(
-        *documents_, [this] { return debug_->isActive(); }, [this] { return settings.xlintOn; },
-        {*ToolBar1, Label1, *ViewMenu}, java_->sourceChecker(), this);
+        *documents_, *java_, [this] { return debug_->isActive(); },
+        [this] { return settings.xlintOn; }, {*ToolBar1, Label1, *ViewMenu}, this);
 }
 
 void TMainForm::setSourceChecker(SourceChecker* checker) {

@@ -1,0 +1,5 @@
+public class IntText {
+    public static void main(String[] args) {
+        String s = 5;
+    }
+}
