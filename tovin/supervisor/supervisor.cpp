@@ -174,6 +174,12 @@ int main(int argc, char** argv) {
             return kParentGone;
     }
     if (!options->descendantsOnly) {
+#ifdef TOVIN_SUPERVISOR_NAMESPACE_STEP_SKIPPED
+        // A test build only: the namespace silently did not appear, and the supervisor goes
+        // on as if it were that namespace's first process.
+        endLike(runProgramTree(options->program, options->statusFd, options->graceMs,
+                               TreeScope::WholeNamespace));
+#endif
         const std::optional<NamespaceInit> init = startNamespaceInit([&options] {
             return runProgramTree(options->program, options->statusFd, options->graceMs,
                                   TreeScope::WholeNamespace);

@@ -1,6 +1,7 @@
 #include "tree_supervisor.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,7 +187,22 @@ void writeAll(int fd, std::string_view text) {
     }
 }
 
+bool isFirstProcessOfOwnNamespace() {
+    if (::getpid() != 1)
+        return false;
+    // A /proc of another namespace names this process by another id, and its process 1 is
+    // another process.
+    char self[16] = {};
+    return ::readlink("/proc/self", self, sizeof self - 1) == 1 && self[0] == '1';
+}
+
 int runProgramTree(char** program, int statusFd, int graceMs, TreeScope scope) {
+    // A namespace that did not appear as asked must not turn the end of the tree into the
+    // end of every process the user has: the tree is then what this process can hold itself.
+    if (scope == TreeScope::WholeNamespace && !isFirstProcessOfOwnNamespace()) {
+        scope = TreeScope::Descendants;
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
     const pid_t started = startProgram(program);
     if (started < 0) {
         if (statusFd >= 0)

@@ -103,7 +103,7 @@ bool isRunningWith(const std::string& argument) {
 
 // A failing test leaves nothing behind that would hold a pipe of whoever runs the tests.
 void killLeftovers() {
-    for (const int which : {1, 2, 3, 4, kShellMarker}) {
+    for (const int which : {1, 2, 3, 4, 5, kShellMarker}) {
         for (const pid_t pid : processesWith(marker(which)))
             ::kill(pid, SIGKILL);
     }
@@ -129,24 +129,33 @@ bool canRunAsNobody() {
     return ::geteuid() == 0 && ::access(kSetpriv, X_OK) == 0;
 }
 
-// The supervisor running a script, with its standard input and output in pipes.
+// The command that runs script under the supervisor, as who.
+std::vector<std::string> supervisorCommand(const std::string& script,
+                                           const std::vector<std::string>& options, RunAs who) {
+    std::vector<std::string> words;
+    if (who == RunAs::Nobody)
+        words = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+    words.emplace_back(TOVIN_SUPERVISOR_EXE);
+    words.insert(words.end(), options.begin(), options.end());
+    for (const char* word : {"/bin/sh", "-c"})
+        words.emplace_back(word);
+    words.push_back(script);
+    words.push_back(marker(kShellMarker));
+    return words;
+}
+
+// The supervisor running a script (or any command), with its standard input and output in
+// pipes.
 class Supervised {
 public:
-    explicit Supervised(const std::string& script, std::vector<std::string> options = {},
-                        RunAs who = RunAs::Self) {
+    explicit Supervised(const std::string& script, const std::vector<std::string>& options = {},
+                        RunAs who = RunAs::Self)
+        : Supervised(supervisorCommand(script, options, who)) {}
+    explicit Supervised(std::vector<std::string> words) {
         int out[2];
         int in[2];
         EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
         EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        std::vector<std::string> words;
-        if (who == RunAs::Nobody)
-            words = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-        words.emplace_back(TOVIN_SUPERVISOR_EXE);
-        words.insert(words.end(), options.begin(), options.end());
-        for (const char* word : {"/bin/sh", "-c"})
-            words.emplace_back(word);
-        words.push_back(script);
-        words.push_back(marker(kShellMarker));
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
@@ -432,6 +441,55 @@ const char* nameOf(RunAs who) {
     return who == RunAs::Self ? "this user" : "nobody";
 }
 
+// The start of a command that runs in a PID namespace of the test's own, which ends when
+// the command's first process ends; empty where the kernel gives none.
+std::vector<std::string> inOwnPidNamespace() {
+    std::vector<std::string> words = {"/usr/bin/unshare", "--pid", "--fork", "--kill-child",
+                                      "--mount-proc"};
+    if (::geteuid() != 0)
+        words.insert(words.begin() + 1, {"--user", "--map-root-user"});
+    std::string trial;
+    for (const std::string& word : words)
+        trial += word + " ";
+    if (::access(words[0].c_str(), X_OK) != 0 || std::system((trial + "/bin/true").c_str()) != 0)
+        return {};
+    return words;
+}
+
+// A supervisor whose namespace did not appear, as a kernel or a change could leave it, takes
+// itself for a namespace's first process. It must still end only the program's tree: a
+// signal to -1 would reach every process of the user. It runs in a namespace of the test's
+// own, beside a process of the test's that must outlive it.
+TEST_F(SupervisorTree, whereItsNamespaceDidNotAppearItEndsOnlyTheProgramsTree) {
+    const std::vector<std::string> start = inOwnPidNamespace();
+    if (start.empty())
+        GTEST_SKIP() << "no PID namespace for the test here; the supervisor must not run without";
+    const struct {
+        const char* name;
+        const char* end;  // how the program ends
+    } cases[] = {
+        {"the program ends", "exit 0"},
+        {"the program is interrupted", "kill -INT $PPID; wait"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // setsid -f leaves the sibling the default answer to SIGINT, which a shell's
+        // background job would ignore.
+        const std::string program = startsThreeKindsOfChildren() + c.end;
+        const std::string inside = "setsid -f sleep " + marker(5) + "; " +
+                                   TOVIN_SUPERVISOR_NAMESPACE_SKIPPED_EXE +
+                                   " --grace-ms 300 /bin/sh -c \"$1\" " + marker(kShellMarker) +
+                                   "; echo supervisor-ended; read line";
+        std::vector<std::string> words = start;
+        words.insert(words.end(), {"/bin/sh", "-c", inside, "namespace", program});
+        Supervised run(words);
+        ASSERT_TRUE(run.printed("supervisor-ended"));
+        EXPECT_TRUE(noMarkerLeft()) << "the program's tree outlived the supervisor";
+        EXPECT_TRUE(isRunningWith(marker(5))) << "the supervisor ended a process not of its tree";
+        killLeftovers();
+    }
+}
+
 // Closing the console sends the supervisor SIGTERM; a crashed or killed Tovin, or the OOM
 // killer, may end it with SIGKILL. Neither leaves anything of a program that attacked it.
 TEST_F(SupervisorTree, aProgramThatKillsItsParentStillEndsWithEverythingItStarted) {
@@ -441,7 +499,8 @@ TEST_F(SupervisorTree, aProgramThatKillsItsParentStillEndsWithEverythingItStarte
             Supervised run(killsItsParentAndStartsChildren(), {}, who);
             ASSERT_TRUE(run.printed("started"));
             ASSERT_TRUE(allMarkersRunning());
-            ASSERT_TRUE(isRunningWith(marker(4)));
+            // The last sleep starts after the others: it may still be on its way.
+            ASSERT_TRUE(waitUntil([] { return isRunningWith(marker(4)); }, 5s));
             EXPECT_FALSE(run.status(100ms)) << "the supervisor was killed by its program";
             ::kill(run.pid(), signal);
             EXPECT_TRUE(run.status(5s));
@@ -508,9 +567,9 @@ TEST(Supervisor, eachProgramHasItsOwnJavaPerformanceFolder) {
                              "; echo ready; read line; cat $d/" + probe,
                          {}, who);
         ASSERT_TRUE(first.printed("ready"));
-        Supervised second("d=/tmp/hsperfdata_$(id -un); ls $d; echo second > $d/" + probe +
-                              "; echo done",
-                          {}, who);
+        Supervised second(
+            "d=/tmp/hsperfdata_$(id -un); ls $d; echo second > $d/" + probe + "; echo done", {},
+            who);
         EXPECT_TRUE(second.printed("done"));
         EXPECT_FALSE(second.printed(probe)) << "the second sees the first one's file";
         first.type("\n");
@@ -518,8 +577,8 @@ TEST(Supervisor, eachProgramHasItsOwnJavaPerformanceFolder) {
         EXPECT_TRUE(first.status().has_value());
         EXPECT_TRUE(second.status().has_value());
         const std::string outside = "/tmp/hsperfdata_" +
-                                    std::string(who == RunAs::Self ? userName() : "nobody") +
-                                    "/" + probe;
+                                    std::string(who == RunAs::Self ? userName() : "nobody") + "/" +
+                                    probe;
         EXPECT_NE(::access(outside.c_str(), F_OK), 0) << outside << " shows outside the programs";
         ::unlink(outside.c_str());
     }
