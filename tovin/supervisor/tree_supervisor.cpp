@@ -32,6 +32,9 @@ constexpr int kHandled[] = {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A set-user-id helper (su, at, a mount helper) gains nothing: it could otherwise become
+    // a process the supervisor may not end, or hand a job to a daemon outside.
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     ::execvp(program[0], program);
     const int error = errno;
     writeAll(execErrorFd, std::string_view(reinterpret_cast<const char*>(&error), sizeof error));
