@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace tovin::supervisor {
@@ -35,23 +36,15 @@ std::string_view valueOf(std::string_view entry) {
     return equals == std::string_view::npos ? std::string_view() : entry.substr(equals + 1);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A value of an address with its %XX escapes undone; a broken escape stays as it is.
 std::string unescaped(std::string_view value) {
     std::string plain;
     for (std::size_t at = 0; at < value.size(); ++at) {
-        if (value[at] == '%' && at + 2 < value.size() && hexDigit(value[at + 1]) >= 0 &&
-            hexDigit(value[at + 2]) >= 0) {
-            plain += static_cast<char>(hexDigit(value[at + 1]) * 16 + hexDigit(value[at + 2]));
+        unsigned byte = 0;
+        const char* digits = value.data() + at + 1;
+        if (value[at] == '%' && at + 2 < value.size() &&
+            std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+            plain += static_cast<char>(byte);
             at += 2;
         } else {
             plain += value[at];

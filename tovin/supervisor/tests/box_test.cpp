@@ -69,6 +69,7 @@ TEST(ClosedDoors, aBusAddressNamesItsSocketFilesUnescaped) {
         {"unix:tmpdir=/tmp", {}},
         {"unix:path=", {}},
         {"unix:path=/tmp/broken%2", {"/tmp/broken%2"}},
+        {"unix:path=/tmp/not%zzhex", {"/tmp/not%zzhex"}},
         {"disabled:", {}},
         {"", {}},
     };
