@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +27,7 @@ using namespace std::chrono_literals;
 const std::string SOURCE = "class A {\nint x;\n}\n";
 const std::string INDENTED = "class A {\r\n    int x;\r\n}\r\n";
 const std::string OTHER_TEXT = "class B {\nint y;\nint z;\n}\n";
+const std::string SAME_SIZE_TEXT = "class C {\nint w;\n}\n";
 
 /// The exclusive lock of a file, held as another run holds it, until release.
 class HeldLock {
@@ -126,10 +128,15 @@ TEST(SourceLock, sourceChangedByAProgramWithoutLockIsLeftAsThatProgramLeftIt) {
         const char* what;
         bool linked;
         bool just_before_the_write;  // after a linked source's backup was made
+        const std::string& text;     // what the other program writes
     } rows[] = {
-        {"plain source, changed after the read", false, false},
-        {"linked source, changed after the read", true, false},
-        {"linked source, changed after its backup was made", true, true},
+        {"plain source, changed after the read", false, false, OTHER_TEXT},
+        {"linked source, changed after the read", true, false, OTHER_TEXT},
+        {"linked source, changed after its backup was made", true, true, OTHER_TEXT},
+        // Only the modification time tells these from the text read.
+        {"plain source, rewritten at its size after the read", false, false, SAME_SIZE_TEXT},
+        {"linked source, rewritten at its size after its backup was made", true, true,
+         SAME_SIZE_TEXT},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -137,7 +144,15 @@ TEST(SourceLock, sourceChangedByAProgramWithoutLockIsLeftAsThatProgramLeftIt) {
         const fs::path file = lay_out_source(dir.path(), row.linked);
         write_file(dir / "A.bak", "older backup");
         RunHooks hooks;
-        const auto other_program_writes = [&] { write_file(file, OTHER_TEXT); };
+        const auto other_program_writes = [&] {
+            write_file(file, row.text);
+            // A program that writes a while later: the clock's granularity cannot hide it.
+            struct stat written {};
+            ASSERT_EQ(::stat(file.c_str(), &written), 0);
+            const timespec later[2] = {{written.st_mtim.tv_sec + 2, 0},
+                                       {written.st_mtim.tv_sec + 2, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+        };
         (row.just_before_the_write ? hooks.before_source_overwritten : hooks.before_renames) =
             other_program_writes;
         const InProcessRun run = run_waiting(dir.path(), 60s, hooks);
@@ -145,7 +160,7 @@ TEST(SourceLock, sourceChangedByAProgramWithoutLockIsLeftAsThatProgramLeftIt) {
         EXPECT_EQ(run.console,
                   "Could not read A.java, the input file: another program changed it "
                   "meanwhile\n");
-        EXPECT_EQ(read_file(file), OTHER_TEXT);
+        EXPECT_EQ(read_file(file), row.text);
         EXPECT_EQ(read_file(dir / "A.bak"), "older backup");
         EXPECT_FALSE(fs::exists(dir / "KD.$$$"));
         EXPECT_EQ(fs::is_symlink(dir / "A.java"), row.linked);

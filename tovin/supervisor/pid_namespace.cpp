@@ -15,6 +15,7 @@
 #include <csignal>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tree_supervisor.h"
 
@@ -72,6 +73,34 @@ void mountOwnJavaPerfFolder(uid_t uid) {
             "mode=0755,size=4m");
 }
 
+// A place that leads out of the box becomes a dead end: a folder (the user's runtime folder,
+// with the session's sockets) an empty one of the user's own, a socket file /dev/null, which
+// refuses every connection. Where that cannot be done it stays as it is: the namespace is
+// worth more than a start refused for it.
+void cover(const std::string& place, uid_t uid, gid_t gid) {
+    struct stat info {};
+    if (::lstat(place.c_str(), &info) != 0)
+        return;
+    if (S_ISDIR(info.st_mode)) {
+        const std::string options =
+            "mode=0700,size=1m,uid=" + std::to_string(uid) + ",gid=" + std::to_string(gid);
+        ::mount("tmpfs", place.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.c_str());
+    } else if (S_ISSOCK(info.st_mode)) {
+        ::mount("/dev/null", place.c_str(), nullptr, MS_BIND, nullptr);
+    }
+}
+
+// The mounts so far, the namespace's /proc and the covers among them, become part of the
+// namespace they were made in: a mount namespace of a new user namespace inherits them
+// locked, so that even a program run as root (mapped to root) cannot take them off and see
+// what they cover. The first process moves in first, so that the program, its child, is in
+// a user namespace below the one that owns the PID namespace.
+int lockMounts(uid_t uid, gid_t gid) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return errno;
+    return mapUserToItself(uid, gid);
+}
+
 void writeInt(int fd, int value) {
     writeAll(fd, std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
 }
@@ -99,8 +128,15 @@ struct Pipes {
     }
 };
 
-[[noreturn]] void runAsFirstProcess(const std::function<int()>& body, bool ownUser, uid_t uid,
-                                    gid_t gid, const Pipes& pipes) {
+// One way of making the namespaces, tried in turn until the kernel allows one.
+struct Attempt {
+    bool ownUser;       // the PID namespace in a user namespace of its own
+    bool lockedMounts;  // the program in a user namespace below, its mounts locked
+};
+
+[[noreturn]] void runAsFirstProcess(const std::function<int()>& body, Attempt attempt, uid_t uid,
+                                    gid_t gid, const std::vector<std::string>& covered,
+                                    const Pipes& pipes) {
     ::close(pipes.lifeline[1]);
     ::close(pipes.result[0]);
     // Whatever ends the supervisor ends the namespace: the death signal from a process outside
@@ -111,11 +147,21 @@ struct Pipes {
     if (::poll(&lifeline, 1, 0) != 0)
         _exit(1);
     ::close(pipes.lifeline[0]);
-    int setup = ownUser ? mapUserToItself(uid, gid) : 0;
+    int setup = attempt.ownUser ? mapUserToItself(uid, gid) : 0;
     if (setup == 0)
         setup = mountOwnProc();
-    if (setup == 0)
+    if (setup == 0) {
         mountOwnJavaPerfFolder(uid);
+        for (const std::string& place : covered)
+            cover(place, uid, gid);
+        if (attempt.lockedMounts)
+            setup = lockMounts(uid, gid);
+    }
+    // The program may share this process's user (root too), but not reach into it: a process
+    // that cannot be dumped can be traced or read only with rights over the user namespace
+    // it was forked in, which is Tovin's. The program's exec makes it dumpable again.
+    if (setup == 0 && ::prctl(PR_SET_DUMPABLE, 0) != 0)
+        setup = errno;
     writeInt(pipes.result[1], setup);
     if (setup != 0)
         _exit(1);
@@ -143,29 +189,34 @@ std::string_view confinementName(Confinement confinement) {
     return "subreaper";
 }
 
-std::optional<NamespaceInit> startNamespaceInit(const std::function<int()>& body) {
+std::optional<NamespaceInit> startNamespaceInit(const std::function<int()>& body,
+                                                const std::vector<std::string>& covered) {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     // Root has the rights for the namespaces itself, unless a container took them away; anyone
-    // else gets them in a user namespace of its own.
-    for (const bool ownUser : {false, true}) {
-        if (!ownUser && uid != 0)
+    // else gets them in a user namespace of its own. Locked mounts come first; a kernel that
+    // refuses the second user namespace still gives the PID namespace.
+    const Attempt attempts[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    for (const Attempt attempt : attempts) {
+        if (!attempt.ownUser && uid != 0)
             continue;
         Pipes pipes;
         if (!pipes.open()) {
             pipes.closeAll();
             return std::nullopt;
         }
-        const pid_t pid = forkInto(CLONE_NEWPID | CLONE_NEWNS | (ownUser ? CLONE_NEWUSER : 0));
+        const pid_t pid =
+            forkInto(CLONE_NEWPID | CLONE_NEWNS | (attempt.ownUser ? CLONE_NEWUSER : 0));
         if (pid == 0)
-            runAsFirstProcess(body, ownUser, uid, gid, pipes);
+            runAsFirstProcess(body, attempt, uid, gid, covered, pipes);
         ::close(std::exchange(pipes.lifeline[0], -1));
         ::close(std::exchange(pipes.result[1], -1));
         int setup = -1;
         if (pid > 0 && readInt(pipes.result[0], setup) && setup == 0) {
-            return NamespaceInit{
-                pid, pipes.result[0], pipes.lifeline[1],
-                ownUser ? Confinement::PidNamespaceInUserNamespace : Confinement::PidNamespace};
+            return NamespaceInit{pid, pipes.result[0], pipes.lifeline[1],
+                                 attempt.ownUser || attempt.lockedMounts
+                                     ? Confinement::PidNamespaceInUserNamespace
+                                     : Confinement::PidNamespace};
         }
         if (pid > 0)
             ::waitpid(pid, nullptr, 0);

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +36,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "closed_doors.h"
 #include "pid_namespace.h"
 #include "tree_supervisor.h"
 
@@ -135,6 +138,50 @@ int relayToNamespace(const NamespaceInit& init) {
     }
 }
 
+// The folder of the session's sockets, when it is one: the user's own alone (as a runtime
+// folder must be) and not the program's current folder or above it, which the program needs.
+bool isPrivateRuntimeFolder(const std::string& folder) {
+    struct stat info {};
+    char current[4096];
+    if (folder.empty() || folder.front() != '/' || ::stat(folder.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 0077) != 0 ||
+        ::getcwd(current, sizeof current) == nullptr)
+        return false;
+    const std::string here = std::string(current) + "/";
+    return here.compare(0, folder.size() + 1, folder + "/") != 0;
+}
+
+// The places the session's buses and agents can be reached at: the sockets the environment
+// names, the runtime folder it names, and the user's runtime folder where a desktop keeps
+// them however the environment was set.
+std::vector<std::string> placesLeadingOut(const std::vector<std::string>& environment) {
+    std::vector<std::string> places = busSocketsNamedIn(environment);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && isPrivateRuntimeFolder(runtime))
+        places.emplace_back(runtime);
+    const std::string usual = "/run/user/" + std::to_string(::geteuid());
+    if (isPrivateRuntimeFolder(usual) && (runtime == nullptr || usual != runtime))
+        places.push_back(usual);
+    return places;
+}
+
+// This process's environment, for the program, without the ways out that it names.
+void closeDoorsOfEnvironment(const std::vector<std::string>& environment) {
+    ::clearenv();
+    for (const std::string& entry : environmentWithoutDoors(environment)) {
+        const std::size_t equals = entry.find('=');
+        if (equals != std::string::npos && equals > 0)
+            ::setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+    }
+}
+
+std::vector<std::string> currentEnvironment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+        entries.emplace_back(*entry);
+    return entries;
+}
+
 int printConfinement() {
     Confinement confinement = Confinement::Subreaper;
     if (const auto init = startNamespaceInit([] { return 0; })) {
@@ -173,11 +220,22 @@ int main(int argc, char** argv) {
         if (::getppid() != *options->parent)
             return kParentGone;
     }
+    const std::vector<std::string> environment = currentEnvironment();
+    const std::vector<std::string> covered = placesLeadingOut(environment);
+    closeDoorsOfEnvironment(environment);
     if (!options->descendantsOnly) {
-        const std::optional<NamespaceInit> init = startNamespaceInit([&options] {
-            return runProgramTree(options->program, options->statusFd, options->graceMs,
-                                  TreeScope::WholeNamespace);
-        });
+#ifdef TOVIN_SUPERVISOR_NAMESPACE_STEP_SKIPPED
+        // A test build only: the namespace silently did not appear, and the supervisor goes
+        // on as if it were that namespace's first process.
+        endLike(runProgramTree(options->program, options->statusFd, options->graceMs,
+                               TreeScope::WholeNamespace));
+#endif
+        const std::optional<NamespaceInit> init = startNamespaceInit(
+            [&options] {
+                return runProgramTree(options->program, options->statusFd, options->graceMs,
+                                      TreeScope::WholeNamespace);
+            },
+            covered);
         if (init) {
             if (options->statusFd >= 0)
                 ::close(options->statusFd);

@@ -1,6 +1,7 @@
 #include "tree_supervisor.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,9 @@ constexpr int kHandled[] = {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A set-user-id helper (su, at, a mount helper) gains nothing: it could otherwise become
+    // a process the supervisor may not end, or hand a job to a daemon outside.
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     ::execvp(program[0], program);
     const int error = errno;
     writeAll(execErrorFd, std::string_view(reinterpret_cast<const char*>(&error), sizeof error));
@@ -186,7 +190,22 @@ void writeAll(int fd, std::string_view text) {
     }
 }
 
+bool isFirstProcessOfOwnNamespace() {
+    if (::getpid() != 1)
+        return false;
+    // A /proc of another namespace names this process by another id, and its process 1 is
+    // another process.
+    char self[16] = {};
+    return ::readlink("/proc/self", self, sizeof self - 1) == 1 && self[0] == '1';
+}
+
 int runProgramTree(char** program, int statusFd, int graceMs, TreeScope scope) {
+    // A namespace that did not appear as asked must not turn the end of the tree into the
+    // end of every process the user has: the tree is then what this process can hold itself.
+    if (scope == TreeScope::WholeNamespace && !isFirstProcessOfOwnNamespace()) {
+        scope = TreeScope::Descendants;
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
     const pid_t started = startProgram(program);
     if (started < 0) {
         if (statusFd >= 0)

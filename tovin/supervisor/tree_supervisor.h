@@ -16,9 +16,14 @@ enum class TreeScope {
     /// It is the subreaper of the program: the tree is its descendants, read from /proc.
     Descendants,
     /// It is the first process of the program's PID namespace: the tree is every other
-    /// process of that namespace, which has no way out of it.
+    /// process of that namespace, which has no way out of it. Taken only once checked (see
+    /// isFirstProcessOfOwnNamespace); otherwise the tree is the descendants.
     WholeNamespace,
 };
+
+/// Whether this process is the first process of a PID namespace whose /proc is its own: only
+/// then does a signal to -1 reach the program's tree and nothing else.
+bool isFirstProcessOfOwnNamespace();
 
 /// The signals the supervisor takes one at a time in its loop; blocked everywhere else.
 sigset_t handledSignals();

@@ -12,6 +12,11 @@
 #include "window_place.h"
 
 int main(int argc, char** argv) {
+    // Without a session bus, Qt's accessibility would autolaunch one (dbus-launch and a
+    // dbus-daemon) that outlives Tovin and that any program could ask to start a service;
+    // an address that names no bus keeps it from that. A desktop's bus is joined as ever.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     tovin::letScreenReadersFindUsAnyTime();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tovin");

@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "process_tree.h"
+#include "supervised_program.h"
 
 namespace tovin::supervisor {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace test_support;
 
 TEST(ParentInStat, readsTheParentAfterTheCommandNameWhateverTheNameHolds) {
     struct Case {
@@ -68,162 +70,6 @@ TEST(DescendantsOf, findsTheWholeSubtreeEachProcessAfterItsParentAndNothingElse)
     EXPECT_TRUE(descendantsOf(41, processes).empty());
     // Ids reused while the table was read can make a loop; it must still end.
     EXPECT_EQ(descendantsOf(50, {{51, 50}, {52, 51}, {51, 52}}).size(), 2u);
-}
-
-// Every script's shell has marker(kShellMarker) as its name ($0).
-constexpr int kShellMarker = 9;
-
-// A sleep length no other process has, so the test finds the sleep among all processes.
-std::string marker(int which) {
-    return std::to_string(300000 + ::getpid() % 100000) + "." + std::to_string(which);
-}
-
-// Ids of the processes with argument as a word of their command line.
-std::vector<pid_t> processesWith(const std::string& argument) {
-    std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    while (const dirent* entry = proc != nullptr ? ::readdir(proc) : nullptr) {
-        std::ifstream cmdline(std::string("/proc/") + entry->d_name + "/cmdline");
-        std::string word;
-        while (std::getline(cmdline, word, '\0')) {
-            if (word == argument) {
-                found.push_back(std::atoi(entry->d_name));
-                break;
-            }
-        }
-    }
-    if (proc != nullptr)
-        ::closedir(proc);
-    return found;
-}
-
-bool isRunningWith(const std::string& argument) {
-    return !processesWith(argument).empty();
-}
-
-// A failing test leaves nothing behind that would hold a pipe of whoever runs the tests.
-void killLeftovers() {
-    for (const int which : {1, 2, 3, 4, kShellMarker}) {
-        for (const pid_t pid : processesWith(marker(which)))
-            ::kill(pid, SIGKILL);
-    }
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-// Who runs the supervisor: this test's user, or the user nobody (when this is root).
-enum class RunAs { Self, Nobody };
-
-constexpr const char* kSetpriv = "/usr/bin/setpriv";
-
-// Whether the tests can run as nobody: root with setpriv.
-bool canRunAsNobody() {
-    return ::geteuid() == 0 && ::access(kSetpriv, X_OK) == 0;
-}
-
-// The supervisor running a script, with its standard input and output in pipes.
-class Supervised {
-public:
-    explicit Supervised(const std::string& script, std::vector<std::string> options = {},
-                        RunAs who = RunAs::Self) {
-        int out[2];
-        int in[2];
-        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        std::vector<std::string> words;
-        if (who == RunAs::Nobody)
-            words = {kSetpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-        words.emplace_back(TOVIN_SUPERVISOR_EXE);
-        words.insert(words.end(), options.begin(), options.end());
-        for (const char* word : {"/bin/sh", "-c"})
-            words.emplace_back(word);
-        words.push_back(script);
-        words.push_back(marker(kShellMarker));
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::dup2(in[0], 0);
-            std::vector<char*> argv;
-            for (std::string& word : words)
-                argv.push_back(word.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            _exit(99);
-        }
-        ::close(out[1]);
-        ::close(in[0]);
-        out_ = out[0];
-        in_ = in[1];
-    }
-    ~Supervised() {
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        ::close(out_);
-        ::close(in_);
-    }
-
-    pid_t pid() const { return pid_; }
-
-    int& input() { return in_; }
-
-    void type(const std::string& text) const {
-        EXPECT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-
-    // Reads output until it holds text; false when the pipe ends or 10 s pass first.
-    bool printed(const std::string& text) {
-        char buffer[256];
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (output_.find(text) == std::string::npos) {
-            pollfd readable{out_, POLLIN, 0};
-            if (::poll(&readable, 1, 100) == 0) {
-                if (std::chrono::steady_clock::now() > end)
-                    return false;
-                continue;
-            }
-            const ssize_t got = ::read(out_, buffer, sizeof buffer);
-            if (got <= 0)
-                return false;
-            output_.append(buffer, static_cast<std::size_t>(got));
-        }
-        return true;
-    }
-
-    // The supervisor's wait status once it has ended; nothing when it did not end in time.
-    std::optional<int> status(std::chrono::milliseconds limit = 10s) {
-        waitUntil(
-            [this] {
-                int status = 0;
-                if (::waitpid(pid_, &status, WNOHANG) == pid_)
-                    status_ = status;
-                return status_.has_value();
-            },
-            limit);
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int in_ = -1;
-    std::string output_;
-    std::optional<int> status_;
-};
-
-std::string describe(int status) {
-    if (WIFEXITED(status))
-        return "exit " + std::to_string(WEXITSTATUS(status));
-    return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "other";
 }
 
 TEST(Supervisor, endsAsTheProgramEnded) {
@@ -422,14 +268,53 @@ std::string killsItsParentAndStartsChildren() {
     return "kill -KILL $PPID; " + startsThreeKindsOfChildren() + "sleep " + marker(4);
 }
 
-std::vector<RunAs> usersToRunAs() {
-    if (canRunAsNobody())
-        return {RunAs::Self, RunAs::Nobody};
-    return {RunAs::Self};
+// The start of a command that runs in a PID namespace of the test's own, which ends when
+// the command's first process ends; empty where the kernel gives none.
+std::vector<std::string> inOwnPidNamespace() {
+    std::vector<std::string> words = {"/usr/bin/unshare", "--pid", "--fork", "--kill-child",
+                                      "--mount-proc"};
+    if (::geteuid() != 0)
+        words.insert(words.begin() + 1, {"--user", "--map-root-user"});
+    std::string trial;
+    for (const std::string& word : words)
+        trial += word + " ";
+    if (::access(words[0].c_str(), X_OK) != 0 || std::system((trial + "/bin/true").c_str()) != 0)
+        return {};
+    return words;
 }
 
-const char* nameOf(RunAs who) {
-    return who == RunAs::Self ? "this user" : "nobody";
+// A supervisor whose namespace did not appear, as a kernel or a change could leave it, takes
+// itself for a namespace's first process. It must still end only the program's tree: a
+// signal to -1 would reach every process of the user. It runs in a namespace of the test's
+// own, beside a process of the test's that must outlive it.
+TEST_F(SupervisorTree, whereItsNamespaceDidNotAppearItEndsOnlyTheProgramsTree) {
+    const std::vector<std::string> start = inOwnPidNamespace();
+    if (start.empty())
+        GTEST_SKIP() << "no PID namespace for the test here; the supervisor must not run without";
+    const struct {
+        const char* name;
+        const char* end;  // how the program ends
+    } cases[] = {
+        {"the program ends", "exit 0"},
+        {"the program is interrupted", "kill -INT $PPID; wait"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // setsid -f leaves the sibling the default answer to SIGINT, which a shell's
+        // background job would ignore.
+        const std::string program = startsThreeKindsOfChildren() + c.end;
+        const std::string inside = "setsid -f sleep " + marker(5) + "; " +
+                                   TOVIN_SUPERVISOR_NAMESPACE_SKIPPED_EXE +
+                                   " --grace-ms 300 /bin/sh -c \"$1\" " + marker(kShellMarker) +
+                                   "; echo supervisor-ended; read line";
+        std::vector<std::string> words = start;
+        words.insert(words.end(), {"/bin/sh", "-c", inside, "namespace", program});
+        Supervised run(words);
+        ASSERT_TRUE(run.printed("supervisor-ended"));
+        EXPECT_TRUE(noMarkerLeft()) << "the program's tree outlived the supervisor";
+        EXPECT_TRUE(isRunningWith(marker(5))) << "the supervisor ended a process not of its tree";
+        killLeftovers();
+    }
 }
 
 // Closing the console sends the supervisor SIGTERM; a crashed or killed Tovin, or the OOM
@@ -441,7 +326,8 @@ TEST_F(SupervisorTree, aProgramThatKillsItsParentStillEndsWithEverythingItStarte
             Supervised run(killsItsParentAndStartsChildren(), {}, who);
             ASSERT_TRUE(run.printed("started"));
             ASSERT_TRUE(allMarkersRunning());
-            ASSERT_TRUE(isRunningWith(marker(4)));
+            // The last sleep starts after the others: it may still be on its way.
+            ASSERT_TRUE(waitUntil([] { return isRunningWith(marker(4)); }, 5s));
             EXPECT_FALSE(run.status(100ms)) << "the supervisor was killed by its program";
             ::kill(run.pid(), signal);
             EXPECT_TRUE(run.status(5s));
@@ -508,9 +394,9 @@ TEST(Supervisor, eachProgramHasItsOwnJavaPerformanceFolder) {
                              "; echo ready; read line; cat $d/" + probe,
                          {}, who);
         ASSERT_TRUE(first.printed("ready"));
-        Supervised second("d=/tmp/hsperfdata_$(id -un); ls $d; echo second > $d/" + probe +
-                              "; echo done",
-                          {}, who);
+        Supervised second(
+            "d=/tmp/hsperfdata_$(id -un); ls $d; echo second > $d/" + probe + "; echo done", {},
+            who);
         EXPECT_TRUE(second.printed("done"));
         EXPECT_FALSE(second.printed(probe)) << "the second sees the first one's file";
         first.type("\n");
@@ -518,8 +404,8 @@ TEST(Supervisor, eachProgramHasItsOwnJavaPerformanceFolder) {
         EXPECT_TRUE(first.status().has_value());
         EXPECT_TRUE(second.status().has_value());
         const std::string outside = "/tmp/hsperfdata_" +
-                                    std::string(who == RunAs::Self ? userName() : "nobody") +
-                                    "/" + probe;
+                                    std::string(who == RunAs::Self ? userName() : "nobody") + "/" +
+                                    probe;
         EXPECT_NE(::access(outside.c_str(), F_OK), 0) << outside << " shows outside the programs";
         ::unlink(outside.c_str());
     }
