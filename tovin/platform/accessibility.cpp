@@ -1,25 +1,129 @@
 #include "accessibility.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QListWidgetItem>
+#include <QPainter>
+#include <QPointer>
+#include <QWindow>
 #include <cstdlib>
 #include <mutex>
 
 namespace tovin {
 namespace {
 
-/// Readers say a notification when it shows and when its name changes, and announce nothing
-/// of a plain label out of focus.
+/// The words of an announcement, as a label inside the notification: a reader says a
+/// notification by the labels in it, so a notification without one is heard as an empty
+/// "notification".
+class AnnouncementTextAccessible : public QAccessibleInterface {
+public:
+    explicit AnnouncementTextAccessible(QLabel* announcer) : announcer_(announcer) {}
+    bool isValid() const override { return !announcer_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return announcer_ ? announcer_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return announcer_ ? QAccessible::queryAccessibleInterface(announcer_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && announcer_ ? announcer_->text() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return announcer_ ? QRect(announcer_->mapToGlobal(QPoint(0, 0)), announcer_->size())
+                          : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = announcer_.isNull() || !announcer_->isVisible();
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QPointer<QLabel> announcer_;
+};
+
+/// Readers say a notification when it shows, by the label it holds, and announce nothing of a
+/// plain label out of focus.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification) {}
+    ~AnnouncerAccessible() override {
+        if (words_ != 0)
+            QAccessible::deleteAccessibleInterface(words_);
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
             return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0)
+            return nullptr;
+        if (words_ == 0)
+            words_ = QAccessible::registerAccessibleInterface(
+                new AnnouncementTextAccessible(static_cast<QLabel*>(widget())));
+        return QAccessible::accessibleInterface(words_);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return words_ != 0 && child == QAccessible::accessibleInterface(words_) ? 0 : -1;
+    }
+
+private:
+    mutable QAccessible::Id words_ = 0;  // the words' interface, made when first asked for
+};
+
+/// Paints the frame of the area it watches itself: a highlight of kFocusWidth pixels while the
+/// area has the focus, the palette's mid line otherwise.
+class FocusFrame : public QObject {
+public:
+    static constexpr int kFocusWidth = 2;
+
+    explicit FocusFrame(QAbstractScrollArea& area) : QObject(&area), area_(area) {
+        area.setFrameStyle(QFrame::Box | QFrame::Plain);
+        area.setLineWidth(kFocusWidth);
+        area.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &area_)
+            return false;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                area_.update();
+                return false;
+            case QEvent::Paint: {
+                QPainter painter(&area_);
+                const QRect frame = area_.frameRect();
+                const bool focused = area_.hasFocus();
+                const QColor colour =
+                    area_.palette().color(focused ? QPalette::Highlight : QPalette::Mid);
+                const int width = focused ? kFocusWidth : 1;
+                // Inside the frame's width, so the text's area does not move as the focus does.
+                painter.fillRect(frame, area_.palette().color(QPalette::Window));
+                for (int i = 0; i < width; ++i)
+                    painter.setPen(colour), painter.drawRect(frame.adjusted(i, i, -1 - i, -1 - i));
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    QAbstractScrollArea& area_;
 };
 
 QAccessibleInterface* announcerInterface(const QString& key, QObject* object) {
@@ -34,6 +138,10 @@ void nameForReaders(QWidget& widget, const QString& name, const QString& descrip
     widget.setAccessibleName(name);
     if (!description.isEmpty())
         widget.setAccessibleDescription(description);
+}
+
+void drawFocusFrame(QAbstractScrollArea& area) {
+    new FocusFrame(area);
 }
 
 void setSpokenText(QListWidgetItem& item, const QString& text) {

@@ -154,8 +154,8 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_TRUE(read.contains("System.out.println(\"Your total is 85\")"));
     caretToLine(3);
     EXPECT_EQ(form->EditWin->spokenCaretText(),
-              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
-              "expected");
+              "line 3, column 1:         System.out.println(\"Your total is 85\"), marked with "
+              "error, ';' expected");
 
     // The gutter: a list of the marked lines.
     form->EditWin->toggleBreakpoint(2);
@@ -183,6 +183,9 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     const qsizetype hint = rows.indexOf(QRegularExpression("^Hint: .+"));
     ASSERT_GT(hint, 0) << rows.join("\n").toStdString();
     EXPECT_TRUE(rows[0].endsWith(rows[hint].mid(6))) << "the message says its hint";
+    EXPECT_EQ(rows.filter("Hint: Hint:"), QStringList{}) << rows.join("\n").toStdString();
+    // javac's caret under the source line is said as the column it points at.
+    EXPECT_TRUE(rows.contains("pointing at column 33")) << rows.join("\n").toStdString();
 
     // The tabs, the buttons and the font size.
     EXPECT_EQ(nameOf(form->editorTabs), "Open files");
@@ -210,8 +213,8 @@ TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
     const QRect at = form->errorListBox->visualItemRect(message);
     QTest::mouseClick(form->errorListBox->viewport(), Qt::LeftButton, {}, at.center());
     EXPECT_EQ(announced().value(1),
-              "line 3, column 1:         System.out.println(\"Your total is 85\"); error, ';' "
-              "expected");
+              "line 3, column 1:         System.out.println(\"Your total is 85\"), marked with "
+              "error, ';' expected");
 
     // F8 from the top: to the mark, with the message's hint.
     caretToLine(1);
@@ -252,7 +255,8 @@ TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnou
     EXPECT_EQ(outputRole, QAccessible::EditableText);
     EXPECT_TRUE(outputText.contains("Your total is 85")) << outputText.toStdString();
     EXPECT_EQ(inputName, "Input for the program");
-    EXPECT_TRUE(consoleSaid.startsWith("Your total is 85 ")) << consoleSaid.toStdString();
+    // The program's own words; not the batch's command line before them or its pause after.
+    EXPECT_EQ(consoleSaid, "Your total is 85");
 }
 
 TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBound) {
