@@ -6,82 +6,23 @@
 #include <QEvent>
 #include <QListWidgetItem>
 #include <QPainter>
-#include <QPointer>
-#include <QWindow>
 #include <cstdlib>
 #include <mutex>
 
 namespace tovin {
 namespace {
 
-/// The words of an announcement, as a label inside the notification: a reader says a
-/// notification by the labels in it, so a notification without one is heard as an empty
-/// "notification".
-class AnnouncementTextAccessible : public QAccessibleInterface {
-public:
-    explicit AnnouncementTextAccessible(QLabel* announcer) : announcer_(announcer) {}
-    bool isValid() const override { return !announcer_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return announcer_ ? announcer_->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return announcer_ ? QAccessible::queryAccessibleInterface(announcer_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && announcer_ ? announcer_->text() : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        return announcer_ ? QRect(announcer_->mapToGlobal(QPoint(0, 0)), announcer_->size())
-                          : QRect();
-    }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invisible = announcer_.isNull() || !announcer_->isVisible();
-        state.readOnly = true;
-        return state;
-    }
-
-private:
-    QPointer<QLabel> announcer_;
-};
-
-/// Readers say a notification when it shows, by the label it holds, and announce nothing of a
-/// plain label out of focus.
+/// Readers say a notification by its name when it shows, and announce nothing of a plain label
+/// out of focus.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification) {}
-    ~AnnouncerAccessible() override {
-        if (words_ != 0)
-            QAccessible::deleteAccessibleInterface(words_);
-    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
             return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return 1; }
-    QAccessibleInterface* child(int index) const override {
-        if (index != 0)
-            return nullptr;
-        if (words_ == 0)
-            words_ = QAccessible::registerAccessibleInterface(
-                new AnnouncementTextAccessible(static_cast<QLabel*>(widget())));
-        return QAccessible::accessibleInterface(words_);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return words_ != 0 && child == QAccessible::accessibleInterface(words_) ? 0 : -1;
-    }
-
-private:
-    mutable QAccessible::Id words_ = 0;  // the words' interface, made when first asked for
 };
 
 /// Paints the frame of the area it watches itself: a highlight of kFocusWidth pixels while the
@@ -160,7 +101,10 @@ Announcer::Announcer(QWidget* parent, const char* objectName) : QLabel(parent) {
     std::call_once(factory, [] { QAccessible::installFactory(announcerInterface); });
     setObjectName(QString::fromLatin1(objectName));
     setTextFormat(Qt::PlainText);
-    setAccessibleDescription(tr("What Tovin last said"));
+    // Shown with its first words: a notification that shows empty is heard as just
+    // "notification" (a console's, as it opens). No description either: a reader would say it
+    // after every announcement.
+    hide();
     politeGap_.setSingleShot(true);
     politeGap_.setInterval(kPoliteGapMs);
     connect(&politeGap_, &QTimer::timeout, this, [this] {
@@ -195,11 +139,16 @@ void Announcer::announce(const QString& text, Urgency urgency) {
 void Announcer::say(const QString& text) {
     lastSaid_ = text;
     setText(lastSaid_);
-    // The same text twice is said twice: the show tells the reader there is news.
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    // The same text twice is said twice: the show tells the reader there is news. The first
+    // words come with the label's own show, once.
+    if (isHidden()) {
+        show();
+    } else {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
     emit said(lastSaid_);
 }
 

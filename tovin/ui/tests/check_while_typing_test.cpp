@@ -311,7 +311,7 @@ TEST_F(CheckWhileTypingTest, theStatusCountsTheProblemsAndAClickGoesToTheFirst) 
 
     checker.answer(awaitRequest(1), {kUnknownY, kMissingSemicolon});
     EXPECT_EQ(button->text(), "2 problems");
-    EXPECT_EQ(button->accessibleName(), "Problems found while typing: 2 problems");
+    EXPECT_EQ(button->accessibleName(), "Problems found while typing: 2 problems, first on line 3");
     caretTo(1, 1);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(form.EditWin->textCursor().position(), positionOf(3, 17));

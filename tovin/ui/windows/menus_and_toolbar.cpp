@@ -154,10 +154,9 @@ void buildMainMenus(TMainForm& form,
 void buildToolBar(TMainForm& form,
                   const std::function<void(QPushButton*, MainFormHandler)>& connect) {
     QToolBar*& ToolBar1 = form.ToolBar1;
-    ToolBar1 = form.addToolBar("ToolBar1");
+    // A reader says the bar by its title, not by the object name tools find it by.
+    ToolBar1 = form.addToolBar(QObject::tr("Tool bar"));
     ToolBar1->setObjectName("ToolBar1");
-    // A reader says the bar by its name, not by the object name tools find it by.
-    ToolBar1->setAccessibleName(QObject::tr("Tool bar"));
     ToolBar1->setFixedHeight(33);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);

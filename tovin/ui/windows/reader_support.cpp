@@ -111,10 +111,11 @@ bool ReaderSupport::eventFilter(QObject* watched, QEvent* event) {
 void ReaderSupport::tellFocusSoon() {
     QTimer::singleShot(0, this, [this] {
         QWidget* focused = QApplication::focusWidget();
-        if (focused == nullptr || focused->window() != &form_ || !QAccessible::isActive())
+        if (focused == nullptr || focused->window() != &form_)
             return;
         QAccessibleEvent told(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&told);
+        emit focusTold(focused);
     });
 }
 

@@ -57,6 +57,10 @@ public:
     /// so the reader follows the control the keys go to, not the window's title or a list row.
     void tellFocusSoon();
 
+signals:
+    /// Readers were told that control has the focus (see tellFocusSoon).
+    void focusTold(QWidget* control);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
