@@ -41,6 +41,17 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    /// F5 where the focus is; a session still going after two minutes is stopped, and fails.
+    void debugWithF5() {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "the session did not end in time";
+            form->debugger().stop();
+        });
+        watchdog.start(120000);
+        press(Qt::Key_F5);
+    }
     /// Whether the keys go to the editor and it shows so: its frame in the highlight colour.
     bool editorHasTheFocusAndShowsIt() {
         QApplication::processEvents();
@@ -99,14 +110,7 @@ TEST_F(KeyboardOnly, compileFixRunAndDebugByTheProgramMenusKeysWithTheFocusShown
             press(Qt::Key_F5, Qt::ShiftModifier);
         });
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [this] {
-        ADD_FAILURE() << "the session did not end in time";
-        form->debugger().stop();
-    });
-    watchdog.start(120000);
-    press(Qt::Key_F5);
+    debugWithF5();
     QObject::disconnect(connection);
     EXPECT_EQ(stopLines, std::vector<int>{5});
     EXPECT_FALSE(form->debugger().isActive());
@@ -172,15 +176,8 @@ TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
             press(Qt::Key_F5, Qt::ShiftModifier);
         });
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [this] {
-        ADD_FAILURE() << "the session did not end in time";
-        form->debugger().stop();
-    });
-    watchdog.start(120000);
     form->EditWin->setFocus();
-    press(Qt::Key_F5);
+    debugWithF5();
     QObject::disconnect(connection);
 
     EXPECT_EQ(stopLines, (std::vector<int>{5, 6}));
