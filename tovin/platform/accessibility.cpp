@@ -1,16 +1,19 @@
 #include "accessibility.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QListWidgetItem>
+#include <QPainter>
 #include <cstdlib>
 #include <mutex>
 
 namespace tovin {
 namespace {
 
-/// Readers say a notification when it shows and when its name changes, and announce nothing
-/// of a plain label out of focus.
+/// Readers say a notification by its name when it shows, and announce nothing of a plain label
+/// out of focus.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* widget)
@@ -20,6 +23,48 @@ public:
             return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
+};
+
+/// Paints the frame of the area it watches itself: a highlight of kFocusWidth pixels while the
+/// area has the focus, the palette's mid line otherwise.
+class FocusFrame : public QObject {
+public:
+    static constexpr int kFocusWidth = 2;
+
+    explicit FocusFrame(QAbstractScrollArea& area) : QObject(&area), area_(area) {
+        area.setFrameStyle(QFrame::Box | QFrame::Plain);
+        area.setLineWidth(kFocusWidth);
+        area.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &area_)
+            return false;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                area_.update();
+                return false;
+            case QEvent::Paint: {
+                QPainter painter(&area_);
+                const QRect frame = area_.frameRect();
+                const bool focused = area_.hasFocus();
+                const QColor colour =
+                    area_.palette().color(focused ? QPalette::Highlight : QPalette::Mid);
+                const int width = focused ? kFocusWidth : 1;
+                // Inside the frame's width, so the text's area does not move as the focus does.
+                painter.fillRect(frame, area_.palette().color(QPalette::Window));
+                for (int i = 0; i < width; ++i)
+                    painter.setPen(colour), painter.drawRect(frame.adjusted(i, i, -1 - i, -1 - i));
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    QAbstractScrollArea& area_;
 };
 
 QAccessibleInterface* announcerInterface(const QString& key, QObject* object) {
@@ -34,6 +79,10 @@ void nameForReaders(QWidget& widget, const QString& name, const QString& descrip
     widget.setAccessibleName(name);
     if (!description.isEmpty())
         widget.setAccessibleDescription(description);
+}
+
+void drawFocusFrame(QAbstractScrollArea& area) {
+    new FocusFrame(area);
 }
 
 void setSpokenText(QListWidgetItem& item, const QString& text) {
@@ -52,7 +101,10 @@ Announcer::Announcer(QWidget* parent, const char* objectName) : QLabel(parent) {
     std::call_once(factory, [] { QAccessible::installFactory(announcerInterface); });
     setObjectName(QString::fromLatin1(objectName));
     setTextFormat(Qt::PlainText);
-    setAccessibleDescription(tr("What Tovin last said"));
+    // Shown with its first words: a notification that shows empty is heard as just
+    // "notification" (a console's, as it opens). No description either: a reader would say it
+    // after every announcement.
+    hide();
     politeGap_.setSingleShot(true);
     politeGap_.setInterval(kPoliteGapMs);
     connect(&politeGap_, &QTimer::timeout, this, [this] {
@@ -87,11 +139,16 @@ void Announcer::announce(const QString& text, Urgency urgency) {
 void Announcer::say(const QString& text) {
     lastSaid_ = text;
     setText(lastSaid_);
-    // The same text twice is said twice: the show tells the reader there is news.
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    // The same text twice is said twice: the show tells the reader there is news. The first
+    // words come with the label's own show, once.
+    if (isHidden()) {
+        show();
+    } else {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
     emit said(lastSaid_);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 
+class QAbstractScrollArea;
 class QListWidgetItem;
 class QWidget;
 
@@ -14,6 +15,10 @@ namespace tovin {
 
 /// Gives widget the name (and the description, when given) a screen reader says for it.
 void nameForReaders(QWidget& widget, const QString& name, const QString& description = {});
+
+/// Draws a frame of the palette's highlight colour round area while it has the keyboard focus
+/// (and a plain thin one otherwise), so the student sees where the keys go.
+void drawFocusFrame(QAbstractScrollArea& area);
 
 /// Makes item of a list or tree say text in place of what it shows.
 void setSpokenText(QListWidgetItem& item, const QString& text);

@@ -117,8 +117,9 @@ void ConsoleWindow::flushOutput() {
         return;
     appendText(QString::fromStdString(shown), restartOpenLine_);
     restartOpenLine_ = false;
-    announcer_->announce(QString::fromStdString(spokenOutput(shown, kSpokenOutput)),
-                         Announcer::Urgency::Polite);
+    if (programRunning_)
+        announcer_->announce(QString::fromStdString(spokenOutput(shown, kSpokenOutput)),
+                             Announcer::Urgency::Polite);
 }
 
 // Positions are set directly: moving a cursor by blocks would lay out every block it passes,
@@ -254,12 +255,14 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
 
 void ConsoleWindow::programStarted() {
     flushOutput();
+    programRunning_ = true;
     programStart_ = output_->document()->characterCount() - 1;
 }
 
 // The hint goes right after the program's own output, before the batch's next line.
 void ConsoleWindow::programFinished() {
     flushOutput();
+    programRunning_ = false;
     const QTextDocument* document = output_->document();
     // Only the end of the output is read, so a flood costs nothing here; the JVM prints at
     // most 1024 frames of a trace.

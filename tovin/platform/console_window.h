@@ -78,6 +78,9 @@ private:
     bool restartOpenLine_ = false;      // pending_ lost the start of the line on screen's end
     QTimer flushTimer_;                 // starts when output arrives, shows it in one go
     bool batchEnded_ = false;           // closing now no longer stops anything
+    // Between a program's start and its end: only then is output the program's own, worth
+    // saying (the batch's echoed command lines and its pause prompt are not).
+    bool programRunning_ = false;
     int programStart_ = 0;              // where the running program's output starts; moves
                                         // back with the lines the scrollback drops
 };

@@ -26,13 +26,18 @@ std::string marksText(const LineMarks& marks) {
     if (!marks.message.empty())
         parts.push_back((marks.warning ? "warning, " : "error, ") +
                         messageWords(firstLine(marks.message)));
+    if (!marks.problem.empty())
+        parts.push_back(std::string("found while typing, ") +
+                        (marks.problemIsWarning ? "warning, " : "error, ") +
+                        firstLine(marks.problem));
     if (marks.breakpoint)
         parts.emplace_back("breakpoint");
     if (marks.stopped)
         parts.emplace_back("stopped here");
+    // Words between the parts: a ";" or "," there would sound like the code's own.
     std::string text;
     for (const std::string& part : parts)
-        text += (text.empty() ? "" : "; ") + part;
+        text += (text.empty() ? "" : " and ") + part;
     return text;
 }
 
@@ -52,10 +57,29 @@ std::string spokenCaret(int line, int column, std::string_view lineText, const L
     std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) +
                        ": " + (onlyBlanks(lineText) ? std::string("blank") : std::string(lineText));
     const std::string what = marksText(marks);
-    // Words, not punctuation, join them: a ";" after the line's text sounds like its code.
     if (!what.empty())
-        text += " — marked: " + what;
+        text += ", marked with " + what;
     return text;
+}
+
+std::optional<std::string> spokenCaretRow(std::string_view row) {
+    const std::size_t caret = row.find('^');
+    if (caret == std::string_view::npos ||
+        row.find_first_not_of(" \t^") != std::string_view::npos ||
+        row.find('^', caret + 1) != std::string_view::npos)
+        return std::nullopt;
+    return "pointing at column " + std::to_string(caret + 1);
+}
+
+std::string spokenBreakpoint(int line, bool set) {
+    return (set ? "breakpoint on line " : "breakpoint removed from line ") + std::to_string(line);
+}
+
+std::string spokenProblemCount(std::size_t count, int firstLine) {
+    if (count == 0)
+        return "no problems";
+    return std::to_string(count) + (count == 1 ? " problem" : " problems") + ", first on line " +
+           std::to_string(firstLine);
 }
 
 std::string spokenVariable(std::string_view name, std::string_view type, std::string_view value,

@@ -4,6 +4,7 @@
 // step, the end of a compile and a debug stop, and a program's new output.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +19,30 @@ struct LineMarks {
     bool warning = false;
     bool breakpoint = false;
     bool stopped = false;
+    /// The first line of the check while typing's first problem on the line; empty for none.
+    std::string problem;
+    bool problemIsWarning = false;
 };
 
-/// "line 7: error, ';' expected; breakpoint": the line and what marks it, in the order error,
-/// breakpoint, stop; just "line 7" for a line without marks. Only a message's first line is said.
+/// "line 7: error, ';' expected and breakpoint": the line and what marks it, in the order
+/// error, problem found while typing, breakpoint, stop, joined by words (never by a sign a
+/// listener could take for code); just "line 7" for a line without marks. Only a message's
+/// first line is said.
 std::string spokenLineMarks(const LineMarks& marks);
 
 /// "line 7, column 3: int x = 5;" for the caret (line and column from 1), with the line's marks
-/// after the text ("... — marked: error, ';' expected"); an empty line says "blank".
+/// after the text ("..., marked with error, ';' expected"); an empty line says "blank".
 std::string spokenCaret(int line, int column, std::string_view lineText, const LineMarks& marks);
+
+/// "pointing at column 33" for the row javac prints under a source line, blanks and one "^"
+/// (column from 1, a tab counting as one); nothing for any other row.
+std::optional<std::string> spokenCaretRow(std::string_view row);
+
+/// "breakpoint on line 7" when set, "breakpoint removed from line 7" when cleared.
+std::string spokenBreakpoint(int line, bool set);
+
+/// "2 problems, first on line 4" for the check while typing's count; "no problems" for none.
+std::string spokenProblemCount(std::size_t count, int firstLine);
 
 /// "total, int, 85, changed": a Variables row as name, type, value and whether the last step
 /// changed it; a missing type or value is left out.

@@ -10,27 +10,68 @@ TEST(SpokenTexts, aGutterLineSaysItsMarksInOrder) {
         LineMarks marks;
         const char* said;
     } cases[] = {
-        {{7, "/tmp/p/Dog.java:7: error: ';' expected", false, false, false},
+        {{7, "/tmp/p/Dog.java:7: error: ';' expected", false, false, false, "", false},
          "line 7: error, ';' expected"},
-        {{7, "", false, true, false}, "line 7: breakpoint"},
-        {{3, "", false, false, false}, "line 3"},
+        {{7, "", false, true, false, "", false}, "line 7: breakpoint"},
+        {{3, "", false, false, false, "", false}, "line 3"},
         {{9, ".../A.java:9: warning: [rawtypes] found raw type\n.../A.java:9: error: x", true, true,
-          true},
-         "line 9: warning, [rawtypes] found raw type; breakpoint; stopped here"},
-        {{2, "not a compiler message", false, false, true},
-         "line 2: error, not a compiler message; stopped here"},
+          true, "", false},
+         "line 9: warning, [rawtypes] found raw type and breakpoint and stopped here"},
+        {{2, "not a compiler message", false, false, true, "", false},
+         "line 2: error, not a compiler message and stopped here"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(spokenLineMarks(c.marks), c.said);
 }
 
 TEST(SpokenTexts, theCaretSaysLineColumnTextAndMarks) {
-    EXPECT_EQ(spokenCaret(7, 3, "    int x = 5", {7, "", false, false, false}),
+    EXPECT_EQ(spokenCaret(7, 3, "    int x = 5", {7, "", false, false, false, "", false}),
               "line 7, column 3:     int x = 5");
-    EXPECT_EQ(spokenCaret(1, 1, "   ", {1, "", false, false, false}), "line 1, column 1: blank");
-    EXPECT_EQ(
-        spokenCaret(8, 40, "x()", {8, ".../H.java:8: error: ';' expected", false, true, false}),
-        "line 8, column 40: x() — marked: error, ';' expected; breakpoint");
+    EXPECT_EQ(spokenCaret(1, 1, "   ", {1, "", false, false, false, "", false}),
+              "line 1, column 1: blank");
+    EXPECT_EQ(spokenCaret(8, 40, "x()",
+                          {8, ".../H.java:8: error: ';' expected", false, true, false, "", false}),
+              "line 8, column 40: x(), marked with error, ';' expected and breakpoint");
+}
+
+TEST(SpokenTexts, aProblemFoundWhileTypingIsSaidWithTheLinesOtherMarks) {
+    LineMarks marks{4, "", false, true, false, "';' expected\n  more detail", false};
+    EXPECT_EQ(spokenLineMarks(marks),
+              "line 4: found while typing, error, ';' expected and breakpoint");
+    marks.problemIsWarning = true;
+    marks.breakpoint = false;
+    // A line that ends in ";" is not followed by another sign.
+    EXPECT_EQ(spokenCaret(4, 1, "in.nextInt();", marks),
+              "line 4, column 1: in.nextInt();, marked with found while typing, warning, ';' "
+              "expected");
+}
+
+TEST(SpokenTexts, javacsCaretRowIsSaidAsTheColumnItPointsAt) {
+    const struct {
+        const char* row;
+        std::optional<std::string> said;
+    } cases[] = {
+        {"                                ^", "pointing at column 33"},
+        {"^", "pointing at column 1"},
+        {"\t  ^  ", "pointing at column 4"},
+        {"        System.out.println(1)", std::nullopt},
+        {"  ^ ^", std::nullopt},
+        {"x ^", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spokenCaretRow(c.row), c.said) << c.row;
+}
+
+TEST(SpokenTexts, aBreakpointSaysItsLineWhenSetAndWhenRemoved) {
+    EXPECT_EQ(spokenBreakpoint(7, true), "breakpoint on line 7");
+    EXPECT_EQ(spokenBreakpoint(12, false), "breakpoint removed from line 12");
+}
+
+TEST(SpokenTexts, theTypingChecksCountNamesItsFirstLine) {
+    EXPECT_EQ(spokenProblemCount(2, 4), "2 problems, first on line 4");
+    EXPECT_EQ(spokenProblemCount(1, 12), "1 problem, first on line 12");
+    EXPECT_EQ(spokenProblemCount(0, 0), "no problems");
 }
 
 TEST(SpokenTexts, aVariableRowAndTheLookBackStep) {

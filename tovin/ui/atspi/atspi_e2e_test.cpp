@@ -14,6 +14,8 @@
 #include "code_editor.h"
 #include "debug_controls.h"
 #include "debug_session.h"
+#include "reader_support.h"
+#include "source_check.h"
 
 using tovin::ConsoleWindow;
 using tovin::console_test::whenConsoleShows;
@@ -120,8 +122,10 @@ TEST_F(ReadThroughAtSpi, aReaderHearsTheTextTheErrorWithItsHintTheOutputAndAVari
         const auto tree = readThroughAtSpi();
         const Read editor = find(tree, [](const Read& r) { return r.name == "Editor, Sum.java"; });
         EXPECT_TRUE(editor.text.contains("int total = 80;")) << names(tree);
-        EXPECT_EQ(editor.description.toStdString(),
-                  "line 4, column 1:         total += 5 — marked: error, ';' expected");
+        // The check while typing may have marked the line too by now.
+        EXPECT_TRUE(editor.description.startsWith(
+            "line 4, column 1:         total += 5, marked with error, ';' expected"))
+            << editor.description.toStdString();
         const Read message = find(
             tree, [](const Read& r) { return r.name.contains("Sum.java:4: error: ';' expected"); });
         EXPECT_TRUE(message.name.contains(" Hint: ")) << names(tree);
@@ -167,6 +171,31 @@ TEST_F(ReadThroughAtSpi, aReaderHearsTheTextTheErrorWithItsHintTheOutputAndAVari
     EXPECT_EQ(total.name.toStdString(), "total, int, 85, changed") << names(atStop);
     const Read stopped = find(atStop, [](const Read& r) { return r.role == "notification"; });
     EXPECT_EQ(stopped.name.toStdString(), "stopped at line 5 of Sum.java; changed: total 85");
+}
+
+TEST_F(ReadThroughAtSpi, aProblemFoundWhileTypingIsReadFromTheGutterAndByF8) {
+    startConfigured();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    write("Sum.java", sumSource(true));
+    open("Sum.java");
+    // No compile: the check while typing alone finds the missing ';'.
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !form->EditWin->shownTypingProblems().empty(); }, 120000))
+        << "the check while typing found nothing";
+    form->positionToLine(1);
+    form->readerSupport->nextErrorItem->trigger();
+    const auto tree = readThroughAtSpi();
+    const Read mark = find(tree, [](const Read& r) { return r.name.startsWith("line 4: "); });
+    EXPECT_EQ(mark.name.toStdString(), "line 4: found while typing, error, ';' expected")
+        << names(tree);
+    EXPECT_EQ(mark.role, "list item");
+    const Read editor = find(tree, [](const Read& r) { return r.name == "Editor, Sum.java"; });
+    const std::string atTheLine =
+        "line 4, column 1:         total += 5, marked with found while typing, error, ';' expected";
+    EXPECT_EQ(editor.description.toStdString(), atTheLine) << names(tree);
+    const Read announced = find(tree, [](const Read& r) { return r.role == "notification"; });
+    EXPECT_EQ(announced.name.toStdString(), atTheLine);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"
     list_ = new QListWidget(body);
     list_->setObjectName("classList");
     tovin::nameForReaders(*list_, tr("Classes of this folder"));
+    tovin::drawFocusFrame(*list_);
     list_->setToolTip(tr("The Java files of this program's folder. Click one to open it."));
     note_ = new QLabel(body);
     note_->setObjectName("classListNote");

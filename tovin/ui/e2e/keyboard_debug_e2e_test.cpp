@@ -1,9 +1,10 @@
-// A debug session with the keyboard alone, through the real window and JDK 17: open, compile,
-// a breakpoint, Debug, a step, F6 to the Debug pane, the Variables read, opened and closed with
-// the arrow keys,
-// and Stop, every move a key pressed where the focus is.
+// The keyboard alone, through the real window and JDK 17: Compile, a fix, Run and Debug by the
+// Program menu's keys with the focus drawn where the keys go at each step; and a debug session
+// from a breakpoint, a step, F6 to the Debug pane, the Variables read, opened and closed with
+// the arrow keys, and Stop, every move a key pressed where the focus is.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -12,6 +13,9 @@
 #include "debug_session.h"
 #include "reader_support.h"
 #include "toolchain_fixture.h"
+
+using tovin::ConsoleWindow;
+using tovin::console_test::whenConsoleShows;
 
 namespace {
 
@@ -37,7 +41,83 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    /// F5 where the focus is; a session still going after two minutes is stopped, and fails.
+    void debugWithF5() {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "the session did not end in time";
+            form->debugger().stop();
+        });
+        watchdog.start(120000);
+        press(Qt::Key_F5);
+    }
+    /// Whether the keys go to the editor and it shows so: its frame in the highlight colour.
+    bool editorHasTheFocusAndShowsIt() {
+        QApplication::processEvents();
+        const QImage shot = form->EditWin->grab().toImage();
+        return QApplication::focusWidget() == form->EditWin &&
+               shot.pixelColor(0, shot.height() / 2) ==
+                   form->EditWin->palette().color(QPalette::Highlight);
+    }
 };
+
+TEST_F(KeyboardOnly, compileFixRunAndDebugByTheProgramMenusKeysWithTheFocusShownAtEachStep) {
+    startConfigured();
+    form->show();
+    activate();
+    std::string broken = kSum;
+    broken.replace(broken.find("total += parts[1];"), 18, "total += parts[1]");
+    write("Sum.java", broken);
+    dialogs.files.push_back(path("Sum.java"));
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(editorHasTheFocusAndShowsIt());
+
+    // F7 compiles from the editor; the focus stays where the student types.
+    press(Qt::Key_F7);
+    ASSERT_GT(form->errorListBox->count(), 0);
+    activate();
+    EXPECT_TRUE(editorHasTheFocusAndShowsIt()) << "after the compile";
+    // F8 to the error's line, End, the missing ';', F7 again.
+    press(Qt::Key_F8);
+    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 4);
+    EXPECT_TRUE(editorHasTheFocusAndShowsIt()) << "after F8";
+    press(Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), ";");
+    press(Qt::Key_F7);
+    ASSERT_EQ(form->errorListBox->count(), 0) << listItems().front();
+    activate();
+    EXPECT_TRUE(editorHasTheFocusAndShowsIt()) << "after the second compile";
+
+    // Ctrl+F5 runs it in its console; a key there ends the pause.
+    QString output;
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        output = console.text();
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    press(Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_TRUE(output.contains("Your total is 85")) << output.toStdString();
+    activate();
+    EXPECT_TRUE(editorHasTheFocusAndShowsIt()) << "after the run";
+
+    // F9 and F5: a stop at the breakpoint, then Shift+F5.
+    press(Qt::Key_F9);
+    std::vector<int> stopLines;
+    const auto connection = QObject::connect(&form->debugger(), &DebugSession::stopShown, [&] {
+        stopLines.push_back(form->EditWin->stopLine());
+        QTimer::singleShot(0, [&] {
+            activate();
+            press(Qt::Key_F5, Qt::ShiftModifier);
+        });
+    });
+    debugWithF5();
+    QObject::disconnect(connection);
+    EXPECT_EQ(stopLines, std::vector<int>{5});
+    EXPECT_FALSE(form->debugger().isActive());
+    activate();
+    form->EditWin->setFocus();
+    EXPECT_TRUE(editorHasTheFocusAndShowsIt()) << "after the session";
+}
 
 TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
     startConfigured();
@@ -96,15 +176,8 @@ TEST_F(KeyboardOnly, aDebugSessionFromTheBreakpointToStopWithKeysAlone) {
             press(Qt::Key_F5, Qt::ShiftModifier);
         });
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [this] {
-        ADD_FAILURE() << "the session did not end in time";
-        form->debugger().stop();
-    });
-    watchdog.start(120000);
     form->EditWin->setFocus();
-    press(Qt::Key_F5);
+    debugWithF5();
     QObject::disconnect(connection);
 
     EXPECT_EQ(stopLines, (std::vector<int>{5, 6}));

@@ -97,7 +97,7 @@ public:
     void setBreakpointLines(const std::vector<int>& lines);
     /// Sets or clears the dot on the file's line (from 1).
     void toggleBreakpoint(int fileLine);
-    /// Sets or clears the dot on the caret's line (F9).
+    /// Sets or clears the dot on the caret's line (F9), and says which it did.
     void toggleBreakpointAtCaret();
 
     // ---- Where a paused program stopped ----
@@ -115,8 +115,8 @@ public:
     /// "line 7, column 3: text; error, ..." for the caret; also the editor's accessible
     /// description, kept up to date as the caret moves.
     QString spokenCaretText() const;
-    /// The next (or previous) line after the caret's with an error or warning mark, round the
-    /// end; 0 when there is none.
+    /// The next (or previous) line after the caret's with an error or warning mark or a problem
+    /// found while typing, round the end; 0 when there is none.
     int nextMarkedLine(bool forward) const;
 
     // ---- Zoom: the display only, never the text's own sizes ----
@@ -180,6 +180,8 @@ private:
     friend class EditorGutter;
 
     bool handleZoomKey(QKeyEvent* event);
+    /// The lines (from 1) with a compile's mark or a problem found while typing.
+    std::set<int> linesWithProblems() const;
     /// Tells readers that the gutter's rows or the caret's line changed.
     void tellReadersOfMarks();
     void updateGutterWidth();

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 
+#include "accessibility.h"
 #include "breakpoints.h"
 #include "code_editor.h"
 #include "long_lines.h"
@@ -130,6 +131,7 @@ QString CodeEditor::typingProblemNotes(int line) const {
 void CodeEditor::showTypingProblemsChanged() {
     refreshExtraSelections();
     gutter_->update();
+    tellReadersOfMarks();
     emit typingProblemsChanged();
 }
 
@@ -182,7 +184,10 @@ void CodeEditor::toggleBreakpoint(int fileLine) {
 }
 
 void CodeEditor::toggleBreakpointAtCaret() {
-    toggleBreakpoint(fileLineAndColumnAt(textCursor().position()).first + 1);
+    const int line = fileLineAndColumnAt(textCursor().position()).first + 1;
+    toggleBreakpoint(line);
+    // The dot is only seen: a reader hears what the key did.
+    tovin::announceIn(*this, tovin::qs(tovin::spokenBreakpoint(line, breakpoints_.contains(line))));
 }
 
 void CodeEditor::rememberTextShape() {
@@ -274,13 +279,28 @@ tovin::LineMarks CodeEditor::marksOfLine(int fileLine) const {
     }
     marks.breakpoint = breakpoints_.contains(fileLine);
     marks.stopped = stopLine_ == fileLine;
+    // The first of the line's problems, as its underline's tip begins.
+    for (const tovin::SourceProblem& problem : problems_->shown())
+        if (problem.line == fileLine) {
+            marks.problem = problem.message;
+            marks.problemIsWarning = !problem.isError;
+            break;
+        }
     return marks;
 }
 
-std::vector<tovin::LineMarks> CodeEditor::markedLines() const {
-    std::set<int> lines(breakpoints_.begin(), breakpoints_.end());
+std::set<int> CodeEditor::linesWithProblems() const {
+    std::set<int> lines;
     for (const auto& [line, mark] : errorMarks())
         lines.insert(line);
+    for (const auto& [line, isError] : problems_->shownLines())
+        lines.insert(line);
+    return lines;
+}
+
+std::vector<tovin::LineMarks> CodeEditor::markedLines() const {
+    std::set<int> lines = linesWithProblems();
+    lines.insert(breakpoints_.begin(), breakpoints_.end());
     if (stopLine_ > 0)
         lines.insert(stopLine_);
     std::vector<tovin::LineMarks> marked;
@@ -302,16 +322,16 @@ QString CodeEditor::spokenCaretText() const {
 }
 
 int CodeEditor::nextMarkedLine(bool forward) const {
-    const auto marks = errorMarks();
+    const std::set<int> marks = linesWithProblems();
     if (marks.empty())
         return 0;
     const int caretLine = fileLineAndColumnAt(textCursor().position()).first + 1;
     if (forward) {
         const auto next = marks.upper_bound(caretLine);
-        return next != marks.end() ? next->first : marks.begin()->first;
+        return next != marks.end() ? *next : *marks.begin();
     }
     const auto at = marks.lower_bound(caretLine);
-    return at != marks.begin() ? std::prev(at)->first : marks.rbegin()->first;
+    return at != marks.begin() ? *std::prev(at) : *marks.rbegin();
 }
 
 void CodeEditor::tellReadersOfMarks() {

@@ -8,6 +8,7 @@
 #include "code_editor.h"
 #include "document_controller.h"
 #include "source_checker.h"
+#include "spoken_texts.h"
 #include "user_preferences.h"
 #include "utf8_qstring.h"
 
@@ -225,11 +226,18 @@ void CheckWhileTyping::switched(bool on) {
 }
 
 void CheckWhileTyping::showStatus() {
-    const std::size_t shown = isOn() ? currentEditor().shownTypingProblems().size() : 0;
+    const std::vector<SourceProblem> problems =
+        isOn() ? currentEditor().shownTypingProblems() : std::vector<SourceProblem>{};
+    const std::size_t shown = problems.size();
     status_->setText(qs(problemCountText(shown)));
-    // The name is what a screen reader says for the button, so it carries the count too.
-    status_->setAccessibleName(QStringLiteral("Problems found while typing: ") +
-                               (shown > 0 ? status_->text() : QStringLiteral("none")));
+    int firstLine = 0;
+    for (const SourceProblem& problem : problems)
+        firstLine = firstLine == 0 ? problem.line : std::min(firstLine, problem.line);
+    // The name is what a screen reader says for the button, so it carries the count too, and
+    // where to look first.
+    status_->setAccessibleName(
+        QStringLiteral("Problems found while typing: ") +
+        (shown > 0 ? qs(spokenProblemCount(shown, firstLine)) : QStringLiteral("none")));
     status_->setEnabled(shown > 0);
 }
 

@@ -167,9 +167,10 @@ void JavaCommands::compileApplic() {
     if (const auto note = utf16CompileNote(document.editorEncoding, document.javaFileName,
                                            host_.messages.count() > 0, kFlavour))
         host_.messages.addItem(qs(*note));
-    dialogs_.message(std::string(msg::kCompilationFinished));
-    // Said once the box is closed, so that the reader does not talk over the box.
+    // Said as the compile ends; a reader says the box after it (a new window's words do not
+    // cut the words before them short).
     announceCompileResult();
+    dialogs_.message(std::string(msg::kCompilationFinished));
     if (host_.messages.count() == 0)
         emit compiledCleanly();
 }

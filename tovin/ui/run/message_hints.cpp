@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "accessibility.h"
+#include "compile_hints.h"
 #include "qt_colours.h"
+#include "spoken_texts.h"
 #include "user_preferences.h"
 
 namespace {
@@ -146,15 +148,21 @@ void MessageHints::speakHintsWithMessages() {
     for (int row = 0; row < list_.count(); ++row) {
         QListWidgetItem* item = list_.item(row);
         if (isHint(*item)) {
-            const QString hint = item->text().trimmed();
+            // The item's text has its "Hint:" already; the reader says it once.
+            const QString hint =
+                QString::fromStdString(std::string(tovin::hintWords(item->text().toStdString())));
             tovin::setSpokenText(*item, tr("Hint: %1").arg(hint));
             hints += tr(" Hint: %1").arg(hint);
             continue;
         }
         // The source line and the caret under a message, and a trace's frames, are indented:
         // the hints belong to the message or exception above them.
-        if (!item->text().isEmpty() && item->text().front().isSpace())
+        if (!item->text().isEmpty() && item->text().front().isSpace()) {
+            // A bare "^" says nothing to a listener; the column it points at does.
+            if (const auto column = tovin::spokenCaretRow(item->text().toStdString()))
+                tovin::setSpokenText(*item, QString::fromStdString(*column));
             continue;
+        }
         finish();
         message = item;
         hints.clear();
@@ -165,6 +173,8 @@ void MessageHints::speakHintsWithMessages() {
 void MessageHints::addCompileHints(const std::string& javaFileName) {
     if (showing())
         insertHints(tovin::withCompileHints(itemTexts(), javaFileName, flavour_));
+    else
+        speakHintsWithMessages();
 }
 
 void MessageHints::addRunHints() {

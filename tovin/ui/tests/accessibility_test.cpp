@@ -10,10 +10,12 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -21,17 +23,20 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "../../platform/tests/console_test_support.h"
 #include "ChangeCaseDlgUnit.h"
 #include "CrossRefForm.h"
 #include "code_editor.h"
+#include "debug_controls.h"
 #include "debug_pane.h"
 #include "debug_session.h"
-#include "memory_view.h"
+#include "folder_classes.h"
 #include "linesContaining.h"
 #include "main_window_fixture.h"
+#include "memory_view.h"
 #include "message_hints.h"
 #include "output_check_window.h"
 #include "reader_support.h"
@@ -118,6 +123,11 @@ protected:
         form->CompileButton->click();
         dialogs.clearShown();
     }
+    /// The window active again (a console or a box may have taken it) with the focus in it.
+    void activate() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
     void caretToLine(int line) {
         form->EditWin->setTextCursor(
             QTextCursor(form->EditWin->document()->findBlockByNumber(line - 1)));
@@ -153,10 +163,9 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     EXPECT_EQ(read, form->EditWin->toPlainText());
     EXPECT_TRUE(read.contains("System.out.println(\"Your total is 85\")"));
     caretToLine(3);
-    EXPECT_EQ(
-        form->EditWin->spokenCaretText(),
-        "line 3, column 1:         System.out.println(\"Your total is 85\") — marked: error, ';' "
-        "expected");
+    EXPECT_EQ(form->EditWin->spokenCaretText(),
+              "line 3, column 1:         System.out.println(\"Your total is 85\"), marked with "
+              "error, ';' expected");
 
     // The gutter: a list of the marked lines.
     form->EditWin->toggleBreakpoint(2);
@@ -184,6 +193,9 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     const qsizetype hint = rows.indexOf(QRegularExpression("^Hint: .+"));
     ASSERT_GT(hint, 0) << rows.join("\n").toStdString();
     EXPECT_TRUE(rows[0].endsWith(rows[hint].mid(6))) << "the message says its hint";
+    EXPECT_EQ(rows.filter("Hint: Hint:"), QStringList{}) << rows.join("\n").toStdString();
+    // javac's caret under the source line is said as the column it points at.
+    EXPECT_TRUE(rows.contains("pointing at column 33")) << rows.join("\n").toStdString();
 
     // The tabs, the buttons and the font size.
     EXPECT_EQ(nameOf(form->editorTabs), "Open files");
@@ -202,18 +214,27 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
 }
 
 TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
+    // The compile's end is said once, as it ends: before its box, not after the box has closed.
+    QStringList saidBeforeTheBox;
+    dialogs.onShown = [&](const ShownBox& box) {
+        if (box.text == "compilation finished")
+            saidBeforeTheBox = announced();
+    };
     compileWithAnError();
-    EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
+    dialogs.onShown = nullptr;
+    EXPECT_EQ(saidBeforeTheBox,
+              QStringList{"compilation finished: 1 error, first on line 3 of Hello.java"});
+    EXPECT_EQ(announced(),
+              QStringList{"compilation finished: 1 error, first on line 3 of Hello.java"});
 
     // A click on the message: the line it selected is said.
     caretToLine(1);
     QListWidgetItem* message = form->errorListBox->item(0);
     const QRect at = form->errorListBox->visualItemRect(message);
     QTest::mouseClick(form->errorListBox->viewport(), Qt::LeftButton, {}, at.center());
-    EXPECT_EQ(
-        announced().value(1),
-        "line 3, column 1:         System.out.println(\"Your total is 85\") — marked: error, ';' "
-        "expected");
+    EXPECT_EQ(announced().value(1),
+              "line 3, column 1:         System.out.println(\"Your total is 85\"), marked with "
+              "error, ';' expected");
 
     // F8 from the top: to the mark, with the message's hint.
     caretToLine(1);
@@ -254,7 +275,8 @@ TEST_F(ReadByScreenReader, aRunningProgramsConsoleReadsItsOutputAndInputAndAnnou
     EXPECT_EQ(outputRole, QAccessible::EditableText);
     EXPECT_TRUE(outputText.contains("Your total is 85")) << outputText.toStdString();
     EXPECT_EQ(inputName, "Input for the program");
-    EXPECT_TRUE(consoleSaid.startsWith("Your total is 85 ")) << consoleSaid.toStdString();
+    // The program's own words; not the batch's command line before them or its pause after.
+    EXPECT_EQ(consoleSaid, "Your total is 85");
 }
 
 TEST_F(ReadByScreenReader, theAnnouncerSaysAFloodNowAndThenAndNeverMoreThanItsBound) {
@@ -474,3 +496,134 @@ TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAns
 }
 
 }  // namespace
+
+TEST_F(ReadByScreenReader, anUrgentAnnouncementDropsThePoliteOnesWaiting) {
+    startListening();
+    Announcer& announcer = form->readerSupport->announcer();
+    announcer.announce("old output 1", Announcer::Urgency::Polite);
+    announcer.announce("old output 2", Announcer::Urgency::Polite);
+    announcer.announce("compilation finished: no errors");
+    // The output that waited for the gap is not said after what the student asked for.
+    QTest::qWait(Announcer::kPoliteGapMs + 500);
+    EXPECT_EQ(announced(), (QStringList{"old output 1", "compilation finished: no errors"}));
+    EXPECT_EQ(nameOf(&announcer), "compilation finished: no errors");
+}
+
+TEST_F(ReadByScreenReader, anAnnouncerShowsOnlyWithItsFirstWordsAndHasNoDescriptionToRepeat) {
+    QWidget window;
+    Announcer announcer(&window, "announcer");
+    window.show();
+    // A notification that shows empty is heard as an empty "notification".
+    EXPECT_FALSE(announcer.isVisible());
+    announcer.announce("Your total is 85");
+    EXPECT_TRUE(announcer.isVisible());
+    EXPECT_EQ(nameOf(&announcer), "Your total is 85");
+    EXPECT_EQ(readerView(&announcer)->text(QAccessible::Description), "");
+}
+
+TEST_F(ReadByScreenReader, f9SaysTheBreakpointItSetAndTheOneItTookAway) {
+    startListening();
+    write("Hello.java", kHello);
+    open("Hello.java");
+    caretToLine(3);
+    form->debugControls.ToggleBreakpointItem->trigger();
+    EXPECT_EQ(announced().value(0), "breakpoint on line 3");
+    form->debugControls.ToggleBreakpointItem->trigger();
+    EXPECT_EQ(announced().value(1), "breakpoint removed from line 3");
+    EXPECT_TRUE(form->EditWin->breakpointLines().empty());
+}
+
+TEST_F(ReadByScreenReader, theToolBarAndTheRunButtonSayWhatAStudentCallsThem) {
+    start();
+    EXPECT_EQ(nameOf(form->ToolBar1), "Tool bar");
+    EXPECT_EQ(form->ToolBar1->objectName(), "ToolBar1");
+    EXPECT_EQ(readerView(form->RunButton)->text(QAccessible::Description),
+              "Run the program or applet.");
+    // The tooltip keeps its own words.
+    EXPECT_EQ(form->RunButton->toolTip(), "Run program ot applet");
+}
+
+/// The controls readers were told have the focus, in order.
+class FocusTold {
+public:
+    explicit FocusTold(ReaderSupport& readers) {
+        QObject::connect(&readers, &ReaderSupport::focusTold,
+                         [this](QWidget* control) { controls_.push_back(control); });
+    }
+    /// The last one, once the event loop has run a while; null for none.
+    QWidget* last() {
+        QTest::qWait(100);
+        return controls_.empty() ? nullptr : controls_.back();
+    }
+    void clear() { controls_.clear(); }
+
+private:
+    std::vector<QWidget*> controls_;
+};
+
+TEST_F(ReadByScreenReader, afterF8FromTheMessagesTheReaderFollowsTheEditor) {
+    compileWithAnError();
+    activate();
+    FocusTold focus(*form->readerSupport);
+    form->errorListBox->setFocus();
+    form->errorListBox->setCurrentRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->errorListBox->hasFocus(); }, 5000));
+    focus.clear();
+    QTest::keyClick(form->errorListBox, Qt::Key_F8);
+    EXPECT_TRUE(form->EditWin->hasFocus());
+    EXPECT_EQ(focus.last(), form->EditWin) << "readers are told the editor has the focus";
+}
+
+TEST_F(ReadByScreenReader, afterABoxClosesTheReaderIsToldWhichControlHasTheFocus) {
+    compileWithAnError();
+    activate();
+    form->EditWin->setFocus();
+    FocusTold focus(*form->readerSupport);
+    QDialog box(form.get());
+    box.setModal(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    focus.clear();
+    box.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000));
+    EXPECT_EQ(focus.last(), form->EditWin);
+}
+
+TEST_F(ReadByScreenReader, theEditorTheMessagesAndTheClassListDrawAFrameWhileTheyHaveTheFocus) {
+    compileWithAnError();
+    activate();
+    const auto edge = [](QWidget* widget) {
+        const QImage shot = widget->grab().toImage();
+        return shot.pixelColor(0, shot.height() / 2);
+    };
+    const QColor highlight = form->palette().color(QPalette::Highlight);
+    auto* classes = form->ClassesPane->findChild<QListWidget*>("classList");
+    ASSERT_NE(classes, nullptr);
+    form->ClassesPane->show();
+    for (QWidget* focused :
+         std::initializer_list<QWidget*>{form->EditWin, form->errorListBox, classes}) {
+        focused->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }, 5000))
+            << focused->objectName().toStdString();
+        for (QWidget* other :
+             std::initializer_list<QWidget*>{form->EditWin, form->errorListBox, classes})
+            EXPECT_EQ(edge(other) == highlight, other == focused)
+                << other->objectName().toStdString() << " while "
+                << focused->objectName().toStdString() << " has the focus";
+    }
+}
+
+TEST_F(ReadByScreenReader, aMenuClosedFromTheKeyboardGivesTheKeysBackToTheEditor) {
+    compileWithAnError();
+    activate();
+    form->EditWin->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditWin->hasFocus(); }, 5000));
+    QTest::keyClick(form->EditWin, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FileMenu->isVisible(); }, 5000));
+    QTest::keyClick(form->FileMenu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->FileMenu->isVisible(); }, 5000));
+    // The window's focus is what the keys reach once it is active again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == form->EditWin; }, 2000))
+        << "the focus is on "
+        << (form->focusWidget() ? form->focusWidget()->metaObject()->className() : "nothing");
+}

@@ -3,6 +3,7 @@
 // status and the other tabs' texts.
 #include "check_while_typing.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "accessibility.h"
 #include "main_form_fixture.h"
 #include "qt_colours.h"
+#include "reader_support.h"
 #include "source_checker.h"
 #include "typing_check.h"
 #include "user_preferences.h"
@@ -311,7 +314,7 @@ TEST_F(CheckWhileTypingTest, theStatusCountsTheProblemsAndAClickGoesToTheFirst) 
 
     checker.answer(awaitRequest(1), {kUnknownY, kMissingSemicolon});
     EXPECT_EQ(button->text(), "2 problems");
-    EXPECT_EQ(button->accessibleName(), "Problems found while typing: 2 problems");
+    EXPECT_EQ(button->accessibleName(), "Problems found while typing: 2 problems, first on line 3");
     caretTo(1, 1);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(form.EditWin->textCursor().position(), positionOf(3, 17));
@@ -385,3 +388,29 @@ TEST_F(CheckWhileTypingTest, nothingIsCheckedWithoutAFileInPiecesOfLongLinesOrIn
 }
 
 }  // namespace
+
+TEST_F(CheckWhileTypingTest, aReaderFindsTheProblemsInTheGutterAtTheCaretAndByF8) {
+    TMainForm& form = startWithProgram();
+    checker.answer(awaitRequest(1), {kUnknownY, kMissingSemicolon});
+    // The gutter's rows, a list for readers, name the problems with their lines.
+    QAccessibleInterface* gutter = QAccessible::queryAccessibleInterface(form.EditWin->gutter());
+    ASSERT_NE(gutter, nullptr);
+    QStringList rows;
+    for (int i = 0; i < gutter->childCount(); ++i)
+        rows << gutter->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(rows, (QStringList{"line 3: found while typing, error, ';' expected",
+                                 "line 4: found while typing, error, cannot find symbol"}));
+    // F8 goes to them, though no compile has marked anything, and says the line with them.
+    caretTo(1, 1);
+    form.readerSupport->nextErrorItem->trigger();
+    EXPECT_EQ(form.EditWin->textCursor().blockNumber(), 2);
+    const tovin::Announcer& announcer = form.readerSupport->announcer();
+    EXPECT_EQ(announcer.lastSaid(),
+              "line 3, column 1:         int x = 5, marked with found while typing, error, ';' "
+              "expected");
+    form.readerSupport->nextErrorItem->trigger();
+    EXPECT_EQ(form.EditWin->textCursor().blockNumber(), 3);
+    form.readerSupport->previousErrorItem->trigger();
+    EXPECT_EQ(form.EditWin->textCursor().blockNumber(), 2);
+    EXPECT_NE(announcer.lastSaid(), "No error marks in this file");
+}

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
+#include <algorithm>
+#include <map>
 
 #include "main_form_fixture.h"
 
@@ -144,7 +146,25 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
     QStringList titles;
     for (QAction* menu : form.MainMenu1->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug", "&View"}));
+    EXPECT_EQ(titles,
+              QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug", "&Program", "&View"}));
+    // Compile, Run and Debug by key; Debug is the Debug menu's own item.
+    auto* program = form.findChild<QMenu*>("ProgramMenu");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(rows(program), QStringList({"CompileItem|&Compile|F7", "RunItem|&Run|Ctrl+F5",
+                                          "DebugItem|Debug|F5"}));
+    // No key runs two things: each belongs to one item, or to items never enabled together.
+    std::map<QString, std::vector<QAction*>> byKey;
+    for (QAction* item : form.findChildren<QAction*>())
+        for (const QKeySequence& key : item->shortcuts())
+            byKey[key.toString()].push_back(item);
+    for (const auto& [key, items] : byKey)
+        if (items.size() > 1)
+            EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                    [](QAction* item) { return item->isEnabled(); }),
+                      1)
+                << key.toStdString() << " runs " << items.size() << " items";
+    EXPECT_EQ(byKey["F5"].size(), 2u) << "Debug and Continue, one at a time";
     // While no session runs, F5 is Debug's alone: Continue and the steps wait for a stop.
     EXPECT_EQ(
         rows(form.debugControls.DebugMenu),
@@ -158,8 +178,7 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                            "NewSwingText|New Swing TextField Applic...",
                            "NewGUIApplication1|New AWT Applic...", "NewApplet1|New AWT Applet...",
                            "NewConsoleApplication1|New Console Application...",
-                           "NewClass|New Class...",
-                           "NewClassInFolder|New Class in This Folder...",
+                           "NewClass|New Class...", "NewClassInFolder|New Class in This Folder...",
                            "OpenMenuItem|&Open...|Ctrl+O", "N1||-", "SaveMenuItem|&Save|Ctrl+S",
                            "SaveAsMenuItem|Save &As...", "CloseTabItem|Close Tab|Ctrl+W", "N2||-",
                            "Print1|Print...", "N4||-", "ExitMenuItem|E&xit"}));
@@ -167,7 +186,7 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
               QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",
                            "PasteMenuItem|&Paste     Ctrl + V", "N3||-",
                            "FindMenuItem|&Find...|Ctrl+F", "ReplaceMenuItem|R&eplace...|Ctrl+R",
-                           "UndoMenuItem|&Undo", "RedoMenuItem|&Redo|Ctrl+Y"}));
+                           "UndoMenuItem|&Undo|Ctrl+Z", "RedoMenuItem|&Redo|Ctrl+Y"}));
     EXPECT_EQ(
         rows(form.ToolsMenu),
         QStringList({"PrettyPrint1|Indent Code", "|", "LinesContaining1|Lines Containing...",
@@ -178,8 +197,7 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                      "ShowDeprecations1|Show XLint warnings", "|",
                      "CompileAbatch1|Compile A Batch of Files...", "N5||-",
                      "RunWithInput|Run With Input...", "MainClass|Main Class...",
-                     "LastRunOutput|Last Run Output",
-                     "ShowHints|Show Hints"}));
+                     "LastRunOutput|Last Run Output", "ShowHints|Show Hints"}));
     EXPECT_EQ(rows(form.HelpMenu),
               QStringList({"HelpTovinDisplay|Help on Tovin...", "AboutDisplay|About..."}));
 }

@@ -48,6 +48,7 @@ CodeEditor* makeEditorWidget(QWidget& parent) {
     // Large desktop text zooms the editor, which leaves the text's own sizes as they are.
     EditWin->zoomInSteps(int(std::lround(12 * (desktopTextFactor() - 1))));
     tovin::nameForReaders(*EditWin, QObject::tr("Editor"));
+    tovin::drawFocusFrame(*EditWin);
     return EditWin;
 }
 
@@ -81,6 +82,7 @@ EditorArea buildEditorArea(QMainWindow& window) {
     errorListBox->setToolTip(qs(msg::kErrorListHint));
     tovin::nameForReaders(*errorListBox, QObject::tr("Messages"),
                           QObject::tr("The compiler's messages and hints. Enter goes to the line."));
+    tovin::drawFocusFrame(*errorListBox);
 
     auto* Splitter1 = new QSplitter(Qt::Vertical, &window);
     Splitter1->setObjectName("Splitter1");

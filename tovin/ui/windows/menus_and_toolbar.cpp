@@ -57,7 +57,7 @@ constexpr MenuItemRow kEditItems[] = {
     {Kind::Item, &F::FindMenuItem, "FindMenuItem", "&Find...", "Ctrl+F", &F::FindMenuItemClick},
     {Kind::Item, &F::ReplaceMenuItem, "ReplaceMenuItem", "R&eplace...", "Ctrl+R",
      &F::ReplaceMenuItemClick},
-    {Kind::Item, &F::UndoMenuItem, "UndoMenuItem", "&Undo", "", &F::UndoMenuItemClick},
+    {Kind::Item, &F::UndoMenuItem, "UndoMenuItem", "&Undo", "Ctrl+Z", &F::UndoMenuItemClick},
     {Kind::Item, &F::RedoMenuItem, "RedoMenuItem", "&Redo", "Ctrl+Y; Ctrl+Shift+Z",
      &F::RedoMenuItemClick},
 };
@@ -105,9 +105,10 @@ constexpr MenuRow kMenus[] = {
 
 constexpr ToolButtonRow kToolButtons[] = {
     {&F::CompileButton, "CompileButton", tovin::msg::kCompileCaption, tovin::msg::kCompileHint, 75,
-     &F::CompileButtonClick},
+     &F::CompileButtonClick, "Compile the program before running it."},
+    // The tooltip keeps its own words; a reader hears these.
     {&F::RunButton, "RunButton", tovin::msg::kRunCaption, tovin::msg::kRunHint, 71,
-     &F::RunButtonClick},
+     &F::RunButtonClick, "Run the program or applet."},
 };
 
 // The caret box is sized for these: a file of ten million lines, and a long line.
@@ -153,7 +154,8 @@ void buildMainMenus(TMainForm& form,
 void buildToolBar(TMainForm& form,
                   const std::function<void(QPushButton*, MainFormHandler)>& connect) {
     QToolBar*& ToolBar1 = form.ToolBar1;
-    ToolBar1 = form.addToolBar("ToolBar1");
+    // A reader says the bar by its title, not by the object name tools find it by.
+    ToolBar1 = form.addToolBar(QObject::tr("Tool bar"));
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setFixedHeight(33);
     ToolBar1->setMovable(false);
@@ -164,6 +166,7 @@ void buildToolBar(TMainForm& form,
         button->setObjectName(row.name);
         button->setFixedSize(row.width, 22);
         button->setToolTip(qs(row.hint));
+        button->setAccessibleDescription(qs(row.description));
         button->setFont(buttonFont);
         connect(button, row.handler);
         ToolBar1->addWidget(button);

@@ -40,6 +40,8 @@ struct ToolButtonRow {
     std::string_view hint;
     int width;
     MainFormHandler handler;
+    /// What a screen reader says the button does, in our words.
+    std::string_view description;
 };
 
 /// The menu bar's menus, left to right, with their items top to bottom.

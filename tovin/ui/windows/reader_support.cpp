@@ -1,13 +1,17 @@
 #include "reader_support.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "accessibility.h"
@@ -70,6 +74,49 @@ ReaderSupport::ReaderSupport(TMainForm& form) : QObject(&form), form_(form) {
     addViewItems();
     if (tovin::readPreference(kHighContrastKey, false))
         highContrastItem->setChecked(true);
+    for (QAction* item : form.MainMenu1->actions())
+        if (item->menu() != nullptr)
+            watchMenu(*item->menu());
+    // Menus added after this one (by rooms made later) are watched as they come.
+    form.MainMenu1->installEventFilter(this);
+    form.installEventFilter(this);
+}
+
+void ReaderSupport::watchMenu(QMenu& menu) {
+    // After the menu's item has run: a box it opened holds the focus by then.
+    connect(&menu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, &ReaderSupport::focusEditorIfFocusIsLost); });
+}
+
+void ReaderSupport::focusEditorIfFocusIsLost() {
+    if (QApplication::activePopupWidget() != nullptr ||
+        QApplication::activeModalWidget() != nullptr)
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused == form_.MainMenu1 || !focused->isVisible())
+        form_.EditWin->setFocus(Qt::OtherFocusReason);
+}
+
+bool ReaderSupport::eventFilter(QObject* watched, QEvent* event) {
+    // Pointers are only compared here: the form may be going, child by child.
+    if (watched == form_.MainMenu1 && event->type() == QEvent::ActionAdded) {
+        if (QMenu* menu = static_cast<QActionEvent*>(event)->action()->menu())
+            watchMenu(*menu);
+    } else if (watched == &form_ && event->type() == QEvent::WindowActivate) {
+        tellFocusSoon();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ReaderSupport::tellFocusSoon() {
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || focused->window() != &form_)
+            return;
+        QAccessibleEvent told(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&told);
+        emit focusTold(focused);
+    });
 }
 
 void ReaderSupport::nameEditor(QWidget& editor, const std::string& javaFileName) {
@@ -222,6 +269,8 @@ void ReaderSupport::goToErrorMark(bool forward) {
         break;
     }
     announcer_->announce(said);
+    // The list's current row moved too: the reader is to stay with the editor.
+    tellFocusSoon();
 }
 
 void ReaderSupport::setHighContrast(bool on) {

@@ -12,6 +12,7 @@
 #include "regions.h"
 
 class QAction;
+class QMenu;
 class TMainForm;
 class QWidget;
 
@@ -51,8 +52,24 @@ public:
     QAction* previousErrorItem = nullptr;
     QAction* highContrastItem = nullptr;
 
+    /// Tells readers again which control has the focus (as a focus event), on the next turn of
+    /// the event loop: after a box has closed and the window is active again, and after F8,
+    /// so the reader follows the control the keys go to, not the window's title or a list row.
+    void tellFocusSoon();
+
+signals:
+    /// Readers were told that control has the focus (see tellFocusSoon).
+    void focusTold(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void addViewItems();
+    /// A menu of the menu bar that closes gives the editor the keys back when nothing else
+    /// took them (Alt, then Escape, leaves them nowhere a student can see).
+    void watchMenu(QMenu& menu);
+    void focusEditorIfFocusIsLost();
     /// The console window of the running program, when one is shown.
     static QWidget* shownConsole();
     void focusRegion(tovin::Region region);

@@ -33,6 +33,7 @@
 #include "new_program_window.h"
 #include "user_preferences.h"
 #include "printing.h"
+#include "program_menu.h"
 #include "reader_support.h"
 #include "search_dialog.h"
 #include "settings.h"
@@ -145,6 +146,7 @@ void TMainForm::createRooms() {
     // The Debug button goes beside Run, before the caret box.
     debugControls = addDebugControls(*MainMenu1, *ToolBar1, ToolBar1->actions().value(2), *debug_,
                                      currentEditor, dialogs);
+    addProgramMenu(*MainMenu1, *CompileButton, *RunButton, *debugControls.DebugItem);
     for (DocumentController* open : documents_->documents())
         debug_->watchEditor(open->editor());
     tabs_->addTabKeys();
