@@ -42,23 +42,18 @@ std::string keptTabsFromPreference(const QString& value) {
 
 DocumentTabs::DocumentTabs(QMainWindow& window, QTabWidget& tabs, Dialogs& dialogs,
                            FileDialogState& open, FileDialogState& save,
-                           const ToolchainSettings& settings, Host host)
+                           const ToolchainSettings& settings, DocumentSet::Host host)
     : QObject(&window), window_(window), dialogs_(dialogs) {
-    DocumentSet::Host documentHost;
-    documentHost.makeEditor = std::move(host.makeEditor);
-    documentHost.showCaption = [this,
-                                showCaption = std::move(host.showCaption)](const QString& caption) {
+    host.showCaption = [this, showCaption = std::move(host.showCaption)](const QString& caption) {
         showCaption(caption);
         // Save As and Open may take the current tab to another folder.
         showCurrentFolder();
     };
-    documentHost.clearMessages = std::move(host.clearMessages);
-    documentHost.showNewText = std::move(host.showNewText);
     fileDialogs_ = std::make_unique<DocumentFileDialogs>(dialogs, open, save, settings);
-    documentHost.runSaveDialog = [this](const std::string& preset) {
+    host.runSaveDialog = [this](const std::string& preset) {
         return fileDialogs_->runSave(preset);
     };
-    documents_ = std::make_unique<DocumentSet>(tabs, dialogs, std::move(documentHost));
+    documents_ = std::make_unique<DocumentSet>(tabs, dialogs, std::move(host));
 }
 
 DocumentTabs::~DocumentTabs() = default;

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "dialogs.h"
+#include "document_set.h"
 
-class CodeEditor;
 class DocumentFileDialogs;
-class DocumentSet;
 class FolderClassesPane;
 class QMainWindow;
 class QMenu;
@@ -23,23 +22,12 @@ struct ToolchainSettings;
 class DocumentTabs : public QObject {
     Q_OBJECT
 public:
-    /// What the tabs ask of the window they live in.
-    struct Host {
-        /// A new editor set up as the window's editors are.
-        std::function<CodeEditor*()> makeEditor;
-        /// Shows the caption naming the current file.
-        std::function<void(const QString& caption)> showCaption;
-        /// Empties the message list.
-        std::function<void()> clearMessages;
-        /// A new text is in the current editor with the caret at its start.
-        std::function<void()> showNewText;
-    };
-
-    /// The tab set in tabs, with the Open and Save dialogs kept in open and save; the window
-    /// connects to the set, then opens its first, blank tab.
+    /// The tab set in tabs, with the Open and Save dialogs kept in open and save; host's Save
+    /// dialog is the room's own. The window connects to the set, then opens its first, blank
+    /// tab.
     DocumentTabs(QMainWindow& window, QTabWidget& tabs, tovin::Dialogs& dialogs,
                  tovin::FileDialogState& open, tovin::FileDialogState& save,
-                 const ToolchainSettings& settings, Host host);
+                 const ToolchainSettings& settings, DocumentSet::Host host);
     ~DocumentTabs() override;
 
     DocumentSet& set() { return *documents_; }

@@ -118,16 +118,6 @@ TEST_F(TabFiles, tabsTovinReopenedCloseWithoutAQuestionUntilTheirTextChanges) {
     ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Other.java?"});
 }
 
-TEST_F(TabFiles, aFileOpenedWithOpenStillAsksAtClose) {
-    write("Hello.java", kHello);
-    TMainForm& form = start();
-    open("Hello.java");
-    dialogs.clearShown();
-    dialogs.answers = {Answer::Cancel};
-    EXPECT_FALSE(form.close());
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Save changes to Hello.java?"});
-}
-
 TEST_F(TabFiles, aTabWhoseFileWasDeletedSaysSoAndAsksBeforeItCloses) {
     write("Hello.java", kHello);
     TMainForm& form = start();

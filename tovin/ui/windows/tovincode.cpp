@@ -106,7 +106,7 @@ void TMainForm::createRooms() {
                                 [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
                                 [this] { FontSizeComboExit(); }},
                                this);
-    DocumentTabs::Host tabsHost;
+    DocumentSet::Host tabsHost;
     tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     tabsHost.showCaption = [this](const QString& caption) {
         setWindowTitle(caption);
