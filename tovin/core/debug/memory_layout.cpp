@@ -153,15 +153,18 @@ private:
                 ++gone;
             }
         }
-        const auto countReferences = [&](const std::vector<Slot>& slots) {
+        const auto countReferences = [&](const std::vector<Slot>& slots, bool fromObject) {
             for (const Slot& slot : slots)
-                if (slot.value.kind == SlotValue::Kind::Reference)
+                if (slot.value.kind == SlotValue::Kind::Reference) {
                     ++referrers_[slot.value.object];
+                    if (fromObject)
+                        ++objectReferrers_[slot.value.object];
+                }
         };
         for (const FrameBox& frame : now_.frames)
-            countReferences(frame.locals);
+            countReferences(frame.locals, false);
         for (const HeapObject& object : now_.objects)
-            countReferences(object.slots);
+            countReferences(object.slots, true);
     }
 
     void countBy(const std::string& type) {
@@ -361,8 +364,9 @@ private:
         }
     }
 
-    /// An array of arrays drawn as one grid: each row an array of values alone, referred to
-    /// from this array only, and all of it short enough to be drawn whole.
+    /// An array of arrays drawn as one grid: each row an array of values alone, held by no
+    /// other object (a variable may hold one: its arrow comes to the row's line), and all of
+    /// it short enough to be drawn whole.
     bool isGrid(const HeapObject& array) const {
         if (array.cut || array.slots.empty() || array.slots.size() > o_.foldAbove ||
             static_cast<std::int64_t>(array.slots.size()) != array.length)
@@ -371,9 +375,9 @@ private:
             if (slot.value.kind != SlotValue::Kind::Reference)
                 return false;
             const HeapObject* row = findObject(now_, slot.value.object);
-            const auto referred = referrers_.find(slot.value.object);
+            const auto referred = objectReferrers_.find(slot.value.object);
             if (row == nullptr || row->kind != HeapObject::Kind::Array || row->cut ||
-                row->slots.size() > o_.foldAbove || referred == referrers_.end() ||
+                row->slots.size() > o_.foldAbove || referred == objectReferrers_.end() ||
                 referred->second != 1 || !drawnIndex_.contains(row->id))
                 return false;
             for (const Slot& cellSlot : row->slots)
@@ -421,6 +425,7 @@ private:
             }
             const std::size_t at = drawnIndex_.at(rows[r]->id);
             hide(at, array.id);
+            gridRowOf_[rows[r]->id] = r;
         }
         made.box = Box{
             0, 0,
@@ -854,8 +859,15 @@ private:
         arrow.cell = i;
         arrow.changed = c.changed;
         const Box* to = nullptr;
+        Box row;
         if (const auto found = drawnIndex_.find(target); found != drawnIndex_.end()) {
             to = &out_.objects[found->second].box;
+            // A row of a grid: the arrow comes to the grid's edge by that row.
+            if (const auto r = gridRowOf_.find(target); r != gridRowOf_.end()) {
+                const Box& label = out_.objects[found->second].rowLabels.at(r->second).box;
+                row = Box{to->x, label.y, to->width, label.height};
+                to = &row;
+            }
         } else if (out_.summary) {
             arrow.toSummary = true;
             to = &out_.summary->box;
@@ -927,6 +939,10 @@ private:
     std::set<ObjectId> gone_;
     /// How many slots refer to each object (frames' and objects').
     std::unordered_map<ObjectId, int> referrers_;
+    /// How many objects' slots refer to each object.
+    std::unordered_map<ObjectId, int> objectReferrers_;
+    /// The row of its grid each array drawn in a grid is.
+    std::unordered_map<ObjectId, std::size_t> gridRowOf_;
     /// Objects of drawn_ not drawn as boxes of their own, and the box each is drawn in.
     std::vector<bool> hidden_;
     std::unordered_map<ObjectId, ObjectId> aliasOf_;
