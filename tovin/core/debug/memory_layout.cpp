@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "memory_folds.h"
 #include "memory_lookup.h"
 #include "memory_routes.h"
 
@@ -518,74 +519,42 @@ private:
     /// (a variable walking the chain) or that this step changed; each run between is one box,
     /// "… 44 more", that opens on a click.
     void foldChains() {
-        const std::size_t count = out_.objects.size();
-        const auto linkable = [&](std::size_t i) {
-            return !hidden_[i] && !out_.objects[i].gone &&
-                   drawn_[i]->kind == HeapObject::Kind::Object;
-        };
-        std::vector<std::optional<std::size_t>> next(count);
-        std::vector<bool> hasBefore(count, false);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!linkable(i))
-                continue;
-            for (const CellLayout& c : out_.objects[i].cells) {
-                const auto j = drawnTarget(c);
-                if (j && *j != i && linkable(*j) && drawn_[*j]->type == drawn_[i]->type) {
-                    next[i] = *j;
-                    hasBefore[*j] = true;
-                    break;
-                }
-            }
-        }
-        std::vector<bool> inChain(count, false);
-        for (std::size_t start = 0; start < count; ++start) {
-            if (!linkable(start) || hasBefore[start] || inChain[start])
-                continue;
-            std::vector<std::size_t> chain;
-            for (std::optional<std::size_t> at = start; at && !inChain[*at]; at = next[*at]) {
-                inChain[*at] = true;
-                chain.push_back(*at);
-            }
-            if (chain.size() > o_.chainFoldAbove &&
-                !o_.openedArrays.contains(out_.objects[start].id))
-                foldChain(chain);
-        }
-    }
-
-    void foldChain(const std::vector<std::size_t>& chain) {
-        const std::size_t n = chain.size();
-        std::vector<bool> keep(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            const ObjectLayout& object = out_.objects[chain[k]];
+        std::vector<ChainLink> links(out_.objects.size());
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const ObjectLayout& object = out_.objects[i];
             const auto referred = referrers_.find(object.id);
-            keep[k] = k < o_.chainKeep || k + o_.chainKeep >= n ||
-                      (referred != referrers_.end() && referred->second > 1) || object.isNew ||
-                      std::any_of(object.cells.begin(), object.cells.end(),
-                                  [](const CellLayout& c) { return c.changed; });
+            links[i].type = drawn_[i]->type;
+            links[i].canLink =
+                !hidden_[i] && !object.gone && drawn_[i]->kind == HeapObject::Kind::Object;
+            for (const CellLayout& c : object.cells)
+                if (const auto j = drawnTarget(c))
+                    links[i].targets.push_back(*j);
+            links[i].mustShow = (referred != referrers_.end() && referred->second > 1) ||
+                                object.isNew ||
+                                std::any_of(object.cells.begin(), object.cells.end(),
+                                            [](const CellLayout& c) { return c.changed; });
         }
-        for (std::size_t k = 0; k < n;) {
-            std::size_t end = k;
-            while (end < n && !keep[end])
-                ++end;
-            if (end - k >= 2) {
-                ObjectLayout fold;
-                fold.id = out_.objects[chain[k]].id;
-                fold.title = out_.objects[chain[k]].title;
-                fold.foldedNodes = static_cast<std::int64_t>(end - k);
-                fold.foldGoesOnTo = end < n ? out_.objects[chain[end]].id : 0;
-                CellLayout c;
-                c.kind = CellLayout::Kind::Fold;
-                c.hidden = fold.foldedNodes;
-                c.text = "\u2026 " + std::to_string(c.hidden) + " more";
-                c.target = out_.objects[chain[0]].id;
-                c.opens = true;
-                fold.cells.push_back(std::move(c));
-                sizeObject(fold);
-                for (std::size_t h = k; h < end; ++h)
-                    hide(chain[h], fold.id);
-                folds_.push_back(std::move(fold));
-            }
-            k = std::max(end, k + 1);
+        const auto opened = [this](std::size_t i) {
+            return o_.openedArrays.contains(out_.objects[i].id);
+        };
+        for (const FoldedRun& run : foldedRuns(links, o_.chainFoldAbove, o_.chainKeep, opened)) {
+            const ObjectLayout& first = out_.objects[run.links.front()];
+            ObjectLayout fold;
+            fold.id = first.id;
+            fold.title = first.title;
+            fold.foldedNodes = static_cast<std::int64_t>(run.links.size());
+            fold.foldGoesOnTo = run.goesOnTo ? out_.objects[*run.goesOnTo].id : 0;
+            CellLayout c;
+            c.kind = CellLayout::Kind::Fold;
+            c.hidden = fold.foldedNodes;
+            c.text = "\u2026 " + std::to_string(c.hidden) + " more";
+            c.target = out_.objects[run.chainStart].id;
+            c.opens = true;
+            fold.cells.push_back(std::move(c));
+            sizeObject(fold);
+            for (std::size_t h : run.links)
+                hide(h, fold.id);
+            folds_.push_back(std::move(fold));
         }
     }
 
@@ -633,25 +602,9 @@ private:
                             reachId(onTo);
                 }
         }
-        // What the frames reach through every slot, folded or not: an object outside it (one
-        // the snapshot holds for another reason) is drawn as ever.
-        std::set<ObjectId> anyway;
-        std::vector<ObjectId> ids;
-        const auto follow = [&](const std::vector<Slot>& slots) {
-            for (const Slot& slot : slots)
-                if ((slot.value.kind == SlotValue::Kind::Reference ||
-                     slot.value.kind == SlotValue::Kind::Text) &&
-                    slot.value.object != 0 && anyway.insert(slot.value.object).second)
-                    ids.push_back(slot.value.object);
-        };
-        for (const FrameBox& frame : now_.frames)
-            follow(frame.locals);
-        while (!ids.empty()) {
-            const ObjectId id = ids.back();
-            ids.pop_back();
-            if (const HeapObject* object = findObject(now_, id))
-                follow(object->slots);
-        }
+        // An object the frames do not reach even through folded slots (one the snapshot holds
+        // for another reason) is drawn as ever.
+        const std::set<ObjectId> anyway = reachableFromFrames(now_);
         for (std::size_t i = 0; i < out_.objects.size(); ++i)
             if (!reached[i] && !hidden_[i] && anyway.contains(out_.objects[i].id))
                 hide(i, 0);
@@ -954,57 +907,11 @@ private:
     MemoryLayout out_;
 };
 
-/// How far p lies from the segment from a to b, squared.
-long long distanceSquared(Point p, Point a, Point b) {
-    const long long dx = b.x - a.x, dy = b.y - a.y;
-    const long long length = dx * dx + dy * dy;
-    long long t = length == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy);
-    t = std::clamp(t, 0LL, length);
-    const double along = length == 0 ? 0 : static_cast<double>(t) / static_cast<double>(length);
-    const double x = a.x + along * dx - p.x, y = a.y + along * dy - p.y;
-    return static_cast<long long>(x * x + y * y);
-}
-
 }  // namespace
 
 MemoryLayout layoutMemory(const MemorySnapshot& now, const MemorySnapshot* previous,
                           const MemoryLayout* previousLayout, const LayoutOptions& options) {
     return Layouter(now, previous, previousLayout, options).run();
-}
-
-LayoutHit hitTest(const MemoryLayout& layout, Point p) {
-    LayoutHit hit;
-    const auto inCells = [&](const std::vector<CellLayout>& cells) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            if (cells[i].label.contains(p) || cells[i].value.contains(p))
-                return i;
-        return std::nullopt;
-    };
-    for (std::size_t f = 0; f < layout.frames.size(); ++f)
-        if (layout.frames[f].box.contains(p)) {
-            if (const auto c = inCells(layout.frames[f].cells))
-                return LayoutHit{LayoutHit::Kind::FrameCell, f, 0, *c, 0};
-            return hit;
-        }
-    for (std::size_t o = 0; o < layout.objects.size(); ++o)
-        if (layout.objects[o].box.contains(p)) {
-            if (const auto c = inCells(layout.objects[o].cells))
-                return LayoutHit{LayoutHit::Kind::ObjectCell, 0, o, *c, 0};
-            return LayoutHit{LayoutHit::Kind::ObjectTitle, 0, o, 0, 0};
-        }
-    if (layout.summary && layout.summary->box.contains(p))
-        return LayoutHit{LayoutHit::Kind::Summary, 0, 0, 0, 0};
-    // An arrow is a thin line: a click within a few pixels of it counts.
-    constexpr long long kNear = 5 * 5;
-    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
-        const ArrowLayout& arrow = layout.arrows[a];
-        const std::vector<Point> straight = {arrow.from, arrow.to};
-        const std::vector<Point>& points = arrow.path.size() >= 2 ? arrow.path : straight;
-        for (std::size_t s = 0; s + 1 < points.size(); ++s)
-            if (distanceSquared(p, points[s], points[s + 1]) <= kNear)
-                return LayoutHit{LayoutHit::Kind::Arrow, 0, 0, 0, a};
-    }
-    return hit;
 }
 
 }  // namespace tovin::debug
