@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "memory_cells.h"
 #include "memory_folds.h"
 #include "memory_lookup.h"
 #include "memory_routes.h"
@@ -12,53 +13,6 @@
 namespace tovin::debug {
 
 namespace {
-
-/// What a cell holding null, and one whose value was not recorded, shows.
-const std::string kNullText = "null";
-const std::string kUnknownText = "?";
-
-/// The number of characters of a UTF-8 text, which is what its width follows.
-int characters(std::string_view text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-/// text cut to at most limit characters, an ellipsis at the cut.
-std::string cutText(const std::string& text, int limit) {
-    if (characters(text) <= limit)
-        return text;
-    std::string cut;
-    int count = 0;
-    for (char c : text) {
-        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (starts && ++count > limit - 1)
-            break;
-        cut += c;
-    }
-    return cut + "\u2026";
-}
-
-/// 17 gives "[17]" (built by appending, which the compiler does not misread as an overlap).
-std::string indexText(std::size_t index) {
-    std::string text(1, '[');
-    text += std::to_string(index);
-    text += ']';
-    return text;
-}
-
-/// "[17]" gives 17; a name that is no cell's gives -1.
-std::int64_t cellIndex(std::string_view name) {
-    if (name.size() < 3 || name.front() != '[' || name.back() != ']')
-        return -1;
-    std::int64_t index = 0;
-    for (char c : name.substr(1, name.size() - 2)) {
-        if (c < '0' || c > '9')
-            return -1;
-        index = index * 10 + (c - '0');
-    }
-    return index;
-}
 
 /// The work of one layout: the snapshot's objects as drawn, with the options and metrics.
 class Layouter {
@@ -182,45 +136,7 @@ private:
     // ---- Cells ----
 
     CellLayout cell(const Slot& slot, bool gone = false) const {
-        const MemorySnapshot& in = gone ? *previous_ : now_;
-        CellLayout made;
-        made.name = slot.name;
-        const SlotValue& value = slot.value;
-        switch (value.kind) {
-            case SlotValue::Kind::Primitive:
-                made.text = value.text;
-                break;
-            case SlotValue::Kind::Null:
-                made.kind = CellLayout::Kind::Null;
-                made.text = kNullText;
-                break;
-            case SlotValue::Kind::NotRecorded:
-                made.kind = CellLayout::Kind::NotRecorded;
-                made.text = kUnknownText;
-                break;
-            case SlotValue::Kind::Text:
-                if (o_.stringsAsObjects && value.object != 0) {
-                    made.kind = CellLayout::Kind::Reference;
-                    made.target = value.object;
-                } else {
-                    made.text = quotedText(cutText(value.text, 24));
-                }
-                break;
-            case SlotValue::Kind::Reference: {
-                const HeapObject* object = findObject(in, value.object);
-                if (object && object->kind == HeapObject::Kind::String && !o_.stringsAsObjects) {
-                    made.text = quotedText(cutText(object->summary, 24));
-                } else if (object == nullptr && in.objectsLeftOut == 0) {
-                    made.kind = CellLayout::Kind::NotRecorded;
-                    made.text = kUnknownText;
-                } else {
-                    made.kind = CellLayout::Kind::Reference;
-                    made.target = value.object;
-                }
-                break;
-            }
-        }
-        return made;
+        return cellOf(slot, gone ? *previous_ : now_, o_.stringsAsObjects);
     }
 
     /// The slots of the same place at the step before, or nullptr when it was not there.
@@ -232,10 +148,7 @@ private:
     }
 
     static bool changedIn(const Slot& slot, const std::vector<Slot>* before) {
-        if (before == nullptr)
-            return true;
-        const Slot* then = findSlot(*before, slot.name);
-        return then == nullptr || !sameValue(then->value, slot.value);
+        return changedSince(slot, before);
     }
 
     // ---- Frames ----
@@ -443,44 +356,13 @@ private:
             aliasOf_[drawn_[i]->id] = as;
     }
 
-    /// An array's cells in a row: all of them, or when long and not opened the first and last
-    /// with a fold between; a fold also stands where the history kept no cells.
+    /// An array's cells in a row, folded when long (a list's are laid one under another).
     void arrayCells(const HeapObject& array, const std::vector<Slot>* before,
                     ObjectLayout& made) const {
         made.title = arrayTypeWithLength(array.type, array.length);
         made.cellsInARow = true;
-        const std::vector<Slot>& kept = array.slots;
-        const bool folds = kept.size() > o_.foldAbove && !o_.openedArrays.contains(array.id);
-        std::vector<std::size_t> shown;
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            if (!folds || i < o_.foldKeep || i + o_.foldKeep >= kept.size())
-                shown.push_back(i);
-        const auto fold = [&](std::int64_t from, std::int64_t to, std::size_t keptFrom,
-                              std::size_t keptTo) {
-            CellLayout c;
-            c.kind = CellLayout::Kind::Fold;
-            c.hidden = to - from;
-            c.text = "\u2026 " + std::to_string(c.hidden) + " more";
-            c.target = array.id;
-            c.opens = keptTo > keptFrom;
-            for (std::size_t k = keptFrom; k < keptTo && previous_ && before; ++k)
-                c.changed = c.changed || changedIn(kept[k], before);
-            made.cells.push_back(std::move(c));
-        };
-        std::int64_t next = 0;
-        std::size_t nextKept = 0;
-        for (std::size_t k : shown) {
-            const std::int64_t index = cellIndex(kept[k].name);
-            if (index > next)
-                fold(next, index, nextKept, k);
-            CellLayout c = cell(kept[k], made.gone);
-            c.changed = previous_ != nullptr && before != nullptr && changedIn(kept[k], before);
-            made.cells.push_back(std::move(c));
-            next = index + 1;
-            nextKept = k + 1;
-        }
-        if (next < array.length)
-            fold(next, array.length, nextKept, kept.size());
+        made.cells = foldedCells(array, made.gone ? *previous_ : now_,
+                                 previous_ != nullptr ? before : nullptr, o_);
     }
 
     void sizeObject(ObjectLayout& made) const {
