@@ -5,59 +5,14 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "memory_cells.h"
+#include "memory_folds.h"
 #include "memory_lookup.h"
 #include "memory_routes.h"
 
 namespace tovin::debug {
 
 namespace {
-
-/// What a cell holding null, and one whose value was not recorded, shows.
-const std::string kNullText = "null";
-const std::string kUnknownText = "?";
-
-/// The number of characters of a UTF-8 text, which is what its width follows.
-int characters(std::string_view text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-/// text cut to at most limit characters, an ellipsis at the cut.
-std::string cutText(const std::string& text, int limit) {
-    if (characters(text) <= limit)
-        return text;
-    std::string cut;
-    int count = 0;
-    for (char c : text) {
-        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (starts && ++count > limit - 1)
-            break;
-        cut += c;
-    }
-    return cut + "\u2026";
-}
-
-/// 17 gives "[17]" (built by appending, which the compiler does not misread as an overlap).
-std::string indexText(std::size_t index) {
-    std::string text(1, '[');
-    text += std::to_string(index);
-    text += ']';
-    return text;
-}
-
-/// "[17]" gives 17; a name that is no cell's gives -1.
-std::int64_t cellIndex(std::string_view name) {
-    if (name.size() < 3 || name.front() != '[' || name.back() != ']')
-        return -1;
-    std::int64_t index = 0;
-    for (char c : name.substr(1, name.size() - 2)) {
-        if (c < '0' || c > '9')
-            return -1;
-        index = index * 10 + (c - '0');
-    }
-    return index;
-}
 
 /// The work of one layout: the snapshot's objects as drawn, with the options and metrics.
 class Layouter {
@@ -153,15 +108,18 @@ private:
                 ++gone;
             }
         }
-        const auto countReferences = [&](const std::vector<Slot>& slots) {
+        const auto countReferences = [&](const std::vector<Slot>& slots, bool fromObject) {
             for (const Slot& slot : slots)
-                if (slot.value.kind == SlotValue::Kind::Reference)
+                if (slot.value.kind == SlotValue::Kind::Reference) {
                     ++referrers_[slot.value.object];
+                    if (fromObject)
+                        ++objectReferrers_[slot.value.object];
+                }
         };
         for (const FrameBox& frame : now_.frames)
-            countReferences(frame.locals);
+            countReferences(frame.locals, false);
         for (const HeapObject& object : now_.objects)
-            countReferences(object.slots);
+            countReferences(object.slots, true);
     }
 
     void countBy(const std::string& type) {
@@ -178,45 +136,7 @@ private:
     // ---- Cells ----
 
     CellLayout cell(const Slot& slot, bool gone = false) const {
-        const MemorySnapshot& in = gone ? *previous_ : now_;
-        CellLayout made;
-        made.name = slot.name;
-        const SlotValue& value = slot.value;
-        switch (value.kind) {
-            case SlotValue::Kind::Primitive:
-                made.text = value.text;
-                break;
-            case SlotValue::Kind::Null:
-                made.kind = CellLayout::Kind::Null;
-                made.text = kNullText;
-                break;
-            case SlotValue::Kind::NotRecorded:
-                made.kind = CellLayout::Kind::NotRecorded;
-                made.text = kUnknownText;
-                break;
-            case SlotValue::Kind::Text:
-                if (o_.stringsAsObjects && value.object != 0) {
-                    made.kind = CellLayout::Kind::Reference;
-                    made.target = value.object;
-                } else {
-                    made.text = quotedText(cutText(value.text, 24));
-                }
-                break;
-            case SlotValue::Kind::Reference: {
-                const HeapObject* object = findObject(in, value.object);
-                if (object && object->kind == HeapObject::Kind::String && !o_.stringsAsObjects) {
-                    made.text = quotedText(cutText(object->summary, 24));
-                } else if (object == nullptr && in.objectsLeftOut == 0) {
-                    made.kind = CellLayout::Kind::NotRecorded;
-                    made.text = kUnknownText;
-                } else {
-                    made.kind = CellLayout::Kind::Reference;
-                    made.target = value.object;
-                }
-                break;
-            }
-        }
-        return made;
+        return cellOf(slot, gone ? *previous_ : now_, o_.stringsAsObjects);
     }
 
     /// The slots of the same place at the step before, or nullptr when it was not there.
@@ -228,10 +148,7 @@ private:
     }
 
     static bool changedIn(const Slot& slot, const std::vector<Slot>* before) {
-        if (before == nullptr)
-            return true;
-        const Slot* then = findSlot(*before, slot.name);
-        return then == nullptr || !sameValue(then->value, slot.value);
+        return changedSince(slot, before);
     }
 
     // ---- Frames ----
@@ -361,8 +278,9 @@ private:
         }
     }
 
-    /// An array of arrays drawn as one grid: each row an array of values alone, referred to
-    /// from this array only, and all of it short enough to be drawn whole.
+    /// An array of arrays drawn as one grid: each row an array of values alone, held by no
+    /// other object (a variable may hold one: its arrow comes to the row's line), and all of
+    /// it short enough to be drawn whole.
     bool isGrid(const HeapObject& array) const {
         if (array.cut || array.slots.empty() || array.slots.size() > o_.foldAbove ||
             static_cast<std::int64_t>(array.slots.size()) != array.length)
@@ -371,9 +289,9 @@ private:
             if (slot.value.kind != SlotValue::Kind::Reference)
                 return false;
             const HeapObject* row = findObject(now_, slot.value.object);
-            const auto referred = referrers_.find(slot.value.object);
+            const auto referred = objectReferrers_.find(slot.value.object);
             if (row == nullptr || row->kind != HeapObject::Kind::Array || row->cut ||
-                row->slots.size() > o_.foldAbove || referred == referrers_.end() ||
+                row->slots.size() > o_.foldAbove || referred == objectReferrers_.end() ||
                 referred->second != 1 || !drawnIndex_.contains(row->id))
                 return false;
             for (const Slot& cellSlot : row->slots)
@@ -421,6 +339,7 @@ private:
             }
             const std::size_t at = drawnIndex_.at(rows[r]->id);
             hide(at, array.id);
+            gridRowOf_[rows[r]->id] = r;
         }
         made.box = Box{
             0, 0,
@@ -437,44 +356,13 @@ private:
             aliasOf_[drawn_[i]->id] = as;
     }
 
-    /// An array's cells in a row: all of them, or when long and not opened the first and last
-    /// with a fold between; a fold also stands where the history kept no cells.
+    /// An array's cells in a row, folded when long (a list's are laid one under another).
     void arrayCells(const HeapObject& array, const std::vector<Slot>* before,
                     ObjectLayout& made) const {
         made.title = arrayTypeWithLength(array.type, array.length);
         made.cellsInARow = true;
-        const std::vector<Slot>& kept = array.slots;
-        const bool folds = kept.size() > o_.foldAbove && !o_.openedArrays.contains(array.id);
-        std::vector<std::size_t> shown;
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            if (!folds || i < o_.foldKeep || i + o_.foldKeep >= kept.size())
-                shown.push_back(i);
-        const auto fold = [&](std::int64_t from, std::int64_t to, std::size_t keptFrom,
-                              std::size_t keptTo) {
-            CellLayout c;
-            c.kind = CellLayout::Kind::Fold;
-            c.hidden = to - from;
-            c.text = "\u2026 " + std::to_string(c.hidden) + " more";
-            c.target = array.id;
-            c.opens = keptTo > keptFrom;
-            for (std::size_t k = keptFrom; k < keptTo && previous_ && before; ++k)
-                c.changed = c.changed || changedIn(kept[k], before);
-            made.cells.push_back(std::move(c));
-        };
-        std::int64_t next = 0;
-        std::size_t nextKept = 0;
-        for (std::size_t k : shown) {
-            const std::int64_t index = cellIndex(kept[k].name);
-            if (index > next)
-                fold(next, index, nextKept, k);
-            CellLayout c = cell(kept[k], made.gone);
-            c.changed = previous_ != nullptr && before != nullptr && changedIn(kept[k], before);
-            made.cells.push_back(std::move(c));
-            next = index + 1;
-            nextKept = k + 1;
-        }
-        if (next < array.length)
-            fold(next, array.length, nextKept, kept.size());
+        made.cells = foldedCells(array, made.gone ? *previous_ : now_,
+                                 previous_ != nullptr ? before : nullptr, o_);
     }
 
     void sizeObject(ObjectLayout& made) const {
@@ -513,74 +401,42 @@ private:
     /// (a variable walking the chain) or that this step changed; each run between is one box,
     /// "… 44 more", that opens on a click.
     void foldChains() {
-        const std::size_t count = out_.objects.size();
-        const auto linkable = [&](std::size_t i) {
-            return !hidden_[i] && !out_.objects[i].gone &&
-                   drawn_[i]->kind == HeapObject::Kind::Object;
-        };
-        std::vector<std::optional<std::size_t>> next(count);
-        std::vector<bool> hasBefore(count, false);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!linkable(i))
-                continue;
-            for (const CellLayout& c : out_.objects[i].cells) {
-                const auto j = drawnTarget(c);
-                if (j && *j != i && linkable(*j) && drawn_[*j]->type == drawn_[i]->type) {
-                    next[i] = *j;
-                    hasBefore[*j] = true;
-                    break;
-                }
-            }
-        }
-        std::vector<bool> inChain(count, false);
-        for (std::size_t start = 0; start < count; ++start) {
-            if (!linkable(start) || hasBefore[start] || inChain[start])
-                continue;
-            std::vector<std::size_t> chain;
-            for (std::optional<std::size_t> at = start; at && !inChain[*at]; at = next[*at]) {
-                inChain[*at] = true;
-                chain.push_back(*at);
-            }
-            if (chain.size() > o_.chainFoldAbove &&
-                !o_.openedArrays.contains(out_.objects[start].id))
-                foldChain(chain);
-        }
-    }
-
-    void foldChain(const std::vector<std::size_t>& chain) {
-        const std::size_t n = chain.size();
-        std::vector<bool> keep(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            const ObjectLayout& object = out_.objects[chain[k]];
+        std::vector<ChainLink> links(out_.objects.size());
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const ObjectLayout& object = out_.objects[i];
             const auto referred = referrers_.find(object.id);
-            keep[k] = k < o_.chainKeep || k + o_.chainKeep >= n ||
-                      (referred != referrers_.end() && referred->second > 1) || object.isNew ||
-                      std::any_of(object.cells.begin(), object.cells.end(),
-                                  [](const CellLayout& c) { return c.changed; });
+            links[i].type = drawn_[i]->type;
+            links[i].canLink =
+                !hidden_[i] && !object.gone && drawn_[i]->kind == HeapObject::Kind::Object;
+            for (const CellLayout& c : object.cells)
+                if (const auto j = drawnTarget(c))
+                    links[i].targets.push_back(*j);
+            links[i].mustShow = (referred != referrers_.end() && referred->second > 1) ||
+                                object.isNew ||
+                                std::any_of(object.cells.begin(), object.cells.end(),
+                                            [](const CellLayout& c) { return c.changed; });
         }
-        for (std::size_t k = 0; k < n;) {
-            std::size_t end = k;
-            while (end < n && !keep[end])
-                ++end;
-            if (end - k >= 2) {
-                ObjectLayout fold;
-                fold.id = out_.objects[chain[k]].id;
-                fold.title = out_.objects[chain[k]].title;
-                fold.foldedNodes = static_cast<std::int64_t>(end - k);
-                fold.foldGoesOnTo = end < n ? out_.objects[chain[end]].id : 0;
-                CellLayout c;
-                c.kind = CellLayout::Kind::Fold;
-                c.hidden = fold.foldedNodes;
-                c.text = "\u2026 " + std::to_string(c.hidden) + " more";
-                c.target = out_.objects[chain[0]].id;
-                c.opens = true;
-                fold.cells.push_back(std::move(c));
-                sizeObject(fold);
-                for (std::size_t h = k; h < end; ++h)
-                    hide(chain[h], fold.id);
-                folds_.push_back(std::move(fold));
-            }
-            k = std::max(end, k + 1);
+        const auto opened = [this](std::size_t i) {
+            return o_.openedArrays.contains(out_.objects[i].id);
+        };
+        for (const FoldedRun& run : foldedRuns(links, o_.chainFoldAbove, o_.chainKeep, opened)) {
+            const ObjectLayout& first = out_.objects[run.links.front()];
+            ObjectLayout fold;
+            fold.id = first.id;
+            fold.title = first.title;
+            fold.foldedNodes = static_cast<std::int64_t>(run.links.size());
+            fold.foldGoesOnTo = run.goesOnTo ? out_.objects[*run.goesOnTo].id : 0;
+            CellLayout c;
+            c.kind = CellLayout::Kind::Fold;
+            c.hidden = fold.foldedNodes;
+            c.text = "\u2026 " + std::to_string(c.hidden) + " more";
+            c.target = out_.objects[run.chainStart].id;
+            c.opens = true;
+            fold.cells.push_back(std::move(c));
+            sizeObject(fold);
+            for (std::size_t h : run.links)
+                hide(h, fold.id);
+            folds_.push_back(std::move(fold));
         }
     }
 
@@ -628,25 +484,9 @@ private:
                             reachId(onTo);
                 }
         }
-        // What the frames reach through every slot, folded or not: an object outside it (one
-        // the snapshot holds for another reason) is drawn as ever.
-        std::set<ObjectId> anyway;
-        std::vector<ObjectId> ids;
-        const auto follow = [&](const std::vector<Slot>& slots) {
-            for (const Slot& slot : slots)
-                if ((slot.value.kind == SlotValue::Kind::Reference ||
-                     slot.value.kind == SlotValue::Kind::Text) &&
-                    slot.value.object != 0 && anyway.insert(slot.value.object).second)
-                    ids.push_back(slot.value.object);
-        };
-        for (const FrameBox& frame : now_.frames)
-            follow(frame.locals);
-        while (!ids.empty()) {
-            const ObjectId id = ids.back();
-            ids.pop_back();
-            if (const HeapObject* object = findObject(now_, id))
-                follow(object->slots);
-        }
+        // An object the frames do not reach even through folded slots (one the snapshot holds
+        // for another reason) is drawn as ever.
+        const std::set<ObjectId> anyway = reachableFromFrames(now_);
         for (std::size_t i = 0; i < out_.objects.size(); ++i)
             if (!reached[i] && !hidden_[i] && anyway.contains(out_.objects[i].id))
                 hide(i, 0);
@@ -854,8 +694,15 @@ private:
         arrow.cell = i;
         arrow.changed = c.changed;
         const Box* to = nullptr;
+        Box row;
         if (const auto found = drawnIndex_.find(target); found != drawnIndex_.end()) {
             to = &out_.objects[found->second].box;
+            // A row of a grid: the arrow comes to the grid's edge by that row.
+            if (const auto r = gridRowOf_.find(target); r != gridRowOf_.end()) {
+                const Box& label = out_.objects[found->second].rowLabels.at(r->second).box;
+                row = Box{to->x, label.y, to->width, label.height};
+                to = &row;
+            }
         } else if (out_.summary) {
             arrow.toSummary = true;
             to = &out_.summary->box;
@@ -927,6 +774,10 @@ private:
     std::set<ObjectId> gone_;
     /// How many slots refer to each object (frames' and objects').
     std::unordered_map<ObjectId, int> referrers_;
+    /// How many objects' slots refer to each object.
+    std::unordered_map<ObjectId, int> objectReferrers_;
+    /// The row of its grid each array drawn in a grid is.
+    std::unordered_map<ObjectId, std::size_t> gridRowOf_;
     /// Objects of drawn_ not drawn as boxes of their own, and the box each is drawn in.
     std::vector<bool> hidden_;
     std::unordered_map<ObjectId, ObjectId> aliasOf_;
@@ -938,57 +789,11 @@ private:
     MemoryLayout out_;
 };
 
-/// How far p lies from the segment from a to b, squared.
-long long distanceSquared(Point p, Point a, Point b) {
-    const long long dx = b.x - a.x, dy = b.y - a.y;
-    const long long length = dx * dx + dy * dy;
-    long long t = length == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy);
-    t = std::clamp(t, 0LL, length);
-    const double along = length == 0 ? 0 : static_cast<double>(t) / static_cast<double>(length);
-    const double x = a.x + along * dx - p.x, y = a.y + along * dy - p.y;
-    return static_cast<long long>(x * x + y * y);
-}
-
 }  // namespace
 
 MemoryLayout layoutMemory(const MemorySnapshot& now, const MemorySnapshot* previous,
                           const MemoryLayout* previousLayout, const LayoutOptions& options) {
     return Layouter(now, previous, previousLayout, options).run();
-}
-
-LayoutHit hitTest(const MemoryLayout& layout, Point p) {
-    LayoutHit hit;
-    const auto inCells = [&](const std::vector<CellLayout>& cells) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            if (cells[i].label.contains(p) || cells[i].value.contains(p))
-                return i;
-        return std::nullopt;
-    };
-    for (std::size_t f = 0; f < layout.frames.size(); ++f)
-        if (layout.frames[f].box.contains(p)) {
-            if (const auto c = inCells(layout.frames[f].cells))
-                return LayoutHit{LayoutHit::Kind::FrameCell, f, 0, *c, 0};
-            return hit;
-        }
-    for (std::size_t o = 0; o < layout.objects.size(); ++o)
-        if (layout.objects[o].box.contains(p)) {
-            if (const auto c = inCells(layout.objects[o].cells))
-                return LayoutHit{LayoutHit::Kind::ObjectCell, 0, o, *c, 0};
-            return LayoutHit{LayoutHit::Kind::ObjectTitle, 0, o, 0, 0};
-        }
-    if (layout.summary && layout.summary->box.contains(p))
-        return LayoutHit{LayoutHit::Kind::Summary, 0, 0, 0, 0};
-    // An arrow is a thin line: a click within a few pixels of it counts.
-    constexpr long long kNear = 5 * 5;
-    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
-        const ArrowLayout& arrow = layout.arrows[a];
-        const std::vector<Point> straight = {arrow.from, arrow.to};
-        const std::vector<Point>& points = arrow.path.size() >= 2 ? arrow.path : straight;
-        for (std::size_t s = 0; s + 1 < points.size(); ++s)
-            if (distanceSquared(p, points[s], points[s + 1]) <= kNear)
-                return LayoutHit{LayoutHit::Kind::Arrow, 0, 0, 0, a};
-    }
-    return hit;
 }
 
 }  // namespace tovin::debug

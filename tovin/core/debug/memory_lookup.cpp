@@ -39,6 +39,28 @@ std::string shortTypeName(std::string_view type) {
     return std::string(type.substr(dot + 1));
 }
 
+std::set<ObjectId> reachableFromFrames(const MemorySnapshot& snapshot) {
+    const std::unordered_map<ObjectId, std::size_t> index = objectIndex(snapshot);
+    std::set<ObjectId> reached;
+    std::vector<ObjectId> todo;
+    const auto follow = [&](const std::vector<Slot>& slots) {
+        for (const Slot& slot : slots)
+            if ((slot.value.kind == SlotValue::Kind::Reference ||
+                 slot.value.kind == SlotValue::Kind::Text) &&
+                slot.value.object != 0 && reached.insert(slot.value.object).second)
+                todo.push_back(slot.value.object);
+    };
+    for (const FrameBox& frame : snapshot.frames)
+        follow(frame.locals);
+    while (!todo.empty()) {
+        const auto found = index.find(todo.back());
+        todo.pop_back();
+        if (found != index.end())
+            follow(snapshot.objects[found->second].slots);
+    }
+    return reached;
+}
+
 std::string arrayTypeWithLength(std::string_view type, std::int64_t length) {
     std::string shown = shortTypeName(type);
     const std::size_t open = shown.find("[]");

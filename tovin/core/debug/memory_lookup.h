@@ -2,6 +2,7 @@
 // Finding things in one stop's memory and naming them in short: an object by its identity, a
 // slot by its name, a value or an object as a line of text shows it ("int[4] {9, 2, 3, 4}").
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,9 @@ const HeapObject* findObject(const MemorySnapshot& snapshot, ObjectId id);
 const Slot* findSlot(const std::vector<Slot>& slots, std::string_view name);
 /// Where each object of snapshot stands in its list of objects, by identity.
 std::unordered_map<ObjectId, std::size_t> objectIndex(const MemorySnapshot& snapshot);
+
+/// The objects the frames of snapshot reach through any slot (strings shown as values too).
+std::set<ObjectId> reachableFromFrames(const MemorySnapshot& snapshot);
 
 /// A class name as a student reads it: the package of the Java system's own classes left
 /// off ("java.util.ArrayList" gives "ArrayList"), the student's own kept whole.

@@ -25,8 +25,7 @@ std::string article(std::string_view word) {
 
 class Writer {
 public:
-    Writer(const MemorySnapshot& now, const MemorySnapshot* previous)
-        : now_(now), previous_(previous) {
+    Writer(const MemorySnapshot& now, const MemorySnapshot* previous) : now_(now), previous_(previous) {
         for (std::size_t i = 0; i < now_.objects.size(); ++i)
             numbers_.emplace(now_.objects[i].id, i + 1);
         if (previous_)
@@ -52,7 +51,7 @@ public:
     }
 
 private:
-    /// The object's type in code quotes and its insides, objects inside named by number.
+    /// The object's type and its insides, objects inside named by number.
     std::string described(const HeapObject& object) const {
         std::string type = object.kind == HeapObject::Kind::Array
                                ? arrayTypeWithLength(object.type, object.length)
@@ -75,8 +74,7 @@ private:
         }
         if (static_cast<std::int64_t>(object.slots.size()) < object.length &&
             object.kind != HeapObject::Kind::Object)
-            text += ", \u2026 " +
-                    std::to_string(object.length - static_cast<std::int64_t>(object.slots.size())) +
+            text += ", \u2026 " + std::to_string(object.length - static_cast<std::int64_t>(object.slots.size())) +
                     " more";
         return text + (list ? "]" : "}");
     }
@@ -88,8 +86,7 @@ private:
             if (object && object->kind == HeapObject::Kind::String)
                 return quotedText(object->summary);
             const auto n = numbers_.find(v.object);
-            return n == numbers_.end() ? "an object not kept"
-                                       : "object " + std::to_string(n->second);
+            return n == numbers_.end() ? "an object not kept" : "object " + std::to_string(n->second);
         }
         return cellText(now_, v);
     }
@@ -97,20 +94,18 @@ private:
     /// A value a variable holds, in a sentence after "is" or "refers to".
     std::string value(const SlotValue& v) const {
         switch (v.kind) {
-            case SlotValue::Kind::Reference: {
-                const HeapObject* object = findObject(now_, v.object);
-                if (object == nullptr)
-                    return "an object not kept";
-                if (object->kind == HeapObject::Kind::String)
-                    return quotedText(object->summary);
-                const std::string shown = described(*object);
-                return article(shown) + shown + " (object " +
-                       std::to_string(numbers_.at(v.object)) + ")";
-            }
-            case SlotValue::Kind::NotRecorded:
-                return "not recorded";
-            default:
-                return cellText(now_, v);
+        case SlotValue::Kind::Reference: {
+            const HeapObject* object = findObject(now_, v.object);
+            if (object == nullptr)
+                return "an object not kept";
+            if (object->kind == HeapObject::Kind::String)
+                return quotedText(object->summary);
+            const std::string shown = described(*object);
+            return article(shown) + shown + " (object " + std::to_string(numbers_.at(v.object)) +
+                   ")";
+        }
+        case SlotValue::Kind::NotRecorded: return "not recorded";
+        default: return cellText(now_, v);
         }
     }
 
@@ -153,8 +148,7 @@ private:
         // Variables that hold one object are said together, at the first of them.
         std::map<ObjectId, std::vector<const Slot*>> holders;
         for (const Slot& slot : box.locals)
-            if (slot.value.kind == SlotValue::Kind::Reference &&
-                findObject(now_, slot.value.object) &&
+            if (slot.value.kind == SlotValue::Kind::Reference && findObject(now_, slot.value.object) &&
                 findObject(now_, slot.value.object)->kind != HeapObject::Kind::String)
                 holders[slot.value.object].push_back(&slot);
         for (const Slot& slot : box.locals) {

@@ -5,8 +5,7 @@
 namespace tovin::debug {
 
 StepList stepsOf(const std::vector<RecordedStep>& steps) {
-    return StepList{steps.size(),
-                    [&steps](std::size_t i) -> const RecordedStep& { return steps[i]; }};
+    return StepList{steps.size(), [&steps](std::size_t i) -> const RecordedStep& { return steps[i]; }};
 }
 
 const SlotValue* valueAt(const RecordedStep& step, const ValuePlace& place) {
@@ -121,19 +120,16 @@ namespace {
 std::string originText(const char* what, const Origin& origin) {
     std::string text = what;
     switch (origin.kind) {
-        case Origin::Kind::AtStep:
-            text += " at step " + std::to_string(origin.ordinal) + ", line " +
-                    std::to_string(origin.line) + " in " + origin.method;
-            break;
-        case Origin::Kind::BeforeRecorded:
-            text += " before the first recorded step";
-            break;
-        case Origin::Kind::NotRecordedUntil:
-            text += " before step " + std::to_string(origin.ordinal) +
-                    " (earlier steps did not keep it)";
-            break;
-        case Origin::Kind::NotThere:
-            return {};
+    case Origin::Kind::AtStep:
+        text += " at step " + std::to_string(origin.ordinal) + ", line " +
+                std::to_string(origin.line) + " in " + origin.method;
+        break;
+    case Origin::Kind::BeforeRecorded: text += " before the first recorded step"; break;
+    case Origin::Kind::NotRecordedUntil:
+        text += " before step " + std::to_string(origin.ordinal) +
+                " (earlier steps did not keep it)";
+        break;
+    case Origin::Kind::NotThere: return {};
     }
     return text;
 }

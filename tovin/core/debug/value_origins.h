@@ -36,10 +36,10 @@ struct ValuePlace {
 /// The answer to "where did this come from".
 struct Origin {
     enum class Kind {
-        AtStep,            ///< the line of step `ordinal` (file, line, method) did it
-        BeforeRecorded,    ///< it was so at the first recorded step already
-        NotRecordedUntil,  ///< the history did not keep it before step `ordinal`
-        NotThere           ///< the place holds no value at the step asked about
+        AtStep,           ///< the line of step `ordinal` (file, line, method) did it
+        BeforeRecorded,   ///< it was so at the first recorded step already
+        NotRecordedUntil, ///< the history did not keep it before step `ordinal`
+        NotThere          ///< the place holds no value at the step asked about
     };
     Kind kind = Kind::NotThere;
     std::int64_t ordinal = 0;

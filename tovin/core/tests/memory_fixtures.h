@@ -26,9 +26,8 @@ inline Slot slot(std::string name, std::string type, SlotValue value) {
 }
 /// An int array with its cells "[0]", "[1]", ...
 inline HeapObject intArray(ObjectId id, const std::vector<int>& cells) {
-    HeapObject array{id,   "int[]", HeapObject::Kind::Array,
-                     "",   {},      static_cast<std::int64_t>(cells.size()),
-                     false};
+    HeapObject array{id, "int[]", HeapObject::Kind::Array, "", {},
+                     static_cast<std::int64_t>(cells.size()), false};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::string name(1, '[');
         name += std::to_string(i);
@@ -39,14 +38,14 @@ inline HeapObject intArray(ObjectId id, const std::vector<int>& cells) {
 }
 /// A list node of the student's: value and next.
 inline HeapObject node(ObjectId id, int value, SlotValue next) {
-    return HeapObject{
-        id,
-        "Node",
-        HeapObject::Kind::Object,
-        "",
-        {slot("value", "int", prim(std::to_string(value))), slot("next", "Node", std::move(next))},
-        2,
-        false};
+    return HeapObject{id,
+                      "Node",
+                      HeapObject::Kind::Object,
+                      "",
+                      {slot("value", "int", prim(std::to_string(value))),
+                       slot("next", "Node", std::move(next))},
+                      2,
+                      false};
 }
 /// A node of a binary tree of the student's, with the fields given.
 inline HeapObject treeNode(ObjectId id, std::vector<Slot> fields) {

@@ -544,12 +544,24 @@ TEST(MemoryLayout, anArrayOfArraysIsOneGridBesideTheRest) {
     EXPECT_TRUE(grid.box.contains(cell.value.centre()));
     // Beside the rest: in the row under the list's, not below everything.
     EXPECT_LT(grid.box.y, boxOf(layout, 1).box.bottom() + 2 * 18);
-    // An arrow to a row of it (a variable holding grid[1]) comes to the grid.
+    // A variable holding a row (int[] row = grid[1]) points at the row's line of the grid.
     MemorySnapshot rowHeld = structures::gridOf5By5();
     rowHeld.frames[0].locals.push_back(slot("row", "int[]", ref(202)));
     const MemoryLayout withRow = layoutMemory(rowHeld, nullptr, nullptr, {});
-    EXPECT_EQ(boxIds(withRow), (std::vector<ObjectId>{1, 2, 3, 200, 201, 202, 203, 204, 205}))
-        << "a row referred to twice is no grid's: the array is drawn as arrays are";
+    ASSERT_EQ(boxIds(withRow), (std::vector<ObjectId>{1, 2, 3, 200}));
+    const auto toRow = std::find_if(withRow.arrows.begin(), withRow.arrows.end(),
+                                    [](const ArrowLayout& a) { return a.target == 202; });
+    ASSERT_NE(toRow, withRow.arrows.end());
+    const ObjectLayout& heldGrid = boxOf(withRow, 200);
+    EXPECT_EQ(toRow->to, (Point{heldGrid.box.x, heldGrid.rowLabels[1].box.centre().y}));
+    EXPECT_TRUE(crossingsOf(withRow).empty());
+    // A row another object holds too is no grid's: the arrays are drawn as arrays are.
+    MemorySnapshot shared = structures::gridOf5By5();
+    shared.objects.push_back(HeapObject{
+        300, "Holder", HeapObject::Kind::Object, "", {slot("row", "int[]", ref(202))}, 1, false});
+    shared.frames[0].locals.push_back(slot("holder", "Holder", ref(300)));
+    EXPECT_EQ(boxIds(layoutMemory(shared, nullptr, nullptr, {})),
+              (std::vector<ObjectId>{1, 2, 3, 200, 201, 202, 203, 204, 205, 300}));
 }
 
 TEST(MemoryLayout, anObjectNoLongerReachableStaysOneStepGreyedWhereItWas) {

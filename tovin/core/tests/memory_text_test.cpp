@@ -11,12 +11,11 @@ using namespace fixtures;
 
 TEST(MemoryText, saysWhatEachVariableHoldsAndWhichShareAnObject) {
     MemorySnapshot memory;
-    memory.frames = {
-        frame("sum", 4, {slot("k", "int", prim("2")), slot("xs", "int[]", ref(10))}),
-        frame("main", 12,
-              {slot("a", "int[]", ref(10)), slot("n", "int", prim("4")),
-               slot("b", "int[]", ref(10)), slot("p", "Node", ref(20)),
-               slot("name", "java.lang.String", text("Ada")), slot("q", "Node", null())})};
+    memory.frames = {frame("sum", 4, {slot("k", "int", prim("2")), slot("xs", "int[]", ref(10))}),
+                     frame("main", 12,
+                           {slot("a", "int[]", ref(10)), slot("n", "int", prim("4")),
+                            slot("b", "int[]", ref(10)), slot("p", "Node", ref(20)),
+                            slot("name", "java.lang.String", text("Ada")), slot("q", "Node", null())})};
     memory.objects = {intArray(10, {9, 2, 3, 4}), node(20, 3, ref(21)), node(21, 5, null())};
     EXPECT_EQ(memoryText(memory, nullptr),
               "In sum, line 4 (where the program is):\n"
@@ -36,9 +35,8 @@ TEST(MemoryText, saysWhatEachVariableHoldsAndWhichShareAnObject) {
 
 TEST(MemoryText, marksWhatChangedSinceTheStepBefore) {
     MemorySnapshot before;
-    before.frames = {frame(
-        "main", 5,
-        {slot("i", "int", prim("1")), slot("n", "int", prim("7")), slot("a", "int[]", ref(10))})};
+    before.frames = {frame("main", 5, {slot("i", "int", prim("1")), slot("n", "int", prim("7")),
+                                       slot("a", "int[]", ref(10))})};
     before.objects = {intArray(10, {1, 2})};
     MemorySnapshot now = before;
     now.frames[0].locals[0].value = prim("2");

@@ -41,14 +41,12 @@ std::vector<RecordedStep> loopSteps() {
     std::int64_t ordinal = 5;
     for (const Row& row : rows) {
         MemorySnapshot memory;
-        FrameBox main =
-            frame("main", row.line,
-                  {slot("i", "int", prim(std::to_string(row.i))), slot("a", "int[]", ref(10)),
-                   slot("p", "Node", row.nodeValue ? ref(20) : null())});
+        FrameBox main = frame("main", row.line,
+                              {slot("i", "int", prim(std::to_string(row.i))), slot("a", "int[]", ref(10)),
+                               slot("p", "Node", row.nodeValue ? ref(20) : null())});
         if (row.k != 0) {
             main.line = 12;
-            memory.frames.push_back(
-                frame("add", row.line, {slot("k", "int", prim(std::to_string(row.k)))}));
+            memory.frames.push_back(frame("add", row.line, {slot("k", "int", prim(std::to_string(row.k)))}));
         }
         memory.frames.push_back(main);
         memory.objects.push_back(intArray(10, row.a));
@@ -95,19 +93,14 @@ TEST_P(LastChanged, isTheStepWhoseLineWroteTheValueShown) {
 INSTANTIATE_TEST_SUITE_P(
     Places, LastChanged,
     ::testing::Values(
-        Case{"a local changed after a call returned: the call's line", 6, local(0, "main", "i"),
-             at(9, 4, 12, "main")},
-        Case{"the same local seen at an earlier step, changed in its own method", 4,
-             local(0, "main", "i"), at(5, 0, 10, "main")},
-        Case{"a local of a called method, made by the call", 4, local(1, "add", "k"),
-             at(8, 3, 3, "add")},
+        Case{"a local changed after a call returned: the call's line", 6, local(0, "main", "i"), at(9, 4, 12, "main")},
+        Case{"the same local seen at an earlier step, changed in its own method", 4, local(0, "main", "i"), at(5, 0, 10, "main")},
+        Case{"a local of a called method, made by the call", 4, local(1, "add", "k"), at(8, 3, 3, "add")},
         Case{"a local there at the first recorded step", 1, local(0, "main", "a"), before()},
         Case{"a field", 6, member(20, "value"), at(8, 3, 3, "add")},
-        Case{"an array cell written again with the same value", 6, member(10, "[2]"),
-             at(7, 2, 12, "main")},
+        Case{"an array cell written again with the same value", 6, member(10, "[2]"), at(7, 2, 12, "main")},
         Case{"an array cell before the first recorded step", 6, member(10, "[0]"), before()},
-        Case{"a reference that went from null to an object", 6, local(0, "main", "p"),
-             at(6, 1, 11, "main")},
+        Case{"a reference that went from null to an object", 6, local(0, "main", "p"), at(6, 1, 11, "main")},
         Case{"a local of a frame gone at this step", 6, local(1, "add", "k"), Origin{}},
         Case{"a field of an object not made yet", 1, member(20, "value"), Origin{}}));
 
@@ -135,8 +128,7 @@ TEST(ValueOrigins, aStringIsTheSameByItsTextWhicheverObjectHoldsIt) {
     std::vector<RecordedStep> steps = loopSteps();
     for (std::size_t i = 0; i < steps.size(); ++i)
         steps[i].memory.frames.back().locals.push_back(
-            slot("name", "java.lang.String",
-                 text(i < 4 ? "Ada" : "Bob", 100 + static_cast<ObjectId>(i))));
+            slot("name", "java.lang.String", text(i < 4 ? "Ada" : "Bob", 100 + static_cast<ObjectId>(i))));
     EXPECT_EQ(lastChanged(stepsOf(steps), 6, local(0, "main", "name")), at(8, 3, 12, "main"));
 }
 
