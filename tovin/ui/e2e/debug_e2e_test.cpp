@@ -668,7 +668,8 @@ TEST_F(DebugEndToEnd, aProgramThatEndsNormallyIsNoFailureOfTheDebugger) {
         for (const std::string& text : dialogs.texts())
             EXPECT_NE(text, tovin::debug::kHelperEndedEarly);
         if (!c.closeConsole) {
-            EXPECT_EQ(statusAtRunDone, tovin::debug::kProgramEnded);
+            EXPECT_EQ(statusAtRunDone.substr(0, statusAtRunDone.find('\n')),
+                      tovin::debug::kProgramEnded);
         }
         expectSessionOver();
     }
@@ -719,6 +720,36 @@ TEST_F(DebugEndToEnd, theConsoleComesForwardWhenTheProgramRunsOnAfterContinue) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(consoleAtStop);
     EXPECT_TRUE(consoleForward);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, atTheEndTheWaitingConsoleComesForwardAndThePaneSaysWhereItIs) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    bool consoleInFront = false;
+    std::string status;
+    const auto connection = QObject::connect(&form->debugger(), &DebugSession::stopShown, [this] {
+        QTimer::singleShot(0, [this] {
+            // The student is back in the main window, as after a stop, and lets the program end.
+            form->show();
+            form->activateWindow();
+            form->debugControls.ContinueItem->trigger();
+        });
+    });
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        const std::string ended = std::string(tovin::debug::kProgramEnded) + "\n" +
+                                  std::string(tovin::debug::kConsoleWaitsForKey);
+        becomes([&] { return pane().status->text().toStdString() == ended; });
+        status = pane().status->text().toStdString();
+        consoleInFront = becomes([&] { return QApplication::activeWindow() == &console; });
+        EXPECT_TRUE(form->debugger().isActive()) << "the session ends only with the console";
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    form->debugControls.DebugButton->click();
+    QObject::disconnect(connection);
+    EXPECT_EQ(status, std::string(tovin::debug::kProgramEnded) + "\n" +
+                          std::string(tovin::debug::kConsoleWaitsForKey));
+    EXPECT_TRUE(consoleInFront) << "the console waiting for its key stays behind the window";
     expectSessionOver();
 }
 
