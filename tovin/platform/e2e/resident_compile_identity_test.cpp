@@ -104,5 +104,39 @@ TEST_F(ResidentCompileIdentity, aCompileGivesWhatTheJavacProcessGives) {
     }
 }
 
+TEST_F(ResidentCompileIdentity,
+       optionsInTovinsEnvironmentReachTheHelpersCompilerOnlyWithEachRequest) {
+    // Set when Tovin starts, as a student's shell would: the helper must not read them itself.
+    qputenv("JDK_JAVAC_OPTIONS", "-deprecation");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ResidentCompiler resident;
+    ASSERT_TRUE(residentUp(resident, work.path()));
+    const qint64 jvm = residentJvmOf(resident);
+    ASSERT_NE(jvm, 0);
+    QFile environ(QString("/proc/%1/environ").arg(jvm));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        EXPECT_FALSE(entry.startsWith("JDK_JAVAC_OPTIONS=")) << entry.toStdString();
+
+    // The options still count, once, as the javac process counts them.
+    const QString folder = work.filePath("src");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/Hello.java");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("public class Hello {\n    void f() { new java.util.Date(1, 2, 3); }\n}\n");
+    file.close();
+    const ToolchainState state = compileState(folder + "/Hello.java", work.path(), false);
+    const auto byProcess = runCompileBatch(state, nullptr);
+    ASSERT_TRUE(byProcess);
+    removeClassFiles(folder);
+    QSignalSpy answers(&resident, &ResidentCompiler::compiled);
+    const auto byResident = runCompileBatch(state, &resident);
+    ASSERT_TRUE(byResident);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_NE(byProcess->errors.find("[deprecation]"), std::string::npos) << byProcess->errors;
+    EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
+}
+
 }  // namespace
 }  // namespace tovin
