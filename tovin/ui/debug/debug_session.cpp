@@ -413,8 +413,12 @@ void DebugSession::programEnded() {
     // A console program's console waits for a key before the session can end: it comes to the
     // front, where that key is pressed, and the pane says so.
     const bool consoleWaits = consolePausesAtEnd_ && raiseConsole();
-    showStatus(consoleWaits ? std::string(kProgramEnded) + '\n' + std::string(kConsoleWaitsForKey)
-                            : std::string(kProgramEnded));
+    const std::string ended =
+        consoleWaits ? std::string(kProgramEnded) + '\n' + std::string(kConsoleWaitsForKey)
+                     : std::string(kProgramEnded);
+    showStatus(ended);
+    // The window's status line says it too, not the last stop any more.
+    tovin::announceIn(host_.window, qs(ended).replace('\n', ' '));
     emit stateChanged();
 }
 
