@@ -65,6 +65,29 @@ const IdentityCase kCases[] = {
 class ResidentCompileIdentity : public ::testing::Test {
 protected:
     void TearDown() override { qunsetenv("JDK_JAVAC_OPTIONS"); }
+
+    /// Compiles state's source in folder by the javac process, then by resident, and expects
+    /// the same of both; the process's error output.
+    static std::string expectSameAsTheProcess(ResidentCompiler& resident,
+                                              const ToolchainState& state, const QString& folder) {
+        const auto byProcess = runCompileBatch(state, nullptr);
+        removeClassFiles(folder);
+        QSignalSpy answers(&resident, &ResidentCompiler::compiled);
+        const auto byResident = runCompileBatch(state, &resident);
+        if (!byProcess || !byResident) {
+            ADD_FAILURE() << "a compile batch did not run";
+            return {};
+        }
+        EXPECT_EQ(answers.size(), 1) << "the compile was not handed over";
+        EXPECT_TRUE(answers.size() == 1 && answers.at(0).at(1).toBool())
+            << "the resident compiler did not serve it";
+        EXPECT_NE(byProcess->errors, "empty\r\n") << "javac did not run";
+        EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
+        EXPECT_EQ(byResident->classes, byProcess->classes);
+        EXPECT_EQ(byResident->exitCode, byProcess->exitCode);
+        removeClassFiles(folder);
+        return byProcess->errors;
+    }
 };
 
 TEST_F(ResidentCompileIdentity, aCompileGivesWhatTheJavacProcessGives) {
@@ -85,22 +108,8 @@ TEST_F(ResidentCompileIdentity, aCompileGivesWhatTheJavacProcessGives) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text);
         }
-        const ToolchainState state = compileState(folder + "/" + c.main, work.path(), c.xlint);
-
-        const auto byProcess = runCompileBatch(state, nullptr);
-        ASSERT_TRUE(byProcess);
-        removeClassFiles(folder);
-        QSignalSpy answers(&resident, &ResidentCompiler::compiled);
-        const auto byResident = runCompileBatch(state, &resident);
-        ASSERT_TRUE(byResident);
-        ASSERT_EQ(answers.size(), 1) << "the compile was not handed over";
-        EXPECT_TRUE(answers.at(0).at(1).toBool()) << "the resident compiler did not serve it";
-
-        EXPECT_NE(byProcess->errors, "empty\r\n") << "javac did not run";
-        EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
-        EXPECT_EQ(byResident->classes, byProcess->classes);
-        EXPECT_EQ(byResident->exitCode, byProcess->exitCode);
-        removeClassFiles(folder);
+        expectSameAsTheProcess(resident, compileState(folder + "/" + c.main, work.path(), c.xlint),
+                               folder);
     }
 }
 
@@ -126,16 +135,9 @@ TEST_F(ResidentCompileIdentity,
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("public class Hello {\n    void f() { new java.util.Date(1, 2, 3); }\n}\n");
     file.close();
-    const ToolchainState state = compileState(folder + "/Hello.java", work.path(), false);
-    const auto byProcess = runCompileBatch(state, nullptr);
-    ASSERT_TRUE(byProcess);
-    removeClassFiles(folder);
-    QSignalSpy answers(&resident, &ResidentCompiler::compiled);
-    const auto byResident = runCompileBatch(state, &resident);
-    ASSERT_TRUE(byResident);
-    ASSERT_EQ(answers.size(), 1);
-    EXPECT_NE(byProcess->errors.find("[deprecation]"), std::string::npos) << byProcess->errors;
-    EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
+    const std::string errors = expectSameAsTheProcess(
+        resident, compileState(folder + "/Hello.java", work.path(), false), folder);
+    EXPECT_NE(errors.find("[deprecation]"), std::string::npos) << errors;
 }
 
 }  // namespace
