@@ -15,6 +15,10 @@ namespace tovin::debug {
 
 /// The pane's status once the program has ended (the console may still be open).
 inline constexpr std::string_view kProgramEnded = "The program has ended.";
+/// Under kProgramEnded while the program's console still waits for its key: the session ends,
+/// and Debug can start again, only when the console closes.
+inline constexpr std::string_view kConsoleWaitsForKey =
+    "Its console window is in front: press a key there to close it, then you can debug again.";
 /// Shown in the pane, once a session, when a connection not from the program was closed.
 inline constexpr std::string_view kStrangerTurnedAway =
     "Another program tried to connect to the debugger. It was turned away.";

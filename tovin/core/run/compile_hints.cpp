@@ -438,7 +438,7 @@ std::vector<HintedItem> withCompileHints(const std::vector<std::string>& items,
         const std::string_view file = other.empty() ? javaFileName : std::string_view(other);
         const int line = ErrorLineIn(items[i], file, flavour);
         const auto message = messageText(items[i], file, flavour);
-        result.push_back({items[i], false, -1});
+        result.push_back({items[i], false, -1, {}});
         ++i;
         if (!message)
             continue;
@@ -455,7 +455,7 @@ std::vector<HintedItem> withCompileHints(const std::vector<std::string>& items,
              ++end)
             details.push_back(items[end]);
         for (; i < end; ++i)
-            result.push_back({items[i], false, -1});
+            result.push_back({items[i], false, -1, {}});
         if (const std::string hint = compileHint(*message, details, pointedText(items, caret));
             !hint.empty())
             result.push_back({std::string(kHintLead) + hint, true, line, other});
@@ -470,7 +470,7 @@ std::vector<HintedItem> withRunHints(const std::vector<std::string>& lines) {
         const auto hint = traceHint(lines, i);
         const std::size_t end = hint ? hint->end : i + 1;
         for (; i < end; ++i)
-            result.push_back({lines[i], false, -1});
+            result.push_back({lines[i], false, -1, {}});
         if (hint)
             result.push_back(hint->hint);
     }

@@ -113,6 +113,20 @@ TEST_F(ResidentCheck, anOpenSiblingsUnsavedTextCountsInsteadOfItsFile) {
         << withCat.problems[0].message;
 }
 
+TEST_F(ResidentCheck, aSiblingsOwnMistakeIsNotTheCheckedFilesProblem) {
+    // Dog's open text has a syntax error of its own, on a line Hello also has.
+    const OpenSource dog{path("Dog.java"),
+                         "public class Dog {\n    void bark() {}\n    int legs = \n}\n"};
+    const std::string hello =
+        "public class Hello {\n    void f() {\n        new Dog().bark();\n    }\n}\n";
+    const CheckResult result = check({path("Hello.java"), hello, {dog}, true});
+    ASSERT_TRUE(result.ran);
+    for (const SourceProblem& problem : result.problems)
+        EXPECT_EQ(problem.message.find("illegal start of expression"), std::string::npos)
+            << "Dog's mistake reported at line " << problem.line << " of Hello";
+    EXPECT_EQ(result.problems, std::vector<SourceProblem>{});
+}
+
 TEST_F(ResidentCheck, aWarningComesWithLintAndNothingIsWritten) {
     const auto listing = [this] {
         QStringList entries;

@@ -140,6 +140,26 @@ TEST_F(ResidentCompileFallback, aJavaSystemTheHelperCannotRunOnCompilesByTheProc
     }
 }
 
+TEST_F(ResidentCompileFallback, aJavacOfAnotherJavaSystemIsLeftToItsProcess) {
+    ResidentCompiler resident;
+    ASSERT_TRUE(residentUp(resident, work.path()));
+    // Another Java system's javac, which the helper's JDK would not imitate: its own words.
+    const QString other = work.filePath("other jdk");
+    ASSERT_TRUE(QDir().mkpath(other + "/bin"));
+    write(other + "/bin/javac", "#!/bin/sh\necho 'the other javac ran' >&2\nexit 3\n");
+    QFile::setPermissions(other + "/bin/javac",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(resident.canCompile(other + "/bin/javac", work.path()));
+    EXPECT_TRUE(resident.canCompile(kJdk17Folder + "/bin/javac", work.path()));
+
+    QSignalSpy answers(&resident, &ResidentCompiler::compiled);
+    const auto result = runCompileBatch(compileState(source, work.path(), false, other), &resident);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(answers.size(), 0) << "the helper's JDK compiled for another javac";
+    EXPECT_EQ(result->errors, "the other javac ran\n");
+    EXPECT_EQ(result->exitCode, 3);
+}
+
 TEST_F(ResidentCompileFallback, aProcessorOnTheClassPathIsLeftToTheProcess) {
     // The process runs processors it finds; this one's class is missing, which javac reports.
     ASSERT_TRUE(QDir().mkpath(work.filePath("src/META-INF/services")));

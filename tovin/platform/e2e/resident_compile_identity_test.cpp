@@ -65,6 +65,29 @@ const IdentityCase kCases[] = {
 class ResidentCompileIdentity : public ::testing::Test {
 protected:
     void TearDown() override { qunsetenv("JDK_JAVAC_OPTIONS"); }
+
+    /// Compiles state's source in folder by the javac process, then by resident, and expects
+    /// the same of both; the process's error output.
+    static std::string expectSameAsTheProcess(ResidentCompiler& resident,
+                                              const ToolchainState& state, const QString& folder) {
+        const auto byProcess = runCompileBatch(state, nullptr);
+        removeClassFiles(folder);
+        QSignalSpy answers(&resident, &ResidentCompiler::compiled);
+        const auto byResident = runCompileBatch(state, &resident);
+        if (!byProcess || !byResident) {
+            ADD_FAILURE() << "a compile batch did not run";
+            return {};
+        }
+        EXPECT_EQ(answers.size(), 1) << "the compile was not handed over";
+        EXPECT_TRUE(answers.size() == 1 && answers.at(0).at(1).toBool())
+            << "the resident compiler did not serve it";
+        EXPECT_NE(byProcess->errors, "empty\r\n") << "javac did not run";
+        EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
+        EXPECT_EQ(byResident->classes, byProcess->classes);
+        EXPECT_EQ(byResident->exitCode, byProcess->exitCode);
+        removeClassFiles(folder);
+        return byProcess->errors;
+    }
 };
 
 TEST_F(ResidentCompileIdentity, aCompileGivesWhatTheJavacProcessGives) {
@@ -85,23 +108,36 @@ TEST_F(ResidentCompileIdentity, aCompileGivesWhatTheJavacProcessGives) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text);
         }
-        const ToolchainState state = compileState(folder + "/" + c.main, work.path(), c.xlint);
-
-        const auto byProcess = runCompileBatch(state, nullptr);
-        ASSERT_TRUE(byProcess);
-        removeClassFiles(folder);
-        QSignalSpy answers(&resident, &ResidentCompiler::compiled);
-        const auto byResident = runCompileBatch(state, &resident);
-        ASSERT_TRUE(byResident);
-        ASSERT_EQ(answers.size(), 1) << "the compile was not handed over";
-        EXPECT_TRUE(answers.at(0).at(1).toBool()) << "the resident compiler did not serve it";
-
-        EXPECT_NE(byProcess->errors, "empty\r\n") << "javac did not run";
-        EXPECT_TRUE(sameBytes(byResident->errors, byProcess->errors));
-        EXPECT_EQ(byResident->classes, byProcess->classes);
-        EXPECT_EQ(byResident->exitCode, byProcess->exitCode);
-        removeClassFiles(folder);
+        expectSameAsTheProcess(resident, compileState(folder + "/" + c.main, work.path(), c.xlint),
+                               folder);
     }
+}
+
+TEST_F(ResidentCompileIdentity,
+       optionsInTovinsEnvironmentReachTheHelpersCompilerOnlyWithEachRequest) {
+    // Set when Tovin starts, as a student's shell would: the helper must not read them itself.
+    qputenv("JDK_JAVAC_OPTIONS", "-deprecation");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ResidentCompiler resident;
+    ASSERT_TRUE(residentUp(resident, work.path()));
+    const qint64 jvm = residentJvmOf(resident);
+    ASSERT_NE(jvm, 0);
+    QFile environ(QString("/proc/%1/environ").arg(jvm));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        EXPECT_FALSE(entry.startsWith("JDK_JAVAC_OPTIONS=")) << entry.toStdString();
+
+    // The options still count, once, as the javac process counts them.
+    const QString folder = work.filePath("src");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/Hello.java");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("public class Hello {\n    void f() { new java.util.Date(1, 2, 3); }\n}\n");
+    file.close();
+    const std::string errors = expectSameAsTheProcess(
+        resident, compileState(folder + "/Hello.java", work.path(), false), folder);
+    EXPECT_NE(errors.find("[deprecation]"), std::string::npos) << errors;
 }
 
 }  // namespace

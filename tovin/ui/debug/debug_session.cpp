@@ -255,6 +255,7 @@ void DebugSession::runProgram(int port) {
         return;
     }
     sessionFolder_ = folderPart(state.javaFileName, kFlavour);
+    consolePausesAtEnd_ = !plan->showRunErrors;
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
     // The session before may have ended with its program: this one's program has not, and
@@ -390,19 +391,34 @@ void DebugSession::programEnded() {
     consoleForward_->stop();
     clearStopLine();
     pane_->setCanStep(false);
-    showStatus(kProgramEnded);
+    // A console program's console waits for a key before the session can end: it comes to the
+    // front, where that key is pressed, and the pane says so.
+    const bool consoleWaits = consolePausesAtEnd_ && raiseConsole();
+    const std::string ended =
+        consoleWaits ? std::string(kProgramEnded) + '\n' + std::string(kConsoleWaitsForKey)
+                     : std::string(kProgramEnded);
+    showStatus(ended);
+    // The window's status line says it too, not the last stop any more.
+    tovin::announceIn(host_.window, qs(ended).replace('\n', ' '));
     emit stateChanged();
 }
 
 void DebugSession::raiseConsoleIfRunning() {
     if (!active_ || stopped_ || programEnded_)
         return;
+    raiseConsole();
+}
+
+bool DebugSession::raiseConsole() {
+    bool raised = false;
     for (auto* console : host_.window.findChildren<ConsoleWindow*>()) {
         if (console->isVisible()) {
             console->raise();
             console->activateWindow();
+            raised = true;
         }
     }
+    return raised;
 }
 
 void DebugSession::showStatus(std::string_view text) {

@@ -130,6 +130,8 @@ private:
     void programEnded();
     /// Brings the program's console forward when it still runs after a step or Continue.
     void raiseConsoleIfRunning();
+    /// Brings every shown console of the window forward; false when none shows.
+    bool raiseConsole();
     /// The pane's status line, with the session's lasting note under it.
     void showStatus(std::string_view text);
     void onMessage(const tovin::debug::Message& message);
@@ -172,6 +174,8 @@ private:
     bool stopping_ = false;
     /// The helper said the program ended: its own end that follows is the normal one.
     bool programEnded_ = false;
+    /// The session's console waits for a key at the program's end (a console program's does).
+    bool consolePausesAtEnd_ = false;
     /// A stranger's connection was turned away this session; the pane says so under its status.
     bool strangerTurnedAway_ = false;
     /// The breakpoint lines the helper was told of this session, by file name (by

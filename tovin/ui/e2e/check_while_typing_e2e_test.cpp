@@ -146,8 +146,9 @@ TEST_F(CheckWhileTypingEndToEnd, aClassRenamedAndSavedAsItsNewNameLosesItsMarkBy
                                    20000);
         };
         // Save As of a changed text checks it again under its new name at once.
-        if (!c.savedFirst)
+        if (!c.savedFirst) {
             EXPECT_TRUE(markGoes()) << "the old name's problem stays after Save As";
+        }
         compile();
         ASSERT_EQ(listItems(), std::vector<std::string>{});
         EXPECT_TRUE(markGoes()) << "the old name's problem stays after a clean compile";

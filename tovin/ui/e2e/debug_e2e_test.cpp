@@ -7,11 +7,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QListWidget>
 #include <QProcess>
 #include <QSlider>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 
+#include "../tests/tree_rows.h"
+#include "accessibility.h"
 #include "code_editor.h"
 #include "debug_pane.h"
 #include "debug_session.h"
@@ -26,10 +28,11 @@
 #include "debug_texts.h"
 #include "java_commands.h"
 #include "message_hints.h"
-#include "resident_compiler.h"
 #include "messages.h"
 #include "../tests/tree_rows.h"
 #include "debug_e2e_fixture.h"
+#include "reader_support.h"
+#include "resident_compiler.h"
 #include "toolchain_fixture.h"
 #include "user_preferences.h"
 
@@ -520,7 +523,8 @@ TEST_F(DebugEndToEnd, aProgramThatEndsNormallyIsNoFailureOfTheDebugger) {
         for (const std::string& text : dialogs.texts())
             EXPECT_NE(text, tovin::debug::kHelperEndedEarly);
         if (!c.closeConsole) {
-            EXPECT_EQ(statusAtRunDone, tovin::debug::kProgramEnded);
+            EXPECT_EQ(statusAtRunDone.substr(0, statusAtRunDone.find('\n')),
+                      tovin::debug::kProgramEnded);
         }
         expectSessionOver();
     }
@@ -571,6 +575,40 @@ TEST_F(DebugEndToEnd, theConsoleComesForwardWhenTheProgramRunsOnAfterContinue) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(consoleAtStop);
     EXPECT_TRUE(consoleForward);
+    expectSessionOver();
+}
+
+TEST_F(DebugEndToEnd, atTheEndTheWaitingConsoleComesForwardAndThePaneSaysWhereItIs) {
+    startConfigured();
+    ASSERT_TRUE(compileProgram("Loop", kLoop));
+    bool consoleInFront = false;
+    std::string status;
+    std::string said;  // the window's status line
+    const auto connection = QObject::connect(&form->debugger(), &DebugSession::stopShown, [this] {
+        QTimer::singleShot(0, [this] {
+            // The student is back in the main window, as after a stop, and lets the program end.
+            form->show();
+            form->activateWindow();
+            form->debugControls.ContinueItem->trigger();
+        });
+    });
+    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
+        const std::string ended = std::string(tovin::debug::kProgramEnded) + "\n" +
+                                  std::string(tovin::debug::kConsoleWaitsForKey);
+        becomes([&] { return pane().status->text().toStdString() == ended; });
+        status = pane().status->text().toStdString();
+        said = form->readerSupport->announcer().lastSaid().toStdString();
+        consoleInFront = becomes([&] { return QApplication::activeWindow() == &console; });
+        EXPECT_TRUE(form->debugger().isActive()) << "the session ends only with the console";
+        QTest::keyClick(&console, Qt::Key_Space);
+    });
+    form->debugControls.DebugButton->click();
+    QObject::disconnect(connection);
+    EXPECT_EQ(status, std::string(tovin::debug::kProgramEnded) + "\n" +
+                          std::string(tovin::debug::kConsoleWaitsForKey));
+    EXPECT_TRUE(consoleInFront) << "the console waiting for its key stays behind the window";
+    EXPECT_EQ(said, std::string(tovin::debug::kProgramEnded) + " " +
+                        std::string(tovin::debug::kConsoleWaitsForKey));
     expectSessionOver();
 }
 

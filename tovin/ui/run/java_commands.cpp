@@ -359,7 +359,7 @@ std::vector<std::string> JavaCommands::classesWithMain(const std::string& folder
 
 std::optional<JavaCommands::ProgramToRun> JavaCommands::programToRun() {
     const DocumentController& document = host_.document();
-    ProgramToRun program{toolchainState(), document.isGUIApplic};
+    ProgramToRun program{toolchainState(), document.isGUIApplic, false, {}};
     const std::string& file = document.javaFileName;
     if (file.empty() || isUntitledDocument(file) || declaresMainMethod(utf16(document.editorText())))
         return program;
