@@ -10,7 +10,9 @@
 //   - a grace time after SIGINT, which it passes on to the tree first, as a terminal's Ctrl+C.
 // The program gets the supervisor's standard input, output and error and its current folder
 // as they are, and the supervisor ends as the program ended: with its exit code, or killed by
-// the same signal.
+// the same signal. Nothing the program gets leads out of its box: its environment names none
+// of the session's buses and agents, the places they listen at are covered in its namespace,
+// and a set-user-id helper it runs gains nothing.
 //
 // Usage: tovin-supervisor [--status-fd N] [--grace-ms MS] [--parent PID] [--descendants-only]
 //                         [--] PROGRAM [ARGUMENT...]
@@ -152,16 +154,27 @@ bool isPrivateRuntimeFolder(const std::string& folder) {
 }
 
 // The places the session's buses and agents can be reached at: the sockets the environment
-// names, the runtime folder it names, and the user's runtime folder where a desktop keeps
-// them however the environment was set.
+// names, the runtime folder it names, the user's runtime folder where a desktop keeps them
+// however the environment was set, and the folder where the accessibility bus's launcher
+// puts its socket when it knows of no runtime folder (the user's cache).
 std::vector<std::string> placesLeadingOut(const std::vector<std::string>& environment) {
     std::vector<std::string> places = busSocketsNamedIn(environment);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && isPrivateRuntimeFolder(runtime))
-        places.emplace_back(runtime);
-    const std::string usual = "/run/user/" + std::to_string(::geteuid());
-    if (isPrivateRuntimeFolder(usual) && (runtime == nullptr || usual != runtime))
-        places.push_back(usual);
+    std::vector<std::string> folders = {"/run/user/" + std::to_string(::geteuid())};
+    const struct {
+        const char* variable;
+        const char* below;
+    } named[] = {
+        {"XDG_RUNTIME_DIR", ""}, {"XDG_CACHE_HOME", "/at-spi"}, {"HOME", "/.cache/at-spi"}};
+    for (const auto& place : named) {
+        const char* value = std::getenv(place.variable);
+        if (value != nullptr && *value != '\0')
+            folders.push_back(std::string(value) + place.below);
+    }
+    for (const std::string& folder : folders) {
+        if (isPrivateRuntimeFolder(folder) &&
+            std::find(places.begin(), places.end(), folder) == places.end())
+            places.push_back(folder);
+    }
     return places;
 }
 

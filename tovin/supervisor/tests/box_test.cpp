@@ -177,6 +177,7 @@ std::string asksEveryBusToStartTheService(const std::string& socket) {
            "echo end; " +
            startServiceOn("--session") + "; " +
            startServiceOn("--bus=unix:path=/run/user/$(id -u)/bus") + "; " +
+           startServiceOn("--bus=unix:path=$HOME/.cache/at-spi/bus") + "; " +
            startServiceOn("--bus=unix:path=" + socket) + "; echo asked; sleep " + marker(4);
 }
 
@@ -186,9 +187,9 @@ protected:
 };
 
 // The escape: a program asks the session bus, through the address in its environment and
-// at /run/user/UID/bus, to start a service, and then Tovin is killed. Nothing of it is left
-// a second later. The same requests from outside the box do start the service: the test's
-// buses work.
+// at /run/user/UID/bus (and the accessibility bus in the user's cache), to start a service,
+// and then Tovin is killed. Nothing of it is left a second later. The same requests from
+// outside the box do start the service: the test's buses work.
 TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
     if (!ownRunUser())
         GTEST_SKIP() << "needs root, for a /run/user of the test's own";
@@ -199,7 +200,12 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
         const std::filesystem::path folder = folderTemplate;
         const std::filesystem::path runtime = "/run/user/" + std::to_string(uidOf(who));
         std::filesystem::create_directories(runtime);
-        for (const std::filesystem::path& place : {folder, runtime}) {
+        // The accessibility bus's launcher puts its socket in the user's cache when it knows
+        // of no runtime folder.
+        const std::filesystem::path home = folder / "home";
+        const std::filesystem::path cache = home / ".cache" / "at-spi";
+        std::filesystem::create_directories(cache);
+        for (const std::filesystem::path& place : {folder, runtime, home, home / ".cache", cache}) {
             ASSERT_EQ(::chown(place.c_str(), uidOf(who), uidOf(who)), 0);
             ASSERT_EQ(::chmod(place.c_str(), 0700), 0);
         }
@@ -207,8 +213,9 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
             const std::string socket = (folder / "bus").string();
             TestSessionBus named(folder / "named", socket, who);
             TestSessionBus usual(folder / "usual", (runtime / "bus").string(), who);
-            ASSERT_TRUE(named.ready() && usual.ready());
-            for (const std::string& bus : {named.address(), usual.address()}) {
+            TestSessionBus cached(folder / "cached", (cache / "bus").string(), who);
+            ASSERT_TRUE(named.ready() && usual.ready() && cached.ready());
+            for (const std::string& bus : {named.address(), usual.address(), cached.address()}) {
                 runOutside(startServiceOn("--bus=" + bus), who);
                 ASSERT_TRUE(waitUntil([] { return isRunningWith(marker(kServiceMarker)); }, 5s))
                     << "the test's bus " << bus << " started no service";
@@ -220,10 +227,13 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
             ::setenv("DBUS_SESSION_BUS_ADDRESS", named.address().c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             ::setenv("AT_SPI_BUS_ADDRESS", named.address().c_str(), 1);
+            const std::string ownHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+            ::setenv("HOME", home.c_str(), 1);
             Supervised run(asksEveryBusToStartTheService(socket), {}, who);
             for (const char* name :
                  {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "AT_SPI_BUS_ADDRESS"})
                 ::unsetenv(name);
+            ::setenv("HOME", ownHome.c_str(), 1);
             EXPECT_TRUE(run.printed("environment:\nDBUS_SESSION_BUS_ADDRESS=disabled:\nend\n"));
             ASSERT_TRUE(run.printed("asked"));
             ::kill(run.pid(), SIGKILL);
