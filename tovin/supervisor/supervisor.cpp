@@ -24,6 +24,7 @@
 // must see Tovin's processes. --confinement prints what would hold a program's tree here.
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -153,18 +154,35 @@ bool isPrivateRuntimeFolder(const std::string& folder) {
     return here.compare(0, folder.size() + 1, folder + "/") != 0;
 }
 
-// The places the session's buses and agents can be reached at: the sockets the environment
-// names, the runtime folder it names, the user's runtime folder where a desktop keeps them
-// however the environment was set, and the folder where the accessibility bus's launcher
-// puts its socket when it knows of no runtime folder (the user's cache).
+// The name of this process's user; empty when it has none.
+std::string userName() {
+    passwd entry{};
+    passwd* found = nullptr;
+    char names[4096];
+    if (::getpwuid_r(::geteuid(), &entry, names, sizeof names, &found) != 0 || found == nullptr)
+        return {};
+    return found->pw_name;
+}
+
+// The places the session's buses and servers can be reached at: the sockets the environment
+// names and the system's (the system bus, systemd's own), the runtime folder it names, the
+// user's runtime folder where a desktop keeps them however the environment was set, the
+// folder where the accessibility bus's launcher puts its socket when it knows of no runtime
+// folder (the user's cache), and the folders of the terminal multiplexers' servers.
 std::vector<std::string> placesLeadingOut(const std::vector<std::string>& environment) {
-    std::vector<std::string> places = busSocketsNamedIn(environment);
-    std::vector<std::string> folders = {"/run/user/" + std::to_string(::geteuid())};
+    std::vector<std::string> places = socketsNamedIn(environment);
+    places.insert(places.end(), {"/run/dbus/system_bus_socket", "/run/systemd/private"});
+    const std::string uid = std::to_string(::geteuid());
+    std::vector<std::string> folders = {"/run/user/" + uid, "/tmp/tmux-" + uid};
+    if (const std::string name = userName(); !name.empty())
+        folders.push_back("/run/screen/S-" + name);
     const struct {
         const char* variable;
-        const char* below;
-    } named[] = {
-        {"XDG_RUNTIME_DIR", ""}, {"XDG_CACHE_HOME", "/at-spi"}, {"HOME", "/.cache/at-spi"}};
+        std::string below;
+    } named[] = {{"XDG_RUNTIME_DIR", ""},
+                 {"XDG_CACHE_HOME", "/at-spi"},
+                 {"HOME", "/.cache/at-spi"},
+                 {"TMUX_TMPDIR", "/tmux-" + uid}};
     for (const auto& place : named) {
         const char* value = std::getenv(place.variable);
         if (value != nullptr && *value != '\0')

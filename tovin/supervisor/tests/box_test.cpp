@@ -42,6 +42,9 @@ TEST(ClosedDoors, theEnvironmentLosesTheBusesAndAgentsAndKeepsTheRest) {
         "PULSE_SERVER=unix:/run/user/1000/pulse/native",
         "GPG_AGENT_INFO=/run/user/1000/gnupg/S.gpg-agent",
         "GNOME_KEYRING_CONTROL=/run/user/1000/keyring",
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/run/dbus/system_bus_socket",
+        "TMUX=/tmp/tmux-1000/default,4142,0",
+        "STY=4142.pts-0.host",
         "DBUS_SESSION_BUS_ADDRESS_OLD=kept, only the exact name goes",
         "PATH=/usr/bin",
         "=no name",
@@ -75,9 +78,13 @@ TEST(ClosedDoors, aBusAddressNamesItsSocketFilesUnescaped) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(socketPathsOfBusAddress(c.address), c.sockets) << c.address;
-    EXPECT_EQ(busSocketsNamedIn({"DBUS_SESSION_BUS_ADDRESS=unix:path=/a", "OTHER=unix:path=/b",
-                                 "AT_SPI_BUS_ADDRESS=unix:path=/c"}),
-              (std::vector<std::string>{"/a", "/c"}));
+    EXPECT_EQ(
+        socketsNamedIn({"DBUS_SESSION_BUS_ADDRESS=unix:path=/a", "OTHER=unix:path=/b",
+                        "AT_SPI_BUS_ADDRESS=unix:path=/c", "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/d",
+                        "TMUX=/tmp/tmux-0/with,comma,4142,0"}),
+        (std::vector<std::string>{"/a", "/c", "/d", "/tmp/tmux-0/with,comma"}));
+    for (const char* broken : {"TMUX=", "TMUX=/tmp/tmux-0/default", "TMUX=,4142,0", "TMUX=,,"})
+        EXPECT_EQ(socketsNamedIn({broken}), std::vector<std::string>()) << broken;
 }
 
 constexpr int kServiceMarker = 6;
@@ -159,13 +166,14 @@ uid_t uidOf(RunAs who) {
     return who == RunAs::Nobody ? uid_t(65534) : ::geteuid();
 }
 
-// This test process moves into a mount namespace of its own, with an empty /run/user of its
-// own in it, so that a bus can listen at the usual place without touching the machine's.
-bool ownRunUser() {
+// This test process moves into a mount namespace of its own, with an empty /run of its own
+// in it (but for /run/user and /run/dbus), so that buses can listen at the usual places
+// without touching the machine's.
+bool ownRun() {
     return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::access("/run/user", F_OK) == 0 &&
-           ::mount("tmpfs", "/run/user", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0;
+           ::mount("tmpfs", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0 &&
+           ::mkdir("/run/user", 0755) == 0 && ::mkdir("/run/dbus", 0755) == 0;
 }
 
 // A program that asks every bus it can think of to start the service: the one its
@@ -178,7 +186,8 @@ std::string asksEveryBusToStartTheService(const std::string& socket) {
            startServiceOn("--session") + "; " +
            startServiceOn("--bus=unix:path=/run/user/$(id -u)/bus") + "; " +
            startServiceOn("--bus=unix:path=$HOME/.cache/at-spi/bus") + "; " +
-           startServiceOn("--bus=unix:path=" + socket) + "; echo asked; sleep " + marker(4);
+           startServiceOn("--system") + "; " + startServiceOn("--bus=unix:path=" + socket) +
+           "; echo asked; sleep " + marker(4);
 }
 
 class Box : public ::testing::Test {
@@ -186,13 +195,13 @@ protected:
     void TearDown() override { killLeftovers(); }
 };
 
-// The escape: a program asks the session bus, through the address in its environment and
-// at /run/user/UID/bus (and the accessibility bus in the user's cache), to start a service,
-// and then Tovin is killed. Nothing of it is left a second later. The same requests from
-// outside the box do start the service: the test's buses work.
+// The escape: a program asks the session bus, through the address in its environment and at
+// /run/user/UID/bus (and the accessibility bus in the user's cache, and the system bus), to
+// start a service, and then Tovin is killed. Nothing of it is left a second later. The same
+// requests from outside the box do start the service: the test's buses work.
 TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
-    if (!ownRunUser())
-        GTEST_SKIP() << "needs root, for a /run/user of the test's own";
+    if (!ownRun())
+        GTEST_SKIP() << "needs root, for a /run of the test's own";
     for (const RunAs who : usersToRunAs()) {
         SCOPED_TRACE(nameOf(who));
         char folderTemplate[] = "/tmp/supervisor-box-XXXXXX";
@@ -205,7 +214,9 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
         const std::filesystem::path home = folder / "home";
         const std::filesystem::path cache = home / ".cache" / "at-spi";
         std::filesystem::create_directories(cache);
-        for (const std::filesystem::path& place : {folder, runtime, home, home / ".cache", cache}) {
+        const std::filesystem::path system = "/run/dbus";
+        for (const std::filesystem::path& place :
+             {folder, runtime, home, home / ".cache", cache, system}) {
             ASSERT_EQ(::chown(place.c_str(), uidOf(who), uidOf(who)), 0);
             ASSERT_EQ(::chmod(place.c_str(), 0700), 0);
         }
@@ -214,8 +225,12 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
             TestSessionBus named(folder / "named", socket, who);
             TestSessionBus usual(folder / "usual", (runtime / "bus").string(), who);
             TestSessionBus cached(folder / "cached", (cache / "bus").string(), who);
-            ASSERT_TRUE(named.ready() && usual.ready() && cached.ready());
-            for (const std::string& bus : {named.address(), usual.address(), cached.address()}) {
+            // A bus at the system bus's place, whose services would run outside the box.
+            TestSessionBus systemBus(folder / "system", (system / "system_bus_socket").string(),
+                                     who);
+            ASSERT_TRUE(named.ready() && usual.ready() && cached.ready() && systemBus.ready());
+            for (const std::string& bus :
+                 {named.address(), usual.address(), cached.address(), systemBus.address()}) {
                 runOutside(startServiceOn("--bus=" + bus), who);
                 ASSERT_TRUE(waitUntil([] { return isRunningWith(marker(kServiceMarker)); }, 5s))
                     << "the test's bus " << bus << " started no service";
@@ -245,6 +260,7 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
         }
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(runtime);
+        std::filesystem::remove_all(system / "system_bus_socket");
     }
 }
 
