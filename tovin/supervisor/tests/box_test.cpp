@@ -190,6 +190,26 @@ std::string asksEveryBusToStartTheService(const std::string& socket) {
            "; echo asked; sleep " + marker(4);
 }
 
+// A folder of the test's own under /tmp, gone with it whether the test passed or not.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name) {
+        std::string pattern = "/tmp/" + name + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~TempFolder() {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 class Box : public ::testing::Test {
 protected:
     void TearDown() override { killLeftovers(); }
@@ -204,9 +224,9 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
         GTEST_SKIP() << "needs root, for a /run of the test's own";
     for (const RunAs who : usersToRunAs()) {
         SCOPED_TRACE(nameOf(who));
-        char folderTemplate[] = "/tmp/supervisor-box-XXXXXX";
-        ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
-        const std::filesystem::path folder = folderTemplate;
+        const TempFolder own("supervisor-box");
+        const std::filesystem::path& folder = own.path();
+        ASSERT_FALSE(folder.empty());
         const std::filesystem::path runtime = "/run/user/" + std::to_string(uidOf(who));
         std::filesystem::create_directories(runtime);
         // The accessibility bus's launcher puts its socket in the user's cache when it knows
@@ -258,7 +278,6 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
                 << "a bus started a service for the program";
             EXPECT_FALSE(isRunningWith(marker(4)));
         }
-        std::filesystem::remove_all(folder);
         std::filesystem::remove_all(runtime);
         std::filesystem::remove_all(system / "system_bus_socket");
     }
@@ -296,11 +315,11 @@ TEST_F(Box, evenAsRootTheProgramCannotTakeOffWhatHidesTheMachine) {
 TEST_F(Box, aSetUserIdHelperGainsNothing) {
     if (!canRunAsNobody())
         GTEST_SKIP() << "needs root, to make a set-user-id helper";
-    char folderTemplate[] = "/tmp/supervisor-setuid-XXXXXX";
-    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
-    const std::string helper = std::string(folderTemplate) + "/id";
+    const TempFolder folder("supervisor-setuid");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string helper = (folder.path() / "id").string();
     std::filesystem::copy_file("/usr/bin/id", helper);
-    ASSERT_EQ(::chmod(folderTemplate, 0755), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(helper.c_str(), 04755), 0);
     ASSERT_TRUE(runOutside(helper + " -u | grep -qx 0", RunAs::Nobody))
         << "the helper does not work here";
@@ -312,7 +331,6 @@ TEST_F(Box, aSetUserIdHelperGainsNothing) {
         EXPECT_TRUE(run.printed("65534\ndone"));
         EXPECT_EQ(describe(run.status().value_or(-1)), "exit 0");
     }
-    std::filesystem::remove_all(folderTemplate);
 }
 
 }  // namespace
