@@ -5,7 +5,8 @@
 // ends that whole tree when the program ends, when the IDE tells it to, or when the IDE dies,
 // however the IDE ends (the supervisor's death signal). The QProcess is the supervisor's; the
 // program gets its standard input, output and error, and the supervisor ends as the program
-// ended.
+// ended. The IDE's environment is handed on as it is: the supervisor takes out what leads to
+// the desktop's buses and agents.
 
 #include <QString>
 #include <QStringList>

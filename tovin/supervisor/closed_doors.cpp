@@ -12,18 +12,21 @@ constexpr std::string_view kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
 
 // The variables through which a program would find the session's buses and agents. Each of
 // them can make a process of the user's session act for the program, outside its box.
-constexpr std::array<std::string_view, 11> kDoors = {
+constexpr std::array<std::string_view, 14> kDoors = {
     kSessionBus,
-    "DBUS_STARTER_ADDRESS",   // a bus that started this process as a service
-    "DBUS_STARTER_BUS_TYPE",  //
-    "AT_SPI_BUS_ADDRESS",     // the accessibility bus
-    "XDG_RUNTIME_DIR",        // the folder of the session's sockets (bus, systemd, sound)
-    "WAYLAND_DISPLAY",        // the compositor, in that folder
-    "PULSE_SERVER",           // the sound server, which loads modules it is told to
-    "SESSION_MANAGER",        // the session manager
-    "SSH_AUTH_SOCK",          // the key agent: a login elsewhere, or on this machine
-    "GPG_AGENT_INFO",         //
-    "GNOME_KEYRING_CONTROL",  //
+    "DBUS_SYSTEM_BUS_ADDRESS",  // the system's services: logind, udisks, systemd itself
+    "DBUS_STARTER_ADDRESS",     // a bus that started this process as a service
+    "DBUS_STARTER_BUS_TYPE",    //
+    "AT_SPI_BUS_ADDRESS",       // the accessibility bus
+    "XDG_RUNTIME_DIR",          // the folder of the session's sockets (bus, systemd, sound)
+    "WAYLAND_DISPLAY",          // the compositor, in that folder
+    "PULSE_SERVER",             // the sound server, which loads modules it is told to
+    "SESSION_MANAGER",          // the session manager
+    "SSH_AUTH_SOCK",            // the key agent: a login elsewhere, or on this machine
+    "GPG_AGENT_INFO",           //
+    "GNOME_KEYRING_CONTROL",    //
+    "TMUX",                     // a terminal multiplexer's server, which runs any command
+    "STY",                      // screen's, likewise
 };
 
 // The variable's name in a "NAME=value" entry.
@@ -83,11 +86,23 @@ std::vector<std::string> socketPathsOfBusAddress(std::string_view address) {
     return paths;
 }
 
-std::vector<std::string> busSocketsNamedIn(const std::vector<std::string>& environment) {
+std::vector<std::string> socketsNamedIn(const std::vector<std::string>& environment) {
     std::vector<std::string> sockets;
     for (const std::string& entry : environment) {
         const std::string_view name = nameOf(entry);
-        if (name != kSessionBus && name != "AT_SPI_BUS_ADDRESS" && name != "DBUS_STARTER_ADDRESS")
+        // "socket,server's id,session": the socket is all before the last two commas.
+        if (name == "TMUX") {
+            const std::string_view value = valueOf(entry);
+            const std::size_t last = value.rfind(',');
+            const std::size_t before = last == 0 || last == std::string_view::npos
+                                           ? std::string_view::npos
+                                           : value.rfind(',', last - 1);
+            if (before != std::string_view::npos && before > 0)
+                sockets.emplace_back(value.substr(0, before));
+            continue;
+        }
+        if (name != kSessionBus && name != "AT_SPI_BUS_ADDRESS" && name != "DBUS_STARTER_ADDRESS" &&
+            name != "DBUS_SYSTEM_BUS_ADDRESS")
             continue;
         for (std::string& path : socketPathsOfBusAddress(valueOf(entry)))
             sockets.push_back(std::move(path));

@@ -1,7 +1,8 @@
 #pragma once
 // The ways out of the box that a program's environment names: the desktop's session bus and
 // accessibility bus (either would start a program of its choice outside the box, as a
-// service), and the other agents of the user's session. The environment loses them; the
+// service), the system bus, a terminal multiplexer's server, and the other agents of the
+// user's session. The environment loses them; the
 // places they lead to are covered in the program's mount namespace.
 
 #include <string>
@@ -24,8 +25,8 @@ std::vector<std::string> environmentWithoutDoors(const std::vector<std::string>&
 /// their escapes (%2f) undone; an abstract or a network address names none.
 std::vector<std::string> socketPathsOfBusAddress(std::string_view address);
 
-/// The places in the file system through which environment's buses can be reached, apart
-/// from the user's runtime folder: the socket files the bus addresses name.
-std::vector<std::string> busSocketsNamedIn(const std::vector<std::string>& environment);
+/// The socket files through which environment's buses and servers can be reached: those its
+/// bus addresses name, and a terminal multiplexer's ("TMUX=/tmp/tmux-1000/default,41,0").
+std::vector<std::string> socketsNamedIn(const std::vector<std::string>& environment);
 
 }  // namespace tovin::supervisor

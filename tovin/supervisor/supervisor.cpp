@@ -10,7 +10,9 @@
 //   - a grace time after SIGINT, which it passes on to the tree first, as a terminal's Ctrl+C.
 // The program gets the supervisor's standard input, output and error and its current folder
 // as they are, and the supervisor ends as the program ended: with its exit code, or killed by
-// the same signal.
+// the same signal. Nothing the program gets leads out of its box: its environment names none
+// of the session's buses and agents, the places they listen at are covered in its namespace,
+// and a set-user-id helper it runs gains nothing.
 //
 // Usage: tovin-supervisor [--status-fd N] [--grace-ms MS] [--parent PID] [--descendants-only]
 //                         [--] PROGRAM [ARGUMENT...]
@@ -22,6 +24,7 @@
 // must see Tovin's processes. --confinement prints what would hold a program's tree here.
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -151,17 +154,45 @@ bool isPrivateRuntimeFolder(const std::string& folder) {
     return here.compare(0, folder.size() + 1, folder + "/") != 0;
 }
 
-// The places the session's buses and agents can be reached at: the sockets the environment
-// names, the runtime folder it names, and the user's runtime folder where a desktop keeps
-// them however the environment was set.
+// The name of this process's user; empty when it has none.
+std::string userName() {
+    passwd entry{};
+    passwd* found = nullptr;
+    char names[4096];
+    if (::getpwuid_r(::geteuid(), &entry, names, sizeof names, &found) != 0 || found == nullptr)
+        return {};
+    return found->pw_name;
+}
+
+// The places the session's buses and servers can be reached at: the sockets the environment
+// names and the system's (the system bus, systemd's own), the runtime folder it names, the
+// user's runtime folder where a desktop keeps them however the environment was set, the
+// folder where the accessibility bus's launcher puts its socket when it knows of no runtime
+// folder (the user's cache), and the folders of the terminal multiplexers' servers.
 std::vector<std::string> placesLeadingOut(const std::vector<std::string>& environment) {
-    std::vector<std::string> places = busSocketsNamedIn(environment);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && isPrivateRuntimeFolder(runtime))
-        places.emplace_back(runtime);
-    const std::string usual = "/run/user/" + std::to_string(::geteuid());
-    if (isPrivateRuntimeFolder(usual) && (runtime == nullptr || usual != runtime))
-        places.push_back(usual);
+    std::vector<std::string> places = socketsNamedIn(environment);
+    places.insert(places.end(), {"/run/dbus/system_bus_socket", "/run/systemd/private"});
+    const std::string uid = std::to_string(::geteuid());
+    std::vector<std::string> folders = {"/run/user/" + uid, "/tmp/tmux-" + uid};
+    if (const std::string name = userName(); !name.empty())
+        folders.push_back("/run/screen/S-" + name);
+    const struct {
+        const char* variable;
+        std::string below;
+    } named[] = {{"XDG_RUNTIME_DIR", ""},
+                 {"XDG_CACHE_HOME", "/at-spi"},
+                 {"HOME", "/.cache/at-spi"},
+                 {"TMUX_TMPDIR", "/tmux-" + uid}};
+    for (const auto& place : named) {
+        const char* value = std::getenv(place.variable);
+        if (value != nullptr && *value != '\0')
+            folders.push_back(std::string(value) + place.below);
+    }
+    for (const std::string& folder : folders) {
+        if (isPrivateRuntimeFolder(folder) &&
+            std::find(places.begin(), places.end(), folder) == places.end())
+            places.push_back(folder);
+    }
     return places;
 }
 

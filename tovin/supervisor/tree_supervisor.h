@@ -31,10 +31,12 @@ sigset_t handledSignals();
 /// Writes all of text to fd, as far as fd takes it.
 void writeAll(int fd, std::string_view text);
 
-/// Starts program (argv, null-terminated) with the signals a terminal's program has, runs it
-/// until it ends or is ended, and ends its tree. The program's wait status; when it cannot be
-/// started, the reason goes to statusFd (if it is one) and the status is that of exit 127.
-/// statusFd is closed once the program runs.
+/// Starts program (argv, null-terminated) with the signals a terminal's program has and with
+/// no new privileges (a set-user-id helper it runs gains nothing), runs it until it ends or is
+/// ended, and ends its tree. WholeNamespace is taken only where isFirstProcessOfOwnNamespace
+/// holds; elsewhere this process becomes the program's subreaper and ends its descendants. The
+/// program's wait status; when it cannot be started, the reason goes to statusFd (if it is one) and
+/// the status is that of exit 127. statusFd is closed once the program runs.
 int runProgramTree(char** program, int statusFd, int graceMs, TreeScope scope);
 
 /// Ends this process as a wait status says, so that whoever waits for it sees what it would

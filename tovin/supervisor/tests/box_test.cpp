@@ -42,6 +42,9 @@ TEST(ClosedDoors, theEnvironmentLosesTheBusesAndAgentsAndKeepsTheRest) {
         "PULSE_SERVER=unix:/run/user/1000/pulse/native",
         "GPG_AGENT_INFO=/run/user/1000/gnupg/S.gpg-agent",
         "GNOME_KEYRING_CONTROL=/run/user/1000/keyring",
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/run/dbus/system_bus_socket",
+        "TMUX=/tmp/tmux-1000/default,4142,0",
+        "STY=4142.pts-0.host",
         "DBUS_SESSION_BUS_ADDRESS_OLD=kept, only the exact name goes",
         "PATH=/usr/bin",
         "=no name",
@@ -75,9 +78,13 @@ TEST(ClosedDoors, aBusAddressNamesItsSocketFilesUnescaped) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(socketPathsOfBusAddress(c.address), c.sockets) << c.address;
-    EXPECT_EQ(busSocketsNamedIn({"DBUS_SESSION_BUS_ADDRESS=unix:path=/a", "OTHER=unix:path=/b",
-                                 "AT_SPI_BUS_ADDRESS=unix:path=/c"}),
-              (std::vector<std::string>{"/a", "/c"}));
+    EXPECT_EQ(
+        socketsNamedIn({"DBUS_SESSION_BUS_ADDRESS=unix:path=/a", "OTHER=unix:path=/b",
+                        "AT_SPI_BUS_ADDRESS=unix:path=/c", "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/d",
+                        "TMUX=/tmp/tmux-0/with,comma,4142,0"}),
+        (std::vector<std::string>{"/a", "/c", "/d", "/tmp/tmux-0/with,comma"}));
+    for (const char* broken : {"TMUX=", "TMUX=/tmp/tmux-0/default", "TMUX=,4142,0", "TMUX=,,"})
+        EXPECT_EQ(socketsNamedIn({broken}), std::vector<std::string>()) << broken;
 }
 
 constexpr int kServiceMarker = 6;
@@ -159,13 +166,14 @@ uid_t uidOf(RunAs who) {
     return who == RunAs::Nobody ? uid_t(65534) : ::geteuid();
 }
 
-// This test process moves into a mount namespace of its own, with an empty /run/user of its
-// own in it, so that a bus can listen at the usual place without touching the machine's.
-bool ownRunUser() {
+// This test process moves into a mount namespace of its own, with an empty /run of its own
+// in it (but for /run/user and /run/dbus), so that buses can listen at the usual places
+// without touching the machine's.
+bool ownRun() {
     return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::access("/run/user", F_OK) == 0 &&
-           ::mount("tmpfs", "/run/user", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0;
+           ::mount("tmpfs", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0 &&
+           ::mkdir("/run/user", 0755) == 0 && ::mkdir("/run/dbus", 0755) == 0;
 }
 
 // A program that asks every bus it can think of to start the service: the one its
@@ -177,29 +185,58 @@ std::string asksEveryBusToStartTheService(const std::string& socket) {
            "echo end; " +
            startServiceOn("--session") + "; " +
            startServiceOn("--bus=unix:path=/run/user/$(id -u)/bus") + "; " +
-           startServiceOn("--bus=unix:path=" + socket) + "; echo asked; sleep " + marker(4);
+           startServiceOn("--bus=unix:path=$HOME/.cache/at-spi/bus") + "; " +
+           startServiceOn("--system") + "; " + startServiceOn("--bus=unix:path=" + socket) +
+           "; echo asked; sleep " + marker(4);
 }
+
+// A folder of the test's own under /tmp, gone with it whether the test passed or not.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name) {
+        std::string pattern = "/tmp/" + name + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~TempFolder() {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 class Box : public ::testing::Test {
 protected:
     void TearDown() override { killLeftovers(); }
 };
 
-// The escape: a program asks the session bus, through the address in its environment and
-// at /run/user/UID/bus, to start a service, and then Tovin is killed. Nothing of it is left
-// a second later. The same requests from outside the box do start the service: the test's
-// buses work.
+// The escape: a program asks the session bus, through the address in its environment and at
+// /run/user/UID/bus (and the accessibility bus in the user's cache, and the system bus), to
+// start a service, and then Tovin is killed. Nothing of it is left a second later. The same
+// requests from outside the box do start the service: the test's buses work.
 TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
-    if (!ownRunUser())
-        GTEST_SKIP() << "needs root, for a /run/user of the test's own";
+    if (!ownRun())
+        GTEST_SKIP() << "needs root, for a /run of the test's own";
     for (const RunAs who : usersToRunAs()) {
         SCOPED_TRACE(nameOf(who));
-        char folderTemplate[] = "/tmp/supervisor-box-XXXXXX";
-        ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
-        const std::filesystem::path folder = folderTemplate;
+        const TempFolder own("supervisor-box");
+        const std::filesystem::path& folder = own.path();
+        ASSERT_FALSE(folder.empty());
         const std::filesystem::path runtime = "/run/user/" + std::to_string(uidOf(who));
         std::filesystem::create_directories(runtime);
-        for (const std::filesystem::path& place : {folder, runtime}) {
+        // The accessibility bus's launcher puts its socket in the user's cache when it knows
+        // of no runtime folder.
+        const std::filesystem::path home = folder / "home";
+        const std::filesystem::path cache = home / ".cache" / "at-spi";
+        std::filesystem::create_directories(cache);
+        const std::filesystem::path system = "/run/dbus";
+        for (const std::filesystem::path& place :
+             {folder, runtime, home, home / ".cache", cache, system}) {
             ASSERT_EQ(::chown(place.c_str(), uidOf(who), uidOf(who)), 0);
             ASSERT_EQ(::chmod(place.c_str(), 0700), 0);
         }
@@ -207,8 +244,13 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
             const std::string socket = (folder / "bus").string();
             TestSessionBus named(folder / "named", socket, who);
             TestSessionBus usual(folder / "usual", (runtime / "bus").string(), who);
-            ASSERT_TRUE(named.ready() && usual.ready());
-            for (const std::string& bus : {named.address(), usual.address()}) {
+            TestSessionBus cached(folder / "cached", (cache / "bus").string(), who);
+            // A bus at the system bus's place, whose services would run outside the box.
+            TestSessionBus systemBus(folder / "system", (system / "system_bus_socket").string(),
+                                     who);
+            ASSERT_TRUE(named.ready() && usual.ready() && cached.ready() && systemBus.ready());
+            for (const std::string& bus :
+                 {named.address(), usual.address(), cached.address(), systemBus.address()}) {
                 runOutside(startServiceOn("--bus=" + bus), who);
                 ASSERT_TRUE(waitUntil([] { return isRunningWith(marker(kServiceMarker)); }, 5s))
                     << "the test's bus " << bus << " started no service";
@@ -220,10 +262,13 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
             ::setenv("DBUS_SESSION_BUS_ADDRESS", named.address().c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             ::setenv("AT_SPI_BUS_ADDRESS", named.address().c_str(), 1);
+            const std::string ownHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+            ::setenv("HOME", home.c_str(), 1);
             Supervised run(asksEveryBusToStartTheService(socket), {}, who);
             for (const char* name :
                  {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "AT_SPI_BUS_ADDRESS"})
                 ::unsetenv(name);
+            ::setenv("HOME", ownHome.c_str(), 1);
             EXPECT_TRUE(run.printed("environment:\nDBUS_SESSION_BUS_ADDRESS=disabled:\nend\n"));
             ASSERT_TRUE(run.printed("asked"));
             ::kill(run.pid(), SIGKILL);
@@ -233,8 +278,8 @@ TEST_F(Box, noBusStartsAServiceForTheProgramSoNothingOfItOutlivesTovin) {
                 << "a bus started a service for the program";
             EXPECT_FALSE(isRunningWith(marker(4)));
         }
-        std::filesystem::remove_all(folder);
         std::filesystem::remove_all(runtime);
+        std::filesystem::remove_all(system / "system_bus_socket");
     }
 }
 
@@ -270,11 +315,11 @@ TEST_F(Box, evenAsRootTheProgramCannotTakeOffWhatHidesTheMachine) {
 TEST_F(Box, aSetUserIdHelperGainsNothing) {
     if (!canRunAsNobody())
         GTEST_SKIP() << "needs root, to make a set-user-id helper";
-    char folderTemplate[] = "/tmp/supervisor-setuid-XXXXXX";
-    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
-    const std::string helper = std::string(folderTemplate) + "/id";
+    const TempFolder folder("supervisor-setuid");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string helper = (folder.path() / "id").string();
     std::filesystem::copy_file("/usr/bin/id", helper);
-    ASSERT_EQ(::chmod(folderTemplate, 0755), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(helper.c_str(), 04755), 0);
     ASSERT_TRUE(runOutside(helper + " -u | grep -qx 0", RunAs::Nobody))
         << "the helper does not work here";
@@ -286,7 +331,6 @@ TEST_F(Box, aSetUserIdHelperGainsNothing) {
         EXPECT_TRUE(run.printed("65534\ndone"));
         EXPECT_EQ(describe(run.status().value_or(-1)), "exit 0");
     }
-    std::filesystem::remove_all(folderTemplate);
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 // found among all processes by a sleep length no other process has (the scripts' shells carry
 // one as their name). Run as root, the tests that matter to students also run as the user
 // nobody, through setpriv, since an ordinary user takes another way into the namespaces.
-#include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,12 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
