@@ -54,8 +54,9 @@ public:
                 const int width = focused ? kFocusWidth : 1;
                 // Inside the frame's width, so the text's area does not move as the focus does.
                 painter.fillRect(frame, area_.palette().color(QPalette::Window));
+                painter.setPen(colour);
                 for (int i = 0; i < width; ++i)
-                    painter.setPen(colour), painter.drawRect(frame.adjusted(i, i, -1 - i, -1 - i));
+                    painter.drawRect(frame.adjusted(i, i, -1 - i, -1 - i));
                 return true;
             }
             default:

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 #include "RichEditUtils.h"
@@ -200,6 +201,9 @@ void buildToolBar(TMainForm& form,
         ToolBar1->addWidget(label);
     }
     ToolBar1->addWidget(FontSizeCombo);
+    // The bar's own button for what a narrow window cannot show has no name of its own.
+    if (auto* more = ToolBar1->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName(QObject::tr("More of the tool bar"));
     // A reader names the box by its label; the box's value is the size.
     Label1->setBuddy(FontSizeCombo);
 }
