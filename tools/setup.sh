@@ -5,7 +5,7 @@ packages=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libbenchmark-de
           qt6-base-dev xvfb xauth fonts-liberation unzip
           openjdk-17-jdk openjdk-17-source
           dpkg-dev file openbox xdotool lintian xclip
-          dbus-daemon dbus-x11 at-spi2-core)
+          dbus-daemon dbus-x11 at-spi2-core orca speech-dispatcher)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
