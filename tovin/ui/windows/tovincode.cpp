@@ -20,26 +20,25 @@
 #include "code_templates.h"
 #include "debug_session.h"
 #include "debug_session_rules.h"
+#include "document_tabs.h"
 #include "editor_area.h"
 #include "editor_text.h"
-#include "document_tabs.h"
 #include "file_dialogs.h"
-#include "font_size.h"
+#include "font_size_box.h"
 #include "helpFormrtf.h"
 #include "key_routing.h"
 #include "linesContaining.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
-#include "user_preferences.h"
 #include "printing.h"
 #include "program_menu.h"
 #include "reader_support.h"
 #include "search_dialog.h"
-#include "settings.h"
 #include "templates.h"
 #include "text_commands.h"
 #include "typing_check_wiring.h"
+#include "user_preferences.h"
 #include "utf8_qstring.h"
 #include "window_place.h"
 
@@ -97,15 +96,15 @@ void TMainForm::createSearchDialogs() {
 
 void TMainForm::createRooms() {
     using Key = Qt::KeyboardModifiers;
-    keys_ = new MainWindowKeys({*FontSizeCombo, [this]() -> DocumentController& { return document(); },
-                                dialogs,
-                                [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
-                                [this](QChar& key) { EditWinKeyPress(key); },
-                                [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
-                                [this](QChar& key) { FontSizeComboKeyPress(key); },
-                                [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
-                                [this] { FontSizeComboExit(); }},
-                               this);
+    keys_ =
+        new MainWindowKeys({*FontSizeCombo, [this]() -> DocumentController& { return document(); },
+                            dialogs, [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
+                            [this](QChar& key) { EditWinKeyPress(key); },
+                            [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
+                            [this](QChar& key) { FontSizeComboKeyPress(key); },
+                            [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
+                            [this] { FontSizeComboExit(); }},
+                           this);
     DocumentSet::Host tabsHost;
     tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     tabsHost.showCaption = [this](const QString& caption) {
@@ -125,12 +124,10 @@ void TMainForm::createRooms() {
     Hints = new MessageHints(*errorListBox, kFlavour, this);
     ToolsMenu->addAction(Hints->showHintsAction());
     java_ = std::make_unique<JavaCommands>(
-        dialogs, JavaCommands::Host{currentDocument, currentEditor, *errorListBox, *Hints,
-                                    settings, OpenDialogExe, OpenDialogBatch, *this,
-                                    [this] { return documents_->documents(); },
-                                    [this](const std::string& path) {
-                                        return documents_->open(path);
-                                    }});
+        dialogs, JavaCommands::Host{
+                     currentDocument, currentEditor, *errorListBox, *Hints, settings, OpenDialogExe,
+                     OpenDialogBatch, *this, [this] { return documents_->documents(); },
+                     [this](const std::string& path) { return documents_->open(path); }});
     Checker = java_->checker();
     text_ = std::make_unique<TextCommands>(TextCommands::Host{
         currentDocument,
@@ -234,12 +231,9 @@ void TMainForm::FormCreate() {
     document().clearDocument();
     // The editor keeps drawing its selection while another window has the focus, so a match
     // found from a search dialog stays visible without further settings.
-    FontSizeCombo->setEditable(true);
-    FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    setUpFontSizeBox(*FontSizeCombo);
     readerSupport->nameFontSizeEntry();
     keys_->watchFontSizeEntry();
-    for (int size : FontSizes)
-        FontSizeCombo->addItem(qs(fontSizeText(size)));
     showFontSize();
     // The Insert key's toggle state has no counterpart here; nothing reads it.
     showCaretPosition();
@@ -315,7 +309,7 @@ void TMainForm::showCaretPosition() {
 }
 
 void TMainForm::showFontSize() {
-    FontSizeCombo->setEditText(qs(fontSizeText(shownPointSize(*EditWin))));
+    showFontSizeOf(*FontSizeCombo, *EditWin);
 }
 
 void TMainForm::setBold(bool on) {
@@ -381,25 +375,15 @@ void TMainForm::FontSizeComboClick() {
 }
 
 void TMainForm::FontSizeComboExit() {
-    const FontSizeInput input = parseFontSize(FontSizeCombo->currentText().toStdString());
-    if (input.valid) {
-        setTypingPointSize(*EditWin, input.points);
-        EditWin->setFocus();
-    } else {
-        dialogs.information(input.message);
-        showFontSize();
-    }
+    applyFontSizeBox(*FontSizeCombo, *EditWin, dialogs);
 }
 
 void TMainForm::FontSizeComboKeyPress(QChar& key) {
-    // Enter only moves on; swallowed here, it neither beeps nor edits the list.
-    if (key == QChar(13))
-        key = QChar();
+    swallowFontSizeEnter(key);
 }
 
 void TMainForm::FontSizeComboKeyUp(int& key, Qt::KeyboardModifiers /*shift*/) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        EditWin->setFocus();
+    focusEditorOnEnter(key, *EditWin);
 }
 
 void TMainForm::CutMenuItemClick() {
@@ -435,9 +419,6 @@ void TMainForm::Print1Click() {
     EditWin->colourWholeText();
     printTextView(dialogs, *PrintDialog, *EditWin, document().javaFileName);
 }
-
-// ---------------------------------------------------------------------------------------
-// Key events, turned into the editor's and the font-size box's handlers
 
 // ---------------------------------------------------------------------------------------
 // Find and replace, new programs, text tools, viewer windows
