@@ -20,6 +20,7 @@
 #include "code_templates.h"
 #include "debug_session.h"
 #include "debug_session_rules.h"
+#include "document_printing.h"
 #include "document_tabs.h"
 #include "editor_area.h"
 #include "editor_text.h"
@@ -31,7 +32,6 @@
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
-#include "printing.h"
 #include "program_menu.h"
 #include "reader_support.h"
 #include "search_dialog.h"
@@ -412,12 +412,7 @@ void TMainForm::RedoMenuItemClick() {
 }
 
 void TMainForm::Print1Click() {
-    document().finishLoading();
-    // Zoom is for the screen only: the pages get the text's own sizes.
-    const CodeEditor::ZoomPause unzoomed(*EditWin);
-    // Lines out of view may not have their colours yet; the pages show every line.
-    EditWin->colourWholeText();
-    printTextView(dialogs, *PrintDialog, *EditWin, document().javaFileName);
+    printDocument(dialogs, *PrintDialog, document(), *EditWin);
 }
 
 // ---------------------------------------------------------------------------------------
