@@ -15,8 +15,6 @@
 #include <QToolBar>
 
 #include "Aboutrtf.h"
-#include "ChangeCaseDlgUnit.h"
-#include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
 #include "debug_session_rules.h"
@@ -28,7 +26,6 @@
 #include "font_size_box.h"
 #include "helpFormrtf.h"
 #include "key_routing.h"
-#include "linesContaining.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
@@ -37,6 +34,7 @@
 #include "search_dialog.h"
 #include "templates.h"
 #include "text_commands.h"
+#include "tool_windows.h"
 #include "typing_check_wiring.h"
 #include "user_preferences.h"
 #include "utf8_qstring.h"
@@ -463,19 +461,11 @@ void TMainForm::NewApplet1Click() {
 }
 
 void TMainForm::LinesContaining1Click() {
-    if (document().javaFileName.empty())
-        return;
-    document().saveCurrentFile();
-    LinesContForm = new TLinesContForm(this, dialogs, document().javaFileName);
-    LinesContForm->show();
+    showLinesContaining(*this, dialogs, document(), LinesContForm);
 }
 
 void TMainForm::SpellCrossReferenceClick() {
-    if (document().javaFileName.empty())
-        return;
-    document().saveCurrentFile();
-    CReferenceForm = new TCReferenceForm(this, dialogs, document().javaFileName);
-    CReferenceForm->show();
+    showCrossReference(*this, dialogs, document(), CReferenceForm);
 }
 
 void TMainForm::CodeTemplatesClick() {
@@ -498,9 +488,7 @@ void TMainForm::PrettyPrint1Click() {
 }
 
 void TMainForm::ChangeCase1Click() {
-    if (ChangeCaseDlg == nullptr)
-        ChangeCaseDlg = new TChangeCaseDlg(this);
-    text_->changeCase(*ChangeCaseDlg);
+    text_->changeCase(changeCaseDialog(*this, ChangeCaseDlg));
 }
 
 void TMainForm::LastRunOutputClick() {
