@@ -507,20 +507,8 @@ void TMainForm::LoadCompileErrors(const std::string& fileName) {
 }
 
 void TMainForm::ErrorListBoxClick() {
-    document().finishLoading();
-    QTextCursor caret = EditWin->textCursor();
-    caret.setPosition(caret.selectionStart());
-    EditWin->setTextCursor(caret);
-    const QListWidgetItem* item = errorListBox->currentItem();
-    if (item == nullptr || !item->isSelected())
-        return;
-    // A message about another file of the program leads to that file's tab.
-    const auto place = java_->placeOfMessage(*item);
-    if (!place || !java_->showPlace(*place))
-        return;
-    // The student goes on typing at the line; the list keeps its selected message.
-    EditWin->setFocus();
-    readerSupport->sayCaret();
+    if (java_->goToSelectedMessage())
+        readerSupport->sayCaret();
 }
 
 void TMainForm::positionToLine(int n) {
