@@ -93,16 +93,7 @@ void TMainForm::createSearchDialogs() {
 }
 
 void TMainForm::createRooms() {
-    using Key = Qt::KeyboardModifiers;
-    keys_ =
-        new MainWindowKeys({*FontSizeCombo, [this]() -> DocumentController& { return document(); },
-                            dialogs, [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
-                            [this](QChar& key) { EditWinKeyPress(key); },
-                            [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
-                            [this](QChar& key) { FontSizeComboKeyPress(key); },
-                            [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
-                            [this] { FontSizeComboExit(); }},
-                           this);
+    keys_ = watchWindowKeys(*this);
     DocumentSet::Host tabsHost;
     tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
     tabsHost.showCaption = [this](const QString& caption) {
@@ -164,20 +155,6 @@ void TMainForm::setSourceChecker(SourceChecker* checker) {
 }
 
 void TMainForm::wireEditor(CodeEditor* editor) {
-    const auto whenCurrent = [this, editor](auto handler) {
-        return [this, editor, handler] {
-            if (editor == EditWin)
-                handler();
-        };
-    };
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this,
-            whenCurrent([this] { editorCursorMoved(); }));
-    connect(editor, &QPlainTextEdit::selectionChanged, this,
-            whenCurrent([this] { editorCursorMoved(); }));
-    connect(editor, &CodeEditor::errorMarkClicked, this, [this, editor](int line) {
-        if (editor == EditWin)
-            guarded(dialogs, [&] { positionToLine(line); });
-    });
     keys_->watchEditor(*editor);
     // Every tab's editor takes the one editor's place right after Run; the hidden ones are
     // passed over, so Tab and Shift+Tab go between Run, the shown editor and the message list.
@@ -189,8 +166,7 @@ void TMainForm::wireEditor(CodeEditor* editor) {
 void TMainForm::currentTabChanged() {
     EditWin = &documents_->currentEditor();
     const QTextCursor cursor = EditWin->textCursor();
-    reportedAnchor_ = cursor.anchor();
-    reportedPosition_ = cursor.position();
+    keys_->selectionIsShown(cursor.anchor(), cursor.position());
     showCaretPosition();
     showFontSize();
 }
@@ -326,18 +302,9 @@ void TMainForm::EditWinSelectionChange() {
 }
 
 void TMainForm::showNewText() {
-    reportedAnchor_ = reportedPosition_ = 0;
+    keys_->selectionIsShown(0, 0);
     showCaretPosition();
     showFontSize();
-}
-
-void TMainForm::editorCursorMoved() {
-    const QTextCursor cursor = EditWin->textCursor();
-    if (cursor.anchor() == reportedAnchor_ && cursor.position() == reportedPosition_)
-        return;
-    reportedAnchor_ = cursor.anchor();
-    reportedPosition_ = cursor.position();
-    runGuarded(&TMainForm::EditWinSelectionChange);
 }
 
 void TMainForm::EditWinKeyDown(int& key, Qt::KeyboardModifiers shift) {
