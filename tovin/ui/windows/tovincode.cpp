@@ -66,7 +66,11 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     editorTabs = area.editorTabs;
     errorListBox = area.messages;
     Splitter1 = area.splitter;
-    createSearchDialogs();
+    const SearchDialogs search = createSearchDialogs(
+        *this, dialogs, [this](SearchDialog* dialog) { FindDialogFind(dialog); },
+        [this](SearchDialog* dialog) { ReplaceDialogReplace(dialog); });
+    FindDialog = search.find;
+    ReplaceDialog = search.replace;
     createRooms();
     OpenDialog.filter = msg::kOpenFilter;
     SaveDialog.filter = msg::kSaveFilter;
@@ -83,13 +87,6 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
 TMainForm::~TMainForm() {
     // The check follows the tabs' editors, which go with the documents below: it goes first.
     delete TypingCheck;
-}
-
-void TMainForm::createSearchDialogs() {
-    FindDialog = new SearchDialog(SearchDialog::Kind::Find, this);
-    FindDialog->setObjectName("FindDialog");
-    ReplaceDialog = new SearchDialog(SearchDialog::Kind::Replace, this);
-    ReplaceDialog->setObjectName("ReplaceDialog");
 }
 
 void TMainForm::createRooms() {
@@ -189,13 +186,6 @@ void TMainForm::connectEvents() {
     });
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
-    for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
-        connect(dialog, &SearchDialog::findRequested, this, [this](SearchDialog* raised) {
-            guarded(dialogs, [&] { FindDialogFind(raised); });
-        });
-    connect(ReplaceDialog, &SearchDialog::replaceRequested, this, [this](SearchDialog* raised) {
-        guarded(dialogs, [&] { ReplaceDialogReplace(raised); });
-    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -284,7 +284,6 @@ private:
     /// True, after saying why, while a debug session runs: the paused program's class files
     /// and its console belong to the session.
     bool refusedWhileDebugging(std::string_view why);
-    void createSearchDialogs();
     void createRooms();
     void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
