@@ -2,7 +2,12 @@
 // The main window's central area: the editors' tabs above, the message list below, a splitter
 // between.
 
+#include <functional>
+
+#include "document_set.h"
+
 class CodeEditor;
+class DocumentController;
 class QListWidget;
 class QMainWindow;
 class QSplitter;
@@ -21,3 +26,10 @@ CodeEditor* makeEditorWidget(QWidget& parent);
 /// Creates the tabs of the editors, the message list and the splitter between them, named as the
 /// window's controls, and makes the splitter window's central widget.
 EditorArea buildEditorArea(QMainWindow& window);
+
+/// What the tab set needs of the area: each new tab's editor made in tabs, the caption shown as
+/// window's title (and the current document's editor named for readers by its file), messages
+/// emptied, and showNewText run when a new text is in the current editor.
+DocumentSet::Host tabsHostOf(QMainWindow& window, QTabWidget& tabs, QListWidget& messages,
+                             std::function<DocumentController&()> document,
+                             std::function<void()> showNewText);

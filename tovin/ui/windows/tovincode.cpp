@@ -91,21 +91,14 @@ TMainForm::~TMainForm() {
 
 void TMainForm::createRooms() {
     keys_ = watchWindowKeys(*this);
-    DocumentSet::Host tabsHost;
-    tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
-    tabsHost.showCaption = [this](const QString& caption) {
-        setWindowTitle(caption);
-        ReaderSupport::nameEditor(document().editor(), document().javaFileName);
-    };
-    tabsHost.clearMessages = [this] { errorListBox->clear(); };
-    tabsHost.showNewText = [this] { showNewText(); };
-    tabs_ = std::make_unique<DocumentTabs>(*this, *editorTabs, dialogs, OpenDialog, SaveDialog,
-                                           settings, std::move(tabsHost));
+    const auto currentDocument = [this]() -> DocumentController& { return document(); };
+    tabs_ = std::make_unique<DocumentTabs>(
+        *this, *editorTabs, dialogs, OpenDialog, SaveDialog, settings,
+        tabsHostOf(*this, *editorTabs, *errorListBox, currentDocument, [this] { showNewText(); }));
     documents_ = &tabs_->set();
     connect(documents_, &DocumentSet::editorAdded, this, &TMainForm::wireEditor);
     connect(documents_, &DocumentSet::currentChanged, this, &TMainForm::currentTabChanged);
     documents_->openBlankTab();
-    const auto currentDocument = [this]() -> DocumentController& { return document(); };
     const auto currentEditor = [this]() -> CodeEditor& { return *EditWin; };
     Hints = new MessageHints(*errorListBox, kFlavour, this);
     ToolsMenu->addAction(Hints->showHintsAction());
