@@ -5,13 +5,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QToolBar>
 
 #include "Aboutrtf.h"
@@ -36,7 +34,6 @@
 #include "text_commands.h"
 #include "tool_windows.h"
 #include "typing_check_wiring.h"
-#include "user_preferences.h"
 #include "utf8_qstring.h"
 #include "window_place.h"
 
@@ -469,25 +466,18 @@ void TMainForm::CheckTypeOfFile() {
     document().checkTypeOfFile();
 }
 
-bool TMainForm::refusedWhileDebugging(std::string_view why) {
-    if (!debug_->isActive())
-        return false;
-    dialogs.message(std::string(why));
-    return true;
-}
-
 void TMainForm::CompileButtonClick() {
-    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+    if (!debug_->refuses(debug::kNoCompileWhileDebugging))
         java_->compile();
 }
 
 void TMainForm::RunButtonClick() {
-    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+    if (!debug_->refuses(debug::kNoRunWhileDebugging))
         java_->run();
 }
 
 void TMainForm::ShowHtml1Click() {
-    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+    if (!debug_->refuses(debug::kNoRunWhileDebugging))
         java_->showHtml();
 }
 
@@ -508,7 +498,7 @@ void TMainForm::ShowDeprecations1Click() {
 }
 
 void TMainForm::CompileAbatch1Click() {
-    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+    if (!debug_->refuses(debug::kNoCompileWhileDebugging))
         java_->compileBatch();
 }
 
@@ -517,6 +507,6 @@ void TMainForm::MainClassClick() {
 }
 
 void TMainForm::RunWithInputClick() {
-    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+    if (!debug_->refuses(debug::kNoRunWhileDebugging))
         java_->runWithInput();
 }

@@ -281,9 +281,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// True, after saying why, while a debug session runs: the paused program's class files
-    /// and its console belong to the session.
-    bool refusedWhileDebugging(std::string_view why);
     void createRooms();
     void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
