@@ -113,3 +113,13 @@ DocumentSet::Host tabsHostOf(QMainWindow& window, QTabWidget& tabs, QListWidget&
     tabsHost.showNewText = std::move(showNewText);
     return tabsHost;
 }
+
+void onMessageChosen(QListWidget& messages, QObject& context, std::function<void()> chosen) {
+    QObject::connect(&messages, &QListWidget::itemClicked, &context, [chosen] { chosen(); });
+    // Enter on a message does what a click does, for the keyboard alone.
+    QObject::connect(&messages, &QListWidget::itemActivated, &context,
+                     [chosen](QListWidgetItem* item) {
+                         item->setSelected(true);
+                         chosen();
+                     });
+}

@@ -126,15 +126,11 @@ void TMainForm::createRooms() {
     ViewMenu = MainMenu1->addMenu("&View");
     ViewMenu->setObjectName("ViewMenu");
     ClassesPane = tabs_->addClassesPane(*ViewMenu);
-    createTypingCheck();
-    readerSupport = new ReaderSupport(*this);
-}
-
-void TMainForm::createTypingCheck() {
-    // Beside the caret box, before the font size.
+    // The check's status goes beside the caret box, before the font size.
     TypingCheck = addTypingCheck(
         *documents_, *java_, [this] { return debug_->isActive(); },
         [this] { return settings.xlintOn; }, {*ToolBar1, Label1, *ViewMenu}, this);
+    readerSupport = new ReaderSupport(*this);
 }
 
 void TMainForm::setSourceChecker(SourceChecker* checker) {
@@ -167,13 +163,7 @@ void TMainForm::runGuarded(void (TMainForm::*handler)()) {
 }
 
 void TMainForm::connectEvents() {
-    connect(errorListBox, &QListWidget::itemClicked, this,
-            [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
-    // Enter on a message does what a click does, for the keyboard alone.
-    connect(errorListBox, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        item->setSelected(true);
-        runGuarded(&TMainForm::ErrorListBoxClick);
-    });
+    onMessageChosen(*errorListBox, *this, [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
     connect(FontSizeCombo, &QComboBox::activated, this,
             [this] { runGuarded(&TMainForm::FontSizeComboClick); });
 }

@@ -288,8 +288,6 @@ private:
     void wireEditor(CodeEditor* editor);
     /// Another tab is current: EditWin names its editor, the toolbar shows its caret and size.
     void currentTabChanged();
-    /// The check while typing: its status beside the caret box, its switch in the View menu.
-    void createTypingCheck();
     /// A new text is in the editor, the caret at its start: the toolbar shows it.
     void showNewText();
 
