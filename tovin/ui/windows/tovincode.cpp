@@ -77,7 +77,9 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     resize(916, 638);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    connectEvents();
+    onMessageChosen(*errorListBox, *this, [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
+    connect(FontSizeCombo, &QComboBox::activated, this,
+            [this] { runGuarded(&TMainForm::FontSizeComboClick); });
     runGuarded(&TMainForm::FormCreate);
 }
 
@@ -160,12 +162,6 @@ void TMainForm::closeCurrentTab() {
 
 void TMainForm::runGuarded(void (TMainForm::*handler)()) {
     guarded(dialogs, [&] { (this->*handler)(); });
-}
-
-void TMainForm::connectEvents() {
-    onMessageChosen(*errorListBox, *this, [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
-    connect(FontSizeCombo, &QComboBox::activated, this,
-            [this] { runGuarded(&TMainForm::FontSizeComboClick); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -282,7 +282,6 @@ protected:
 
 private:
     void createRooms();
-    void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
     /// Connects a tab's new editor to the window's handlers; only the current tab's raise them.
     void wireEditor(CodeEditor* editor);
