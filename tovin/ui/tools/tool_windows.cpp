@@ -5,22 +5,29 @@
 #include "document_controller.h"
 #include "linesContaining.h"
 
-void showLinesContaining(QWidget& owner, tovin::Dialogs& dialogs, DocumentController& document,
-                         TLinesContForm*& shown) {
+namespace {
+
+/// Both text tools read the file, not the editor: it is saved first.
+template <class ToolWindow>
+void showOnCurrentFile(QWidget& owner, tovin::Dialogs& dialogs, DocumentController& document,
+                       ToolWindow*& shown) {
     if (document.javaFileName.empty())
         return;
     document.saveCurrentFile();
-    shown = new TLinesContForm(&owner, dialogs, document.javaFileName);
+    shown = new ToolWindow(&owner, dialogs, document.javaFileName);
     shown->show();
+}
+
+}  // namespace
+
+void showLinesContaining(QWidget& owner, tovin::Dialogs& dialogs, DocumentController& document,
+                         TLinesContForm*& shown) {
+    showOnCurrentFile(owner, dialogs, document, shown);
 }
 
 void showCrossReference(QWidget& owner, tovin::Dialogs& dialogs, DocumentController& document,
                         TCReferenceForm*& shown) {
-    if (document.javaFileName.empty())
-        return;
-    document.saveCurrentFile();
-    shown = new TCReferenceForm(&owner, dialogs, document.javaFileName);
-    shown->show();
+    showOnCurrentFile(owner, dialogs, document, shown);
 }
 
 TChangeCaseDlg& changeCaseDialog(QWidget& owner, TChangeCaseDlg*& dialog) {
