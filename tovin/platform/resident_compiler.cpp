@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "debug_helper.h"
+#include "helper_jvm.h"
 #include "java_helper_folder.h"
 #include "supervised_process.h"
 
@@ -19,33 +20,17 @@ constexpr int kCompileLimitMillis = 20000;
 constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
-constexpr int kRestartAfterHandOverMillis = 1000;
-
-// Chosen for memory: the serial collector with a small capped heap that is given back after
-// each request, the first compiler tier only, on one compiler thread, and a small code cache.
-// A compile too large for the heap ends the helper, and the process gives the answer. No
-// performance-data file: in its PID namespace the helper has the same small process id as the
-// student's programs in theirs, and a JVM that finds that id's file held warns on its output.
-const QStringList kJvmOptions = {
-    "-XX:-UsePerfData",
-    // What the C library keeps of freed memory goes back to the system every two seconds
-    // (4 MB less at rest after many compiles); a JDK that does not know the option ignores it.
-    "-XX:+IgnoreUnrecognizedVMOptions", "-XX:TrimNativeHeapInterval=2000",
-    "-XX:+UseSerialGC",       "-Xms8m",
-    "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
-    "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
-    "-XX:CICompilerCount=1",  "-XX:ReservedCodeCacheSize=32m",
-    "-XX:MaxMetaspaceSize=128m", "-Xss2m",
-    "-XX:+ExitOnOutOfMemoryError",
-};
 
 // The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
 // come with each request) nor options meant for the student's JVMs.
 QProcessEnvironment helperEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS"})
+    for (const char* name :
+         {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"})
         environment.remove(QString::fromLatin1(name));
+    // Two pools of the C library's memory instead of one per thread: what a thread frees is
+    // found again by the next, not kept aside (some MB at rest).
+    environment.insert("MALLOC_ARENA_MAX", "2");
     return environment;
 }
 
@@ -162,14 +147,30 @@ QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
     process->setParent(nullptr);
     static constexpr char kBecomeDebugHelper[] = "debug\n";
     process->write(kBecomeDebugHelper, sizeof kBecomeDebugHelper - 1);
-    state_ = State::Starting;
-    // A new one comes up once the session's first stop had the machine to itself.
-    QTimer::singleShot(kRestartAfterHandOverMillis, this, [this] {
-        if (process_ == nullptr && state_ == State::Starting)
-            launch();
-    });
+    // Nothing compiles or checks while the session runs: the next helper starts when this
+    // JVM has ended, not beside it.
+    lendUntilGone(process);
+    connect(process, &QProcess::finished, this, &ResidentCompiler::comeBack);
     emit ended();
     return process;
+}
+
+void ResidentCompiler::standAsideWhile(QObject* session) {
+    if (session == nullptr || (state_ != State::Starting && state_ != State::Ready))
+        return;
+    endProcess();
+    lendUntilGone(session);
+    emit ended();
+}
+
+void ResidentCompiler::lendUntilGone(QObject* holder) {
+    state_ = State::Lent;
+    connect(holder, &QObject::destroyed, this, &ResidentCompiler::comeBack);
+}
+
+void ResidentCompiler::comeBack() {
+    if (state_ == State::Lent && process_ == nullptr)
+        launch();
 }
 
 qint64 ResidentCompiler::processId() const {
@@ -182,23 +183,32 @@ void ResidentCompiler::setTimeLimits(int compileMillis, int checkMillis) {
 }
 
 void ResidentCompiler::launch() {
-    const QString classes = classesFolder();
     const QString java = jdkFolder_ + "/bin/java";
-    if (classes.isEmpty() || !QFileInfo(java).isExecutable() || !QFileInfo(folder_).isDir()) {
+    // The one jar of both helpers' classes, so that the JVM can have their class-data archive
+    // and become the helper of a debug session (see handOverForDebugging); else the folders.
+    const QString jar = helpersJar();
+    const QString classes = classesFolder();
+    const QString debugClasses = DebugHelper::classesFolder();
+    if ((jar.isEmpty() && classes.isEmpty()) || !QFileInfo(java).isExecutable() ||
+        !QFileInfo(folder_).isDir()) {
         state_ = State::Unavailable;
         return;
     }
+    canDebug_ = !jar.isEmpty() || !debugClasses.isEmpty();
+    const QString classPath = !jar.isEmpty()           ? jar
+                              : debugClasses.isEmpty() ? classes
+                                                       : classes + ":" + debugClasses;
+    archive_ = jar.isEmpty() ? QString() : helperClassArchive(jdkFolder_, jar);
+    archiveUsed_ = !archive_.isEmpty() && QFileInfo::exists(archive_);
     state_ = State::Starting;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
     process_->setProcessEnvironment(helperEnvironment());
-    // The debug helper's classes ride along, so that this JVM can become the helper of a
-    // debug session (see handOverForDebugging); the helper looks for the student's program
-    // among Tovin's processes, so this JVM sees them as they are.
-    const QString debugClasses = DebugHelper::classesFolder();
-    canDebug_ = !debugClasses.isEmpty();
-    const QString classPath = canDebug_ ? classes + ":" + debugClasses : classes;
-    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"},
+    // The helper looks for the student's program among Tovin's processes, so this JVM sees
+    // them as they are.
+    superviseProgram(*process_, java,
+                     helperJvmOptions(archiveUsed_ ? archive_ : QString()) +
+                         QStringList{"-cp", classPath, "tovin.compiler.Main"},
                      {}, ProcessView::IdesProcesses);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ResidentCompiler::readAnswers);
     // Its error output holds nothing Tovin shows; read so that the pipe never fills.
@@ -246,6 +256,13 @@ void ResidentCompiler::answer(const resident::Answer& answer) {
         }
         state_ = State::Ready;
         failedStarts_ = 0;
+        // A JVM that cannot map its archive (broken, or not of this JVM) runs without it, and
+        // says nothing: the archive goes. One is made when this helper is up and the window
+        // idle, for the next start.
+        if (archiveUsed_ && !jvmMapsFile(process_->processId(), archive_))
+            archiveUsed_ = !dropHelperClassArchive(archive_);
+        if (!archiveUsed_)
+            makeHelperClassArchive(jdkFolder_, helpersJar(), archive_);
         emit ready();
     } else if (std::holds_alternative<resident::Unavailable>(answer)) {
         state_ = State::Unavailable;
@@ -281,6 +298,11 @@ void ResidentCompiler::processEnded() {
     emit ended();
     if (state_ == State::Unavailable)
         return;
+    // A JVM that could not start with its archive (a broken file) starts without it.
+    if (!wasUp && archiveUsed_ && dropHelperClassArchive(archive_)) {
+        launch();
+        return;
+    }
     if (!wasUp && ++failedStarts_ >= kMostFailedStarts) {
         state_ = State::Unavailable;
         return;

@@ -96,6 +96,10 @@ void DebugSession::debug() {
     }
     if (!startHelper())
         return;
+    // Nothing compiles or checks while the session runs: a resident compiler beside a helper
+    // of the session's own waits for the session's end.
+    if (ResidentCompiler* resident = host_.java.residentCompiler(); resident != nullptr)
+        resident->standAsideWhile(helper_.get());
     try {
         runProgram(port_);
     } catch (...) {

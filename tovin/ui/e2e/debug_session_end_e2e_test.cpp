@@ -247,9 +247,35 @@ TEST_F(DebugEndToEnd, aHelperThatDiesDisablesTheStepsAtOnceAndSaysSoOnce) {
     expectSessionOver();
 }
 
+// The JVMs among this process's descendants, but for one making the helpers' class-data
+// archive (once per user and Java system, whenever the first helper is up).
+std::vector<qint64> javaProcessesInTree() {
+    std::vector<qint64> found;
+    std::vector<qint64> queue{QCoreApplication::applicationPid()};
+    while (!queue.empty()) {
+        const qint64 pid = queue.back();
+        queue.pop_back();
+        QFile cmdline(QString("/proc/%1/cmdline").arg(pid));
+        if (QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/java") &&
+            cmdline.open(QIODevice::ReadOnly) &&
+            !cmdline.readAll().contains("ArchiveClassesAtExit"))
+            found.push_back(pid);
+        QDirIterator tasks(QString("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (tasks.hasNext()) {
+            QFile children(tasks.next() + "/children");
+            if (children.open(QIODevice::ReadOnly))
+                for (const QByteArray& child : children.readAll().split(' '))
+                    if (!child.trimmed().isEmpty())
+                        queue.push_back(child.trimmed().toLongLong());
+        }
+    }
+    return found;
+}
+
 // One JVM waits for Debug, not two: after a clean compile no spare helper starts; Debug takes
-// the resident compiler's JVM as its helper, and a new resident compiler is up after it.
-TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUp) {
+// the resident compiler's JVM as its helper, no new resident compiler runs while the session
+// does (only the helper and the student's program), and one is up after it.
+TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUpAfterTheSession) {
     startConfigured();
     tovin::ResidentCompiler& resident = *form->java().residentCompiler();
     ASSERT_TRUE(becomes([&] { return resident.isReady(); }));
@@ -260,16 +286,26 @@ TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUp) {
     EXPECT_EQ(form->debugger().sparePort(), 0) << "a second JVM waits beside the resident one";
     form->EditWin->toggleBreakpoint(kSumLine);
     qint64 helperJvm = 0;
+    std::size_t jvmsWhilePaused = 0;
+    bool residentRanWhilePaused = true;
     const auto seen = debugWith({[&] {
         helperJvm = form->debugger().helperProcessId();
+        // Longer than a resident compiler once took to come back beside the session.
+        QTest::qWait(2500);
+        jvmsWhilePaused = javaProcessesInTree().size();
+        residentRanWhilePaused = resident.processId() != 0 || !resident.isLent();
         form->debugControls.ContinueItem->trigger();
     }});
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].stopLine, kSumLine);
     EXPECT_EQ(helperJvm, residentJvm) << "the session started a JVM of its own";
+    EXPECT_EQ(jvmsWhilePaused, 2u) << "the helper and the program should be the only JVMs";
+    EXPECT_FALSE(residentRanWhilePaused) << "a resident compiler ran during the session";
     expectSessionOver();
     EXPECT_TRUE(eventually([&] { return resident.isReady(); })) << "no resident compiler after";
     EXPECT_NE(resident.processId(), residentJvm);
+    EXPECT_FALSE(resident.isLent());
+    EXPECT_EQ(javaProcessesInTree().size(), 1u) << "only the resident compiler after the session";
     EXPECT_EQ(form->debugger().sparePort(), 0);
 }
 
