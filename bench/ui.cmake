@@ -22,3 +22,9 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resident_compile.cpp AND TARGET tovin_plat
   target_include_directories(bench_resident_compile PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
   target_link_libraries(bench_resident_compile PRIVATE tovin_platform Qt6::Test GTest::gtest)
 endif()
+
+# Tovin's process tree beside Geany's: the build's own Tovin unless another is named.
+if(TARGET bench_ui_tree_memory AND TARGET tovin)
+  target_compile_definitions(bench_ui_tree_memory PRIVATE TOVIN_EXE="$<TARGET_FILE:tovin>")
+  add_dependencies(bench_ui_tree_memory tovin)
+endif()

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "resident_compile.h"
@@ -35,7 +37,7 @@ const QStringList kMemoryOptions = {
     "-XX:+IgnoreUnrecognizedVMOptions",
     "-XX:TrimNativeHeapInterval=2000",
     "-XX:+UseSerialGC",
-    "-Xms4m",
+    "-Xms8m",
     "-Xmx160m",
     "-XX:MinHeapFreeRatio=10",
     "-XX:MaxHeapFreeRatio=20",
@@ -116,6 +118,41 @@ QByteArray trainingInput(const QString& folder) {
     return QByteArray::fromStdString(lines);
 }
 
+// Runs java with the helpers' options and arguments in folder under the supervisor, in the
+// background, with input as its standard input; done(true) once it ended well.
+void runTrainingStep(const QString& java, const QStringList& arguments, const QString& folder,
+                     const QByteArray& input, std::function<void(bool)> done) {
+    auto* process = new QProcess;
+    process->setWorkingDirectory(folder);
+    superviseProgram(*process, java, helperJvmOptions() + arguments);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto reported = std::make_shared<bool>(false);
+    const auto report = [process, done, reported](bool well) {
+        if (*reported)
+            return;
+        *reported = true;
+        process->deleteLater();
+        done(well);
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [report](int exitCode, QProcess::ExitStatus status) {
+                         report(status == QProcess::NormalExit && exitCode == 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [report](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             report(false);
+                     });
+    QTimer::singleShot(kTrainingLimitMillis, process, [process] {
+        if (process->state() != QProcess::NotRunning)
+            endProgramTree(*process);
+    });
+    process->start();
+    process->write(input);
+    process->closeWriteChannel();
+}
+
 }  // namespace
 
 QStringList helperJvmOptions(const QString& archive) {
@@ -153,46 +190,37 @@ QString helperClassArchive(const QString& jdkFolder, const QString& jar) {
 void makeHelperClassArchive(const QString& jdkFolder, const QString& jar, const QString& archive) {
     if (archive.isEmpty() || QFileInfo::exists(archive) || archivesBeingMade().contains(archive))
         return;
-    auto* work = new QTemporaryDir(QDir::tempPath() + "/tovin-archive-XXXXXX");
-    if (!work->isValid()) {
-        delete work;
+    auto work = std::make_shared<QTemporaryDir>(QDir::tempPath() + "/tovin-archive-XXXXXX");
+    if (!work->isValid())
         return;
-    }
     archivesBeingMade().insert(archive);
+    const QString java = jdkFolder + "/bin/java";
+    const QString classList = work->filePath("classes.txt");
     // Written under a name of this process's, then renamed: a JVM never maps a half-written
     // archive, and two Tovins making one at once each keep a whole one.
     const QString part = archive + ".part-" + QString::number(QCoreApplication::applicationPid());
-    auto* process = new QProcess;
-    process->setWorkingDirectory(work->path());
-    superviseProgram(*process, jdkFolder + "/bin/java",
-                     helperJvmOptions() + QStringList{"-XX:ArchiveClassesAtExit=" + part, "-cp",
-                                                      jar, "tovin.compiler.Main"});
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    const auto finish = [process, work, archive, part](bool made) {
+    const auto finish = [work, archive, part](bool made) {
         if (made && QFileInfo(part).size() > 0 && QFile::rename(part, archive))
             removeOtherArchivesOfTheSameJava(archive);
         QFile::remove(part);
         archivesBeingMade().remove(archive);
-        process->deleteLater();
-        delete work;
     };
-    QObject::connect(process, &QProcess::finished, process,
-                     [finish](int exitCode, QProcess::ExitStatus status) {
-                         finish(status == QProcess::NormalExit && exitCode == 0);
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [finish](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart)
-                             finish(false);
-                     });
-    QTimer::singleShot(kTrainingLimitMillis, process, [process] {
-        if (process->state() != QProcess::NotRunning)
-            endProgramTree(*process);
-    });
-    process->start();
-    process->write(trainingInput(work->path()));
-    process->closeWriteChannel();
+    // First the classes a session loads are listed, then an archive of just those is written:
+    // it takes the place of the JDK's own, so nothing of it is mapped that the helpers never
+    // use (a JDK 11 can make it too).
+    runTrainingStep(java,
+                    QStringList{"-Xshare:off", "-XX:DumpLoadedClassList=" + classList, "-cp", jar,
+                                "tovin.compiler.Main"},
+                    work->path(), trainingInput(work->path()),
+                    [java, jar, classList, part, work, finish](bool listed) {
+                        if (!listed)
+                            return finish(false);
+                        runTrainingStep(
+                            java,
+                            QStringList{"-Xshare:dump", "-XX:SharedClassListFile=" + classList,
+                                        "-XX:SharedArchiveFile=" + part, "-cp", jar},
+                            work->path(), {}, finish);
+                    });
 }
 
 bool jvmMapsFile(qint64 supervisor, const QString& file) {

@@ -2,8 +2,9 @@
 // How our Java helpers' JVMs start (the resident compiler, and the debug helper it becomes or
 // that starts on its own): sized for memory, from one jar of both helpers' classes, and with a
 // class-data archive of the classes they load where this user's cache folder holds one for
-// that Java system. The archive is made once per Java system and user, in the background, by
-// a JVM that compiles, checks and starts the debugger once and writes the archive as it ends.
+// that Java system. The archive is made once per Java system and user, in the background: a
+// JVM compiles, checks and starts the debugger once, listing the classes it loads, and another
+// writes the archive of those.
 // A missing, stale or broken archive only costs speed and memory: the JVM runs without it.
 
 #include <QString>
