@@ -37,11 +37,13 @@ const char* const kAccount = R"(public class Account {
 }
 )";
 
-// Line numbers matter: the failing assertion is on line 20.
+// Line numbers matter: the failing assertion is on line 22.
 const char* const kAccountTest = R"(import static org.junit.jupiter.api.Assertions.assertEquals;
 
+import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Disabled;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.Timeout;
 
 class AccountTest {
     @Test
@@ -90,6 +92,23 @@ class AccountTest {
     @Test
     void zLast() {
         assertEquals(0, new Account().getBalance());
+    }
+
+    @Test
+    @Timeout(value = 200, unit = TimeUnit.MILLISECONDS)
+    void sleepsTooLong() throws InterruptedException {
+        Thread.sleep(20000);
+    }
+
+    @Test
+    void floods() {
+        for (int i = 0; i < 100000; i++)
+            System.out.println("line " + i);
+    }
+
+    @Test
+    void readsInput() throws java.io.IOException {
+        assertEquals(-1, System.in.read());
     }
 }
 )";
@@ -208,14 +227,15 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
             {"negativeDeposit", TestStatus::Error}, {"later", TestStatus::Skipped},
             {"printing", TestStatus::Passed},       {"loopsForever", TestStatus::TimedOut},
             {"exits", TestStatus::Exited},          {"zLast", TestStatus::Passed},
-            {"greets", TestStatus::Failed}};
+            {"greets", TestStatus::Failed},         {"sleepsTooLong", TestStatus::TimedOut},
+            {"floods", TestStatus::Passed},         {"readsInput", TestStatus::Passed}};
         for (const auto& [method, status] : expected) {
             ASSERT_EQ(run.results.count(method), 1u) << method << " has no result";
             EXPECT_EQ(run.results[method].status, status) << method;
         }
         EXPECT_EQ(run.results.size(), expected.size());
         EXPECT_EQ(run.summary.toStdString(),
-                  "3 of 8 passed, 2 failed, 1 error, 1 timed out, 1 ended the JVM, 1 skipped");
+                  "5 of 11 passed, 2 failed, 1 error, 2 timed out, 1 ended the JVM, 1 skipped");
         EXPECT_TRUE(run.reason.isEmpty());
 
         const junit::TestResult& failed = run.results["depositTwice"];
@@ -228,7 +248,7 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
                                   });
         ASSERT_TRUE(frame) << failed.trace;
         EXPECT_EQ(frame->place,
-                  (SourcePlace{folder.filePath("AccountTest.java").toStdString(), 20}));
+                  (SourcePlace{folder.filePath("AccountTest.java").toStdString(), 22}));
         EXPECT_EQ(frame->method, "depositTwice");
 
         const junit::TestResult& error = run.results["negativeDeposit"];
@@ -238,6 +258,13 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         EXPECT_EQ(run.results["printing"].output, "balance is 0\n");
         EXPECT_EQ(run.results["loopsForever"].message, "timed out after 1.5 s");
         EXPECT_EQ(run.results["exits"].message, "called System.exit(3)");
+        // JUnit ends a test past its own @Timeout when the test lets it; the runner says so.
+        EXPECT_EQ(run.results["sleepsTooLong"].message,
+                  "sleepsTooLong() timed out after 200 milliseconds");
+        const junit::TestResult& flood = run.results["floods"];
+        EXPECT_TRUE(flood.outputCut);
+        EXPECT_LE(flood.output.size(), 64u * 1024u);
+        EXPECT_EQ(flood.output.substr(0, 14), "line 0\nline 1\n");
         EXPECT_EQ(run.results["exits"].output, "leaving\n");
         EXPECT_EQ(junit::expectedAndActualOf(run.results["greets"]),
                   (junit::ExpectedActual{"Hello, Ada", "Hello, Bob", ""}));

@@ -1,5 +1,6 @@
 package tovin.testrunner;
 
+import java.io.ByteArrayInputStream;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -18,6 +19,8 @@ public final class Main {
     public static void main(String[] args) throws Exception {
         Lines lines = Lines.standardChannels();
         Capture capture = Capture.install();
+        // A test that reads System.in gets an empty input, never the requests meant for us.
+        System.setIn(new ByteArrayInputStream(new byte[0]));
         Path folder = Paths.get(args.length > 0 ? args[0] : ".").toAbsolutePath();
         try {
             Runner.serve(lines, capture, folder);
