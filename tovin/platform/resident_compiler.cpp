@@ -30,12 +30,18 @@ const QStringList kJvmOptions = {
     "-XX:-UsePerfData",
     // What the C library keeps of freed memory goes back to the system every two seconds
     // (4 MB less at rest after many compiles); a JDK that does not know the option ignores it.
-    "-XX:+IgnoreUnrecognizedVMOptions", "-XX:TrimNativeHeapInterval=2000",
-    "-XX:+UseSerialGC",       "-Xms8m",
-    "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
-    "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
-    "-XX:CICompilerCount=1",  "-XX:ReservedCodeCacheSize=32m",
-    "-XX:MaxMetaspaceSize=128m", "-Xss2m",
+    "-XX:+IgnoreUnrecognizedVMOptions",
+    "-XX:TrimNativeHeapInterval=2000",
+    "-XX:+UseSerialGC",
+    "-Xms8m",
+    "-Xmx160m",
+    "-XX:MinHeapFreeRatio=10",
+    "-XX:MaxHeapFreeRatio=20",
+    "-XX:TieredStopAtLevel=1",
+    "-XX:CICompilerCount=1",
+    "-XX:ReservedCodeCacheSize=32m",
+    "-XX:MaxMetaspaceSize=128m",
+    "-Xss2m",
     "-XX:+ExitOnOutOfMemoryError",
 };
 
@@ -43,8 +49,8 @@ const QStringList kJvmOptions = {
 // come with each request) nor options meant for the student's JVMs.
 QProcessEnvironment helperEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS"})
+    for (const char* name :
+         {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"})
         environment.remove(QString::fromLatin1(name));
     return environment;
 }
@@ -68,14 +74,7 @@ ResidentCompiler::~ResidentCompiler() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(2000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    endProgramTreeNow(*process_, 2000);
 }
 
 QString ResidentCompiler::classesFolder() {
@@ -198,8 +197,9 @@ void ResidentCompiler::launch() {
     const QString debugClasses = DebugHelper::classesFolder();
     canDebug_ = !debugClasses.isEmpty();
     const QString classPath = canDebug_ ? classes + ":" + debugClasses : classes;
-    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"},
-                     {}, ProcessView::IdesProcesses);
+    superviseProgram(*process_, java,
+                     kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"}, {},
+                     ProcessView::IdesProcesses);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ResidentCompiler::readAnswers);
     // Its error output holds nothing Tovin shows; read so that the pipe never fills.
     connect(process_, &QProcess::readyReadStandardError, process_,
@@ -219,13 +219,8 @@ void ResidentCompiler::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
     // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeAndDelete(process);
 }
 
 void ResidentCompiler::readAnswers() {
