@@ -1,8 +1,6 @@
 #include "resident_compiler.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include "debug_helper.h"
@@ -45,21 +43,6 @@ const QStringList kJvmOptions = {
     "-XX:+ExitOnOutOfMemoryError",
 };
 
-// The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
-// come with each request) nor options meant for the student's JVMs.
-QProcessEnvironment helperEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-QString canonical(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
-
 }  // namespace
 
 ResidentCompiler::ResidentCompiler(QObject* parent)
@@ -87,8 +70,8 @@ QString ResidentCompiler::classesFolder() {
 }
 
 void ResidentCompiler::start(const QString& jdkFolder, const QString& folder) {
-    const QString jdk = canonical(jdkFolder);
-    const QString where = canonical(folder);
+    const QString jdk = canonicalHelperPath(jdkFolder);
+    const QString where = canonicalHelperPath(folder);
     if (jdk == jdkFolder_ && where == folder_ && state_ != State::Off)
         return;
     endProcess();
@@ -105,9 +88,9 @@ void ResidentCompiler::stop() {
 
 bool ResidentCompiler::canCompile(const QString& javacProgram, const QString& folder) {
     if (jdkFolder_.isEmpty() || state_ == State::Unavailable ||
-        canonical(javacProgram) != canonical(jdkFolder_ + "/bin/javac"))
+        canonicalHelperPath(javacProgram) != canonicalHelperPath(jdkFolder_ + "/bin/javac"))
         return false;
-    if (canonical(folder) != folder_) {
+    if (canonicalHelperPath(folder) != folder_) {
         start(jdkFolder_, folder);
         return false;
     }
@@ -141,12 +124,12 @@ quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMill
 }
 
 bool ResidentCompiler::canHandOverForDebugging(const QString& jdkFolder) const {
-    return isReady() && canDebug_ && canonical(jdkFolder) == jdkFolder_;
+    return isReady() && canDebug_ && canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 bool ResidentCompiler::willHandOverForDebugging(const QString& jdkFolder) const {
     return (state_ == State::Ready || state_ == State::Starting) && canDebug_ &&
-           canonical(jdkFolder) == jdkFolder_;
+           canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
@@ -190,7 +173,9 @@ void ResidentCompiler::launch() {
     state_ = State::Starting;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(helperEnvironment());
+    // Not JDK_JAVAC_OPTIONS either: javac would add the options a second time, since they come
+    // with each request.
+    process_->setProcessEnvironment(javaHelperEnvironment());
     // The debug helper's classes ride along, so that this JVM can become the helper of a
     // debug session (see handOverForDebugging); the helper looks for the student's program
     // among Tovin's processes, so this JVM sees them as they are.
@@ -234,7 +219,7 @@ void ResidentCompiler::readAnswers() {
 void ResidentCompiler::answer(const resident::Answer& answer) {
     if (const auto* up = std::get_if<resident::Ready>(&answer)) {
         // A helper that is up somewhere else than asked for would write class files there.
-        if (canonical(QString::fromStdString(up->folder)) != folder_) {
+        if (canonicalHelperPath(QString::fromStdString(up->folder)) != folder_) {
             state_ = State::Unavailable;
             endProcess();
             return;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 
 #include "java_helper_folder.h"
 #include "supervised_process.h"
@@ -34,20 +33,6 @@ const QStringList kJvmOptions = {
     "-XX:ReservedCodeCacheSize=32m",
     "-XX:MaxMetaspaceSize=128m",
 };
-
-// Options meant for the student's JVMs or the compiler are not the runner's.
-QProcessEnvironment runnerEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS", "CLASSPATH"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-QString canonical(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
 
 bool fileExists(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).isFile();
@@ -96,8 +81,8 @@ QString TestRunner::unavailableReason() {
 }
 
 void TestRunner::prepare(const QString& jdkFolder, const QString& folder) {
-    const QString jdk = canonical(jdkFolder);
-    const QString where = canonical(folder);
+    const QString jdk = canonicalHelperPath(jdkFolder);
+    const QString where = canonicalHelperPath(folder);
     if (jdk == jdkFolder_ && where == folder_ && process_ != nullptr)
         return;
     if (running_) {
@@ -129,7 +114,8 @@ void TestRunner::launch() {
         return;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(runnerEnvironment());
+    // Nor CLASSPATH: the runner's class path is ours, the folder's classes its own loader's.
+    process_->setProcessEnvironment(javaHelperEnvironment({"CLASSPATH"}));
     const QString classPath = classes + ":" + QString::fromStdString(junit::classPathOf(jars->run));
     superviseProgram(*process_, java,
                      kJvmOptions + QStringList{"-cp", classPath, "tovin.testrunner.Main", folder_});
