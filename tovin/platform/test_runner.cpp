@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "java_helper_folder.h"
+#include "resident_compiler.h"
 #include "supervised_process.h"
 #include "test_classes.h"
 
@@ -66,6 +67,9 @@ QString TestRunner::classesFolder() {
 #else
     const QString built;
 #endif
+    // Its lines are written with the resident compiler's class: without it, no runner.
+    if (ResidentCompiler::classesFolder().isEmpty())
+        return {};
     return javaHelperFolder("testrunner", "tovin/testrunner/Main.class", built);
 }
 
@@ -116,7 +120,9 @@ void TestRunner::launch() {
     process_->setWorkingDirectory(folder_);
     // Nor CLASSPATH: the runner's class path is ours, the folder's classes its own loader's.
     process_->setProcessEnvironment(javaHelperEnvironment({"CLASSPATH"}));
-    const QString classPath = classes + ":" + QString::fromStdString(junit::classPathOf(jars->run));
+    // The runner speaks its lines with the resident compiler's class for them.
+    const QString classPath = classes + ":" + ResidentCompiler::classesFolder() + ":" +
+                              QString::fromStdString(junit::classPathOf(jars->run));
     superviseProgram(*process_, java,
                      kJvmOptions + QStringList{"-cp", classPath, "tovin.testrunner.Main", folder_});
     connect(process_, &QProcess::readyReadStandardOutput, this, &TestRunner::readLines);

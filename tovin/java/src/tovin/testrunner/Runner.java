@@ -19,6 +19,7 @@ import org.junit.platform.launcher.Launcher;
 import org.junit.platform.launcher.TestIdentifier;
 import org.junit.platform.launcher.TestPlan;
 import org.junit.platform.launcher.core.LauncherFactory;
+import tovin.compiler.Lines;
 
 /**
  * Runs requests, one at a time. A request is "run" followed by selectors: a class name
