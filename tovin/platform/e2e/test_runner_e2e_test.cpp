@@ -286,6 +286,35 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         << "the runner outlived its owner";
 }
 
+// The runner that waits ahead loads the folder's classes afresh for each run: a fix compiled
+// since the last run is what the next run tests.
+TEST_F(TestRunnerEndToEnd, aFixCompiledBetweenRunsIsWhatTheNextRunTests) {
+    write(folder, "Account.java",
+          "public class Account {\n    private int balance;\n"
+          "    public void deposit(int amount) { balance -= amount; }\n"
+          "    public int getBalance() { return balance; }\n}\n");
+    write(folder, "AccountTest.java", kAccountTest);
+    compileFolder(folder);
+    TestRunner runner;
+    runner.prepare(kJdk, folder.path());
+    RunSeen before;
+    collect(runner, before);
+    runner.run({"AccountTest#depositAdds"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.finished; }, 60000));
+    EXPECT_EQ(before.results["depositAdds"].status, junit::TestStatus::Failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.isWaiting(); }, 60000));
+    const qint64 waiting = runner.processId();
+
+    write(folder, "Account.java", kAccount);
+    compileFolder(folder);
+    RunSeen after;
+    collect(runner, after);
+    runner.run({"AccountTest#depositAdds"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after.finished; }, 60000));
+    EXPECT_EQ(after.results["depositAdds"].status, junit::TestStatus::Passed);
+    EXPECT_EQ(runner.processId(), waiting) << "the run did not use the runner that waited";
+}
+
 TEST_F(TestRunnerEndToEnd, aRunThatFindsNoTestSaysWhy) {
     write(folder, "Account.java", kAccount);
     write(folder, "StaticTest.java",
