@@ -84,6 +84,27 @@ QString TestRunner::unavailableReason() {
     return {};
 }
 
+namespace {
+
+QString runnerClassPath(const junit::JUnitJars& jars) {
+    // The runner speaks its lines with the resident compiler's class for them.
+    return TestRunner::classesFolder() + ":" + ResidentCompiler::classesFolder() + ":" +
+           QString::fromStdString(junit::classPathOf(jars.run));
+}
+
+}  // namespace
+
+std::optional<TestRunner::OnceLaunch> TestRunner::onceLaunch(
+    const QString& folder, const std::vector<std::string>& selectors) {
+    const auto jars = junitJars();
+    if (!jars || classesFolder().isEmpty())
+        return std::nullopt;
+    OnceLaunch launch{runnerClassPath(*jars), "tovin.testrunner.Main", {"--once", folder}};
+    for (const std::string& selector : selectors)
+        launch.arguments << QString::fromStdString(selector);
+    return launch;
+}
+
 void TestRunner::prepare(const QString& jdkFolder, const QString& folder) {
     const QString jdk = canonicalHelperPath(jdkFolder);
     const QString where = canonicalHelperPath(folder);
@@ -120,11 +141,9 @@ void TestRunner::launch() {
     process_->setWorkingDirectory(folder_);
     // Nor CLASSPATH: the runner's class path is ours, the folder's classes its own loader's.
     process_->setProcessEnvironment(javaHelperEnvironment({"CLASSPATH"}));
-    // The runner speaks its lines with the resident compiler's class for them.
-    const QString classPath = classes + ":" + ResidentCompiler::classesFolder() + ":" +
-                              QString::fromStdString(junit::classPathOf(jars->run));
-    superviseProgram(*process_, java,
-                     kJvmOptions + QStringList{"-cp", classPath, "tovin.testrunner.Main", folder_});
+    superviseProgram(
+        *process_, java,
+        kJvmOptions + QStringList{"-cp", runnerClassPath(*jars), "tovin.testrunner.Main", folder_});
     connect(process_, &QProcess::readyReadStandardOutput, this, &TestRunner::readLines);
     // Its error output holds only the JVM's own complaints; read so that the pipe never fills.
     connect(process_, &QProcess::readyReadStandardError, process_,

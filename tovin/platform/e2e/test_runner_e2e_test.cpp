@@ -315,6 +315,28 @@ TEST_F(TestRunnerEndToEnd, aFixCompiledBetweenRunsIsWhatTheNextRunTests) {
     EXPECT_EQ(runner.processId(), waiting) << "the run did not use the runner that waited";
 }
 
+// Debug on a test runs it once as a program: its lines on the console, its status the result.
+TEST_F(TestRunnerEndToEnd, oneRunAsAProgramSaysEachTestsEndOnItsOutput) {
+    write(folder, "Account.java", kAccount);
+    write(folder, "AccountTest.java", kAccountTest);
+    compileFolder(folder);
+    const auto launch =
+        TestRunner::onceLaunch(folder.path(), {"AccountTest#depositTwice", "AccountTest#printing"});
+    ASSERT_TRUE(launch);
+    QProcess java;
+    java.setWorkingDirectory(folder.path());
+    java.start(kJdk + "/bin/java",
+               QStringList{"-cp", launch->classPath, launch->mainClass} + launch->arguments);
+    ASSERT_TRUE(java.waitForFinished(60000));
+    const QString output = QString::fromUtf8(java.readAllStandardOutput());
+    EXPECT_TRUE(
+        output.contains("depositTwice() failed: org.opentest4j.AssertionFailedError: "
+                        "expected: <4> but was: <5>"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("balance is 0\nprinting() passed")) << output.toStdString();
+    EXPECT_EQ(java.exitCode(), 1);
+}
+
 TEST_F(TestRunnerEndToEnd, aRunThatFindsNoTestSaysWhy) {
     write(folder, "Account.java", kAccount);
     write(folder, "StaticTest.java",
