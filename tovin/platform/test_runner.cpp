@@ -177,6 +177,7 @@ void TestRunner::run(const std::vector<std::string>& selectors) {
     planned_.clear();
     plannedAt_.clear();
     finished_.clear();
+    problems_.clear();
     counts_ = {};
     current_.clear();
     exiting_.reset();
@@ -254,14 +255,18 @@ void TestRunner::handle(const junit::RunnerMessage& message) {
         record(finished->result);
         limit_.start(defaultLimitMillis_);
     } else if (const auto* problem = std::get_if<Problem>(&message)) {
+        if (!problem->className.empty())
+            problems_.emplace(problem->className, *problem);
         emit classProblem(*problem);
     } else if (const auto* exiting = std::get_if<Exiting>(&message)) {
         exiting_ = *exiting;
     } else if (std::holds_alternative<Done>(message)) {
         limit_.stop();
         ready_ = true;
-        if (running_)
+        if (running_) {
+            failTestsOfFailedClasses();
             finishRun();
+        }
     } else if (const auto* error = std::get_if<RunnerError>(&message)) {
         emit classProblem(Problem{"", "", error->code + ": " + error->text, ""});
     } else if (const auto* unavailable = std::get_if<RunnerUnavailable>(&message)) {
@@ -354,6 +359,30 @@ void TestRunner::processEnded(int exitCode, QProcess::ExitStatus status) {
             : "The test runner ended before the tests were over.",
         ""});
     finishRun();
+}
+
+void TestRunner::failTestsOfFailedClasses() {
+    // A class that failed before its tests ran (a @BeforeAll, a static initialiser) leaves them
+    // without a result: each is an error with the class's failure, so none goes unsaid.
+    for (const junit::Planned& planned : planned_) {
+        if (finished_.count(planned.id) != 0)
+            continue;
+        std::string owner = planned.className;
+        auto found = problems_.find(owner);
+        while (found == problems_.end() && owner.find('$') != std::string::npos) {
+            owner = owner.substr(0, owner.rfind('$'));
+            found = problems_.find(owner);
+        }
+        if (found == problems_.end())
+            continue;
+        junit::TestResult result;
+        result.id = planned.id;
+        result.status = junit::TestStatus::Error;
+        result.exceptionClass = found->second.exceptionClass;
+        result.message = found->second.message;
+        result.trace = found->second.trace;
+        record(std::move(result));
+    }
 }
 
 void TestRunner::continueWithTheRest() {

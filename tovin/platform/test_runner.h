@@ -104,7 +104,8 @@ signals:
     /// keep what the test printed before.
     void testFinished(const tovin::junit::TestResult& result);
     /// A class failed outside its tests (a @BeforeAll, a static initialiser, a class that does
-    /// not load), or the runner could not go on: className may be empty.
+    /// not load), or the runner could not go on: className may be empty. The tests of such a
+    /// class that did not run come as testFinished with status Error and the class's failure.
     void classProblem(const tovin::junit::Problem& problem);
     /// The run is over. summary is runSummaryText of counts ("4 of 5 passed, 1 failed");
     /// noTestsReason is, when no test ran at all, the one sentence that says why (from the
@@ -121,6 +122,7 @@ private:
     void timeLimitReached();
     void sendRequest(const std::vector<std::string>& selectors);
     void record(junit::TestResult result);
+    void failTestsOfFailedClasses();
     void continueWithTheRest();
     void finishRun();
     QString reasonForNoTests() const;
@@ -134,10 +136,11 @@ private:
 
     // The run in progress.
     bool running_ = false;
-    std::vector<std::string> selectors_;            // as run() was given them
-    std::vector<junit::Planned> planned_;           // in the order found
-    std::map<std::string, std::size_t> plannedAt_;  // unique id to its index in planned_
-    std::set<std::string> finished_;                // unique ids with a result
+    std::vector<std::string> selectors_;              // as run() was given them
+    std::vector<junit::Planned> planned_;             // in the order found
+    std::map<std::string, std::size_t> plannedAt_;    // unique id to its index in planned_
+    std::set<std::string> finished_;                  // unique ids with a result
+    std::map<std::string, junit::Problem> problems_;  // by class: failures outside its tests
     junit::RunCounts counts_;
     std::string current_;          // the unique id of the test running now
     long currentLimitMillis_ = 0;  // its limit as reported to the student

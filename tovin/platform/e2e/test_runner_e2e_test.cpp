@@ -337,6 +337,27 @@ TEST_F(TestRunnerEndToEnd, oneRunAsAProgramSaysEachTestsEndOnItsOutput) {
     EXPECT_EQ(java.exitCode(), 1);
 }
 
+TEST_F(TestRunnerEndToEnd, theTestsOfAClassWhoseSetUpFailedAreErrorsWithItsFailure) {
+    write(folder, "SetUpTest.java",
+          "import org.junit.jupiter.api.*;\nclass SetUpTest {\n    @BeforeAll\n    static void "
+          "open() {\n        throw new IllegalStateException(\"no database\");\n    }\n"
+          "    @Test\n    void a() {}\n    @Test\n    void b() {}\n}\n");
+    compileFolder(folder);
+    TestRunner runner;
+    RunSeen run;
+    collect(runner, run);
+    runner.prepare(kJdk, folder.path());
+    runner.run({"SetUpTest"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000));
+    ASSERT_EQ(run.problems.size(), 1u);
+    EXPECT_EQ(run.problems[0].className, "SetUpTest");
+    EXPECT_EQ(run.summary.toStdString(), "0 of 2 passed, 2 errors");
+    for (const char* method : {"a", "b"}) {
+        EXPECT_EQ(run.results[method].status, junit::TestStatus::Error) << method;
+        EXPECT_EQ(run.results[method].message, "no database") << method;
+    }
+}
+
 TEST_F(TestRunnerEndToEnd, aRunThatFindsNoTestSaysWhy) {
     write(folder, "Account.java", kAccount);
     write(folder, "StaticTest.java",
