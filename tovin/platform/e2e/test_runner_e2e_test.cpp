@@ -13,6 +13,7 @@
 #include <QTest>
 #include <map>
 
+#include "debugged_program.h"
 #include "resident_compiler.h"
 #include "test_compiler.h"
 #include "test_runner.h"
@@ -335,6 +336,33 @@ TEST_F(TestRunnerEndToEnd, oneRunAsAProgramSaysEachTestsEndOnItsOutput) {
         << output.toStdString();
     EXPECT_TRUE(output.contains("balance is 0\nprinting() passed")) << output.toStdString();
     EXPECT_EQ(java.exitCode(), 1);
+}
+
+// Debug on the erroring test: the run as a program under the debug helper stops at the
+// breakpoint in the code under test, with the test's frame below it.
+TEST_F(TestRunnerEndToEnd, aTestRunOnceUnderTheDebuggerStopsAtABreakpointInTheCodeUnderTest) {
+    write(folder, "Account.java", kAccount);
+    write(folder, "AccountTest.java", kAccountTest);
+    compileFolder(folder);
+    const auto launch = TestRunner::onceLaunch(folder.path(), {"AccountTest#negativeDeposit"});
+    ASSERT_TRUE(launch);
+    testing::DebugRun run(kJdk);
+    ASSERT_TRUE(run.begin(folder.path(), launch->mainClass, {{"Account.java", 6}}, false,
+                          launch->arguments, launch->classPath));
+    const auto stop = run.nextStop();
+    ASSERT_TRUE(stop) << run.errorText.toStdString();
+    EXPECT_EQ(stop->stopped.reason, "breakpoint");
+    EXPECT_EQ(stop->stopped.file, "Account.java");
+    EXPECT_EQ(stop->stopped.line, 6);
+    ASSERT_GE(stop->frames.size(), 2u);
+    EXPECT_EQ(stop->frames[1].className, "AccountTest");
+    EXPECT_EQ(stop->frames[1].method, "negativeDeposit");
+    run.helper.send(debug::plainCommand("continue"));
+    const auto next = run.nextStop(5000);
+    EXPECT_FALSE(next) << "stopped again: " << next->stopped.reason << " at " << next->stopped.file
+                       << ":" << next->stopped.line;
+    EXPECT_TRUE(run.programEnds());
+    EXPECT_EQ(run.program.exitCode(), 1);
 }
 
 TEST_F(TestRunnerEndToEnd, theTestsOfAClassWhoseSetUpFailedAreErrorsWithItsFailure) {
