@@ -80,6 +80,7 @@ class AccountTest {
 
     @Test
     void loopsForever() {
+        System.out.println("looping");
         while (true) {
         }
     }
@@ -102,9 +103,11 @@ class AccountTest {
     }
 
     @Test
-    void floods() {
-        for (int i = 0; i < 100000; i++)
-            System.out.println("line " + i);
+    void floods() throws InterruptedException {
+        for (int i = 0; i < 800; i++) {
+            System.out.println("line " + i + " " + "x".repeat(1000));
+            Thread.sleep(1);
+        }
     }
 
     @Test
@@ -258,6 +261,7 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         EXPECT_EQ(run.results["later"].message, "not written yet");
         EXPECT_EQ(run.results["printing"].output, "balance is 0\n");
         EXPECT_EQ(run.results["loopsForever"].message, "timed out after 1.5 s");
+        EXPECT_EQ(run.results["loopsForever"].output, "looping\n");
         EXPECT_EQ(run.results["exits"].message, "called System.exit(3)");
         // JUnit ends a test past its own @Timeout when the test lets it; the runner says so.
         EXPECT_EQ(run.results["sleepsTooLong"].message,
@@ -265,7 +269,9 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         const junit::TestResult& flood = run.results["floods"];
         EXPECT_TRUE(flood.outputCut);
         EXPECT_LE(flood.output.size(), 64u * 1024u);
-        EXPECT_EQ(flood.output.substr(0, 14), "line 0\nline 1\n");
+        // Sent in parts while it ran, and bounded all the same.
+        EXPECT_GE(flood.output.size(), 60u * 1024u);
+        EXPECT_EQ(flood.output.substr(0, 9), "line 0 xx");
         EXPECT_EQ(run.results["exits"].output, "leaving\n");
         EXPECT_EQ(junit::expectedAndActualOf(run.results["greets"]),
                   (junit::ExpectedActual{"Hello, Ada", "Hello, Bob", ""}));
