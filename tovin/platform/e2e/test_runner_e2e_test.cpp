@@ -201,6 +201,18 @@ protected:
         ASSERT_TRUE(temporary.isValid());
         folder = QDir(temporary.path());
     }
+    /// Compiles the folder, runs selectors on a runner of its own and waits for the run's end.
+    RunSeen compileAndRun(const std::vector<std::string>& selectors) {
+        compileFolder(folder);
+        TestRunner runner;
+        RunSeen run;
+        collect(runner, run);
+        runner.prepare(kJdk, folder.path());
+        runner.run(selectors);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000)) << "the run never ended";
+        return run;
+    }
+
     QTemporaryDir temporary;
     QDir folder;
 };
@@ -376,13 +388,7 @@ TEST_F(TestRunnerEndToEnd, theTestsOfAClassWhoseSetUpFailedAreErrorsWithItsFailu
           "import org.junit.jupiter.api.*;\nclass SetUpTest {\n    @BeforeAll\n    static void "
           "open() {\n        throw new IllegalStateException(\"no database\");\n    }\n"
           "    @Test\n    void a() {}\n    @Test\n    void b() {}\n}\n");
-    compileFolder(folder);
-    TestRunner runner;
-    RunSeen run;
-    collect(runner, run);
-    runner.prepare(kJdk, folder.path());
-    runner.run({"SetUpTest"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000));
+    RunSeen run = compileAndRun({"SetUpTest"});
     ASSERT_EQ(run.problems.size(), 1u);
     EXPECT_EQ(run.problems[0].className, "SetUpTest");
     EXPECT_EQ(run.summary.toStdString(), "0 of 2 passed, 2 errors");
@@ -397,13 +403,7 @@ TEST_F(TestRunnerEndToEnd, aRunThatFindsNoTestSaysWhy) {
     write(folder, "StaticTest.java",
           "import org.junit.jupiter.api.Test;\nclass StaticTest {\n    @Test\n    static void "
           "adds() {}\n}\n");
-    compileFolder(folder);
-    TestRunner runner;
-    RunSeen run;
-    collect(runner, run);
-    runner.prepare(kJdk, folder.path());
-    runner.run({"StaticTest"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000));
+    const RunSeen run = compileAndRun({"StaticTest"});
     EXPECT_EQ(run.counts.total(), 0);
     EXPECT_EQ(
         run.reason.toStdString(),
