@@ -3,6 +3,8 @@
 // shell warm (median and 95th percentile of 100 snippets), and the memory of all the shell's
 // processes warm. It prints figures beside their goals and never fails.
 // Usage: bench_java_shell [rounds of the cold start]
+#include "java_shell.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -16,8 +18,6 @@
 #include <memory>
 #include <set>
 #include <vector>
-
-#include "java_shell.h"
 
 namespace {
 
@@ -62,8 +62,20 @@ double jshellScript(const QString& script) {
     return static_cast<double>(clock.elapsed());
 }
 
-/// Kilobytes of resident memory of pid and everything below it.
-long treeRssKb(qint64 pid) {
+/// A field of /proc/PID/FILE in kilobytes ("VmRSS:" of status, "Pss:" of smaps_rollup).
+long procKb(qint64 pid, const char* file, const QByteArray& field) {
+    QFile text(QString("/proc/%1/%2").arg(pid).arg(file));
+    if (!text.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : text.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+/// Resident kilobytes of pid and everything below it, each process's own line printed; the
+/// proportional share too (pages the two JVMs share, the JVM's own code, counted once).
+long treeRssKb(qint64 pid, long& pssKb) {
     std::set<qint64> all{pid};
     std::vector<qint64> queue{pid};
     while (!queue.empty()) {
@@ -74,18 +86,27 @@ long treeRssKb(qint64 pid) {
             QFile children(tasks.next() + "/children");
             if (children.open(QIODevice::ReadOnly))
                 for (const QByteArray& child : children.readAll().split(' '))
-                    if (!child.trimmed().isEmpty() && all.insert(child.trimmed().toLongLong()).second)
+                    if (!child.trimmed().isEmpty() &&
+                        all.insert(child.trimmed().toLongLong()).second)
                         queue.push_back(child.trimmed().toLongLong());
         }
     }
     long total = 0;
+    pssKb = 0;
     for (const qint64 one : all) {
-        QFile status(QString("/proc/%1/status").arg(one));
-        if (!status.open(QIODevice::ReadOnly))
+        QFile command(QString("/proc/%1/cmdline").arg(one));
+        if (!command.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                total += line.mid(6).trimmed().split(' ').front().toLong();
+        // The JVMs by their main class, the supervisor by its name.
+        const QList<QByteArray> words = command.readAll().split('\0');
+        QByteArray name = words.front().split('/').last();
+        for (const QByteArray& word : words)
+            if (word.startsWith("tovin.shell."))
+                name = word;
+        const long kb = procKb(one, "status", "VmRSS:");
+        std::printf("    %-22s %6.1f MB\n", name.constData(), kb / 1024.0);
+        total += kb;
+        pssKb += procKb(one, "smaps_rollup", "Pss:");
     }
     return total;
 }
@@ -115,7 +136,8 @@ int main(int argc, char** argv) {
     }
     const double cold = median(ours);
     const double tool = median(theirs);
-    std::printf("Cold start to the first result of \"%s\" (median of %d):\n", qPrintable(kSnippet), rounds);
+    std::printf("Cold start to the first result of \"%s\" (median of %d):\n", qPrintable(kSnippet),
+                rounds);
     std::printf("  Tovin's shell  %7.0f ms   (goal: at most 1000 ms)\n", cold);
     std::printf("  jshell -q      %7.0f ms\n", tool);
     std::printf("  ratio          %7.2fx   (goal: at most 1.0x)\n", cold / tool);
@@ -125,12 +147,12 @@ int main(int argc, char** argv) {
     std::vector<double> warm;
     quint64 waitingFor = 0;
     bool done = false;
-    QObject::connect(&shell, &JavaShell::evaluated, [&](quint64 id, shell::Done::How) {
-        done = done || id == waitingFor;
-    });
+    QObject::connect(&shell, &JavaShell::evaluated,
+                     [&](quint64 id, shell::Done::How) { done = done || id == waitingFor; });
     for (int i = 0; i < 120; ++i) {
-        const QString snippet = i % 2 == 0 ? QString("int v%1 = %1 * 3;").arg(i)
-                                           : QString("Math.sqrt(%1) + \"x\".repeat(%2).length()").arg(i).arg(i % 7);
+        const QString snippet =
+            i % 2 == 0 ? QString("int v%1 = %1 * 3;").arg(i)
+                       : QString("Math.sqrt(%1) + \"x\".repeat(%2).length()").arg(i).arg(i % 7);
         QElapsedTimer clock;
         clock.start();
         done = false;
@@ -146,6 +168,9 @@ int main(int argc, char** argv) {
     std::printf("  95th percentile%7.1f ms   (goal: under 100 ms)\n", percentile95(warm));
     QTest::qWait(3000);  // Its heaps given back after the work.
     std::printf("Memory of all the shell's processes, warm:\n");
-    std::printf("  resident       %7.1f MB   (goal: under 150 MB)\n", treeRssKb(shell.processId()) / 1024.0);
+    long pss = 0;
+    const long kb = treeRssKb(shell.processId(), pss);
+    std::printf("  resident       %7.1f MB   (goal: under 150 MB)\n", kb / 1024.0);
+    std::printf("  proportional   %7.1f MB   (shared pages counted once)\n", pss / 1024.0);
     return 0;
 }
