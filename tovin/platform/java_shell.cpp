@@ -81,14 +81,8 @@ JavaShell::~JavaShell() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // The supervisor ends both JVMs with all they started, in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(3000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    // The supervisor ends both JVMs with all they started.
+    endProgramTreeAndWait(*process_, 3000);
 }
 
 QString JavaShell::classesFolder() {
@@ -419,12 +413,7 @@ void JavaShell::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeLater(process);
 }
 
 void JavaShell::failPending() {

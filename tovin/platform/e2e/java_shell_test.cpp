@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 
+#include "process_tree_probe.h"
 #include "shell_texts.h"
 
 // The memory model has a field named as Qt's keyword; this test declares no Qt slots.
@@ -61,26 +62,6 @@ struct Evaluation {
     }
     std::string folder;
 };
-
-/// Every process below pid, from each of its threads' children.
-std::set<qint64> treeBelow(qint64 pid) {
-    std::set<qint64> found;
-    std::vector<qint64> queue{pid};
-    while (!queue.empty()) {
-        const qint64 next = queue.back();
-        queue.pop_back();
-        QDirIterator tasks(QString("/proc/%1/task").arg(next), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (tasks.hasNext()) {
-            QFile children(tasks.next() + "/children");
-            if (!children.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& child : children.readAll().split(' '))
-                if (!child.trimmed().isEmpty() && found.insert(child.trimmed().toLongLong()).second)
-                    queue.push_back(child.trimmed().toLongLong());
-        }
-    }
-    return found;
-}
 
 bool isAlive(qint64 pid) {
     // A zombie has no command line; one that is gone has no folder.
@@ -397,7 +378,7 @@ TEST_F(JavaShellTest, theMemoryOfATwoNodeListBuiltInTheShell) {
 TEST_F(JavaShellTest, nothingOfTheShellOutlivesItsOwner) {
     ASSERT_EQ(evaluate("Process p = new ProcessBuilder(\"sleep\", \"300\").start();").how,
               Done::How::Ok);
-    const std::set<qint64> tree = treeBelow(shell->processId());
+    const std::set<qint64> tree = testing::processesBelow(shell->processId());
     std::set<qint64> all = tree;
     all.insert(shell->processId());
     EXPECT_GE(tree.size(), 3u) << "the helper's JVM, the snippets' JVM and the snippet's sleep";
