@@ -142,11 +142,16 @@ void JavaShell::launch() {
     process_ = new QProcess(this);
     process_->setProcessEnvironment(javaHelperEnvironment());
     const QString classes = classesFolder();
+    if (!workFolder_ || !workFolder_->isValid())
+        workFolder_ = std::make_unique<QTemporaryDir>();
+    QStringList options = kHelperOptions;
+    if (workFolder_->isValid())
+        options << "-Djava.io.tmpdir=" + workFolder_->path();
     // In a box of its own, as every program: the snippets' JVM is the helper's child, so
     // nothing a snippet starts outlives Tovin, and a snippet sees none of Tovin's processes.
     superviseProgram(
         *process_, jdkFolder_ + "/bin/java",
-        kHelperOptions + QStringList{"-cp", classes, "tovin.shell.Main"} + kSnippetJvmOptions);
+        options + QStringList{"-cp", classes, "tovin.shell.Main"} + kSnippetJvmOptions);
     connect(process_, &QProcess::readyReadStandardOutput, this, &JavaShell::readLines);
     // Its error output holds nothing the transcript shows (the snippets' own comes on the
     // protocol); read so that the pipe never fills.
