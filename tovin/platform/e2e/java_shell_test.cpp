@@ -198,6 +198,9 @@ TEST_F(JavaShellTest, valuesComeWithTheirTypesAndDeclarationsSayWhatTheyDeclared
     const Evaluation printed = evaluate("System.out.print(\"out\"); System.err.print(\"err\");");
     EXPECT_EQ(printed.out, "out");
     EXPECT_EQ(printed.err, "err");
+    EXPECT_EQ(evaluate("System.out.print(\"Grüße \\uD83D\\uDC36\");").out, QString("Grüße 🐶"))
+        << "text beyond ASCII comes through whole";
+    EXPECT_EQ(shown("\"Grüße\""), "\"Grüße\" (String)");
 }
 
 TEST_F(JavaShellTest, aMultiLineForIsIncompleteUntilItsBraceCloses) {

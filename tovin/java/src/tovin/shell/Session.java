@@ -45,7 +45,7 @@ final class Session {
     private final List<String> remoteOptions;
     private final Output out;
     private final Output err;
-    private JShell shell;
+    private volatile JShell shell;
     /** The engine of the current shell, for the memory command. */
     private volatile ExecutionControl control;
     private String folder = "";
