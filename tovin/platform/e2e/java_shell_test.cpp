@@ -83,14 +83,16 @@ protected:
     }
 
     /// Writes Dog.java (and more) into the folder and compiles it with the JDK's javac.
-    void compileDog() {
+    void compileDog(const QByteArray& says = "woof") {
         QFile dog(folder.filePath("Dog.java"));
         ASSERT_TRUE(dog.open(QIODevice::WriteOnly));
         dog.write(
             "public class Dog {\n"
             "    private final String name;\n"
             "    public Dog(String name) { this.name = name; }\n"
-            "    public String bark() { return name + \" says woof\"; }\n"
+            "    public String bark() { return name + \" says " +
+            says +
+            "\"; }\n"
             "    public int perDog(int dogs) { return name.length() / dogs; }\n"
             "    Tail tail() { return new Tail(); }\n"
             "}\n"
@@ -239,6 +241,19 @@ TEST_F(JavaShellTest, theFoldersCompiledClassesAreThereAndTheirFramesLeadToTheir
     EXPECT_EQ(changed.count(), 1);
     shell->noteCompiled(QDir::tempPath());
     EXPECT_EQ(changed.count(), 1) << "another folder's compile is not the shell's";
+}
+
+TEST_F(JavaShellTest, afterANewCompileTheOldClassStaysUntilReset) {
+    compileDog();
+    shell->setClassPath(folder.path());
+    ASSERT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says woof\" (String)");
+    compileDog("wuff");
+    EXPECT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says woof\" (String)")
+        << "the shell's objects keep their class until Reset";
+    QSignalSpy fresh(shell.get(), &JavaShell::freshShell);
+    shell->reset();
+    waitFor([&] { return !fresh.isEmpty(); }, "the reset");
+    EXPECT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says wuff\" (String)");
 }
 
 TEST_F(JavaShellTest, anEndlessLoopIsStoppedAndTheShellGoesOn) {
