@@ -243,6 +243,40 @@ TEST_F(JavaShellTest, theFoldersCompiledClassesAreThereAndTheirFramesLeadToTheir
     EXPECT_EQ(changed.count(), 1) << "another folder's compile is not the shell's";
 }
 
+TEST_F(JavaShellTest, theFoldersEnumsLambdasAndGenericClassesWorkToo) {
+    QFile zoo(folder.filePath("Zoo.java"));
+    ASSERT_TRUE(zoo.open(QIODevice::WriteOnly));
+    zoo.write(
+        "import java.util.*;\nimport java.util.function.*;\n"
+        "public class Zoo {\n"
+        "    enum Kind { CAT, DOG }\n"
+        "    static class Pen<T extends Animal> { List<T> in = new ArrayList<>(); }\n"
+        "    private final Pen<Animal> pen = new Pen<>();\n"
+        "    public Zoo add(Animal a) { pen.in.add(a); return this; }\n"
+        "    public String names() {\n"
+        "        Function<Animal, String> name = a -> a.name + \":\" + sound(a.kind);\n"
+        "        StringBuilder out = new StringBuilder();\n"
+        "        pen.in.forEach(a -> out.append(name.apply(a)).append(' '));\n"
+        "        return out.toString().trim();\n"
+        "    }\n"
+        "    static String sound(Kind k) { switch (k) { case CAT: return \"meow\"; default: return "
+        "\"woof\"; } }\n"
+        "}\n"
+        "class Animal { String name; Zoo.Kind kind; Animal(String n, Zoo.Kind k) { name = n; kind "
+        "= k; } }\n");
+    zoo.close();
+    QProcess javac;
+    javac.setWorkingDirectory(folder.path());
+    javac.start(kJdk + "/bin/javac", {"Zoo.java"});
+    ASSERT_TRUE(javac.waitForFinished(kWaitMillis));
+    ASSERT_EQ(javac.exitCode(), 0) << javac.readAllStandardError().toStdString();
+    shell->setClassPath(folder.path());
+    EXPECT_EQ(shown("new Zoo().add(new Animal(\"Tom\", Zoo.Kind.CAT)).add(new Animal(\"Rex\", "
+                    "Zoo.Kind.DOG)).names()"),
+              "\"Tom:meow Rex:woof\" (String)");
+    EXPECT_EQ(shown("Zoo.Kind.valueOf(\"DOG\")"), "DOG (Zoo.Kind)");
+}
+
 TEST_F(JavaShellTest, afterANewCompileTheOldClassStaysUntilReset) {
     compileDog();
     shell->setClassPath(folder.path());

@@ -198,15 +198,17 @@ final class Session {
             VarSnippet variable = (VarSnippet) snippet;
             String what = variable.subKind() == Snippet.SubKind.TEMP_VAR_EXPRESSION_SUBKIND
                                   ? "temporary" : "variable";
-            lines.send("value", id, what, variable.name(), variable.typeName(),
+            lines.send("value", id, what, variable.name(), Fields.shownName(variable.typeName()),
                        valueOrEmpty(event), action, unresolved(variable));
         } else if (snippet instanceof ExpressionSnippet) {
             ExpressionSnippet expression = (ExpressionSnippet) snippet;
-            lines.send("value", id, "expression", expression.name(), expression.typeName(),
+            lines.send("value", id, "expression", expression.name(),
+                       Fields.shownName(expression.typeName()),
                        valueOrEmpty(event), action, "");
         } else if (snippet instanceof MethodSnippet) {
             MethodSnippet method = (MethodSnippet) snippet;
-            lines.send("declared", id, "method", method.name(), method.parameterTypes(), action,
+            lines.send("declared", id, "method", method.name(),
+                       Fields.shownName(method.parameterTypes()), action,
                        unresolved(method));
         } else if (snippet instanceof TypeDeclSnippet) {
             TypeDeclSnippet type = (TypeDeclSnippet) snippet;
@@ -324,7 +326,7 @@ final class Session {
         List<String> pairs = new ArrayList<>();
         shell.variables().filter(v -> shell.status(v).isActive()).forEach(v -> {
             pairs.add(v.name());
-            pairs.add(v.typeName());
+            pairs.add(Fields.shownName(v.typeName()));
         });
         StringBuilder memory = new StringBuilder();
         try {
