@@ -12,4 +12,12 @@ QString javaHelperFolder(const QString& name, const QString& marker, const QStri
     return {};
 }
 
+QProcessEnvironment javaHelperEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
 }  // namespace tovin

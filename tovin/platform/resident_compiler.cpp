@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include "debug_helper.h"
@@ -38,16 +37,6 @@ const QStringList kJvmOptions = {
     "-XX:MaxMetaspaceSize=128m", "-Xss2m",
     "-XX:+ExitOnOutOfMemoryError",
 };
-
-// The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
-// come with each request) nor options meant for the student's JVMs.
-QProcessEnvironment helperEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
 
 QString canonical(const QString& path) {
     const QString resolved = QFileInfo(path).canonicalFilePath();
@@ -191,7 +180,7 @@ void ResidentCompiler::launch() {
     state_ = State::Starting;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(helperEnvironment());
+    process_->setProcessEnvironment(javaHelperEnvironment());
     // The debug helper's classes ride along, so that this JVM can become the helper of a
     // debug session (see handOverForDebugging); the helper looks for the student's program
     // among Tovin's processes, so this JVM sees them as they are.
