@@ -37,6 +37,7 @@
 #include "reader_support.h"
 #include "search_dialog.h"
 #include "settings.h"
+#include "shell_room.h"
 #include "templates.h"
 #include "text_commands.h"
 #include "typing_check_wiring.h"
@@ -153,6 +154,9 @@ void TMainForm::createRooms() {
     ViewMenu = MainMenu1->addMenu("&View");
     ViewMenu->setObjectName("ViewMenu");
     ClassesPane = tabs_->addClassesPane(*ViewMenu);
+    addJavaShell({*findChild<QTabWidget*>("messageTabs"), *ViewMenu, *java_,
+                  [this] { return document().javaFileName; }},
+                 this);
     createTypingCheck();
     readerSupport = new ReaderSupport(*this);
 }
