@@ -172,9 +172,13 @@ TEST_F(ShellPaneEndToEnd, tabCompletesOneChoiceAndListsSeveralWithTheirParameter
     EXPECT_TRUE(listed.contains("substring(int beginIndex, int endIndex)"))
         << listed.join(" | ").toStdString();
     EXPECT_EQ(input().toPlainText(), "\"abc\".sub") << "nothing past what all choices share";
-    pane().completions()->setCurrentRow(int(listed.indexOf("substring(int beginIndex)")));
-    emit pane().completions()->itemActivated(pane().completions()->currentItem());
+    // Down and Enter in the input line choose from the list.
+    ASSERT_EQ(pane().completions()->currentRow(), 0);
+    for (int row = 0; row < int(listed.indexOf("substring(int beginIndex)")); ++row)
+        QTest::keyClick(&input(), Qt::Key_Down);
+    QTest::keyClick(&input(), Qt::Key_Return);
     EXPECT_EQ(input().toPlainText(), "\"abc\".substring(");
+    EXPECT_TRUE(pane().completions()->isHidden());
 }
 
 TEST_F(ShellPaneEndToEnd, showInMemoryDrawsATwoNodeListBuiltInTheShell) {

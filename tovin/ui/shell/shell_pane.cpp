@@ -78,7 +78,15 @@ ShellPane::ShellPane(ShellSession& session, QWidget* parent) : QWidget(parent), 
     input_->setObjectName("shellInput");
     input_->setFont(monospace(11));
     input_->setTabChangesFocus(false);
-    input_->setMaximumHeight(90);
+    // One line high, growing with the lines of an unfinished snippet, so the transcript keeps
+    // the room.
+    const auto fitInput = [this] {
+        const int lines = std::clamp(input_->document()->blockCount(), 1, 6);
+        const int margins = int(input_->document()->documentMargin() * 2) +
+                            input_->contentsMargins().top() + input_->contentsMargins().bottom();
+        input_->setFixedHeight(lines * input_->fontMetrics().lineSpacing() + margins + 2);
+    };
+    connect(input_, &QPlainTextEdit::textChanged, this, fitInput);
     input_->setPlaceholderText(tr("Type Java here: Enter runs it, Tab completes, Up goes back"));
     tovin::nameForReaders(*input_, tr("Shell input"),
                           tr("Enter runs the Java typed, Up and Down go through what was run "
@@ -87,6 +95,7 @@ ShellPane::ShellPane(ShellSession& session, QWidget* parent) : QWidget(parent), 
     completions_->installEventFilter(this);
     transcript_->installEventFilter(this);
     layout->addWidget(input_);
+    fitInput();
 
     connect(&session_, &ShellSession::lineAdded, this, &ShellPane::showLine);
     connect(&session_, &ShellSession::resetOffered, this, [this] {
@@ -252,6 +261,25 @@ bool ShellPane::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != input_)
         return false;
+    // While the list of completions shows, Up and Down choose in it and Enter takes the choice;
+    // the caret stays in the input line.
+    if (completions_->isVisible() && plain) {
+        const int row = completions_->currentRow();
+        switch (key->key()) {
+            case Qt::Key_Up:
+                completions_->setCurrentRow(std::max(0, row - 1));
+                return true;
+            case Qt::Key_Down:
+                completions_->setCurrentRow(std::min(completions_->count() - 1, row + 1));
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                takeCompletion();
+                return true;
+            default:
+                break;
+        }
+    }
     switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -59,8 +59,12 @@ TEST_F(ShellPaneWindow, aTabBesideTheMessagesThatTheShellDoesNotStartForUntilSho
 }
 
 TEST_F(ShellPaneWindow, viewJavaShellHasAKeyNoOtherCommandTakes) {
-    TMainForm& form = start();
+    TMainForm& form = startShown();
     QAction& item = room(form).showItem();
+    form.EditWin->setFocus();
+    QTest::keyClick(form.EditWin, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.findChild<QTabWidget*>("messageTabs")->currentWidget(), &room(form).pane());
+    EXPECT_EQ(QApplication::focusWidget(), room(form).pane().input());
     EXPECT_EQ(item.shortcut(), QKeySequence(kJavaShellKey));
     EXPECT_TRUE(form.ViewMenu->actions().contains(&item));
     std::map<QString, QString> owners;
