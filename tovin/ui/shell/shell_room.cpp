@@ -45,6 +45,8 @@ std::string JavaShellRoom::folder() const {
     return file.empty() ? std::string() : tovin::folderPart(file, kFlavour);
 }
 
-JavaShellRoom* addJavaShell(JavaShellRoom::Host host, QObject* parent) {
-    return new JavaShellRoom(std::move(host), parent);
+JavaShellRoom* addJavaShell(QWidget& window, QMenu& viewMenu, JavaCommands& java,
+                            std::function<std::string()> currentFile) {
+    auto* tabs = window.findChild<QTabWidget*>("messageTabs");
+    return new JavaShellRoom({*tabs, viewMenu, java, std::move(currentFile)}, &window);
 }

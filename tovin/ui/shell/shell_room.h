@@ -13,6 +13,7 @@ class QMenu;
 class QTabWidget;
 class ShellPane;
 class ShellSession;
+class QWidget;
 
 /// View > Java Shell's key.
 inline constexpr const char* kJavaShellKey = "Ctrl+Shift+J";
@@ -45,5 +46,7 @@ private:
     QAction* showItem_ = nullptr;
 };
 
-/// Makes the room and puts its pane and menu item into the window.
-JavaShellRoom* addJavaShell(JavaShellRoom::Host host, QObject* parent);
+/// Makes the room and puts its pane beside window's message list ("messageTabs") and its item
+/// into viewMenu.
+JavaShellRoom* addJavaShell(QWidget& window, QMenu& viewMenu, JavaCommands& java,
+                            std::function<std::string()> currentFile);
