@@ -48,6 +48,9 @@ public final class Agent extends RemoteExecutionControl {
         int port = Integer.parseInt(readLine(input));
         byte[] secret = Base64.getDecoder().decode(readLine(input));
         Socket socket = new Socket((String) null, port);
+        // An answer goes out in several small writes: without this, each waits for the
+        // other side's delayed acknowledgement, a fifth of a second a snippet.
+        socket.setTcpNoDelay(true);
         InputStream in = socket.getInputStream();
         OutputStream out = socket.getOutputStream();
         out.write(secret);

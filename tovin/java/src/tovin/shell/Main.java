@@ -44,9 +44,11 @@ public final class Main {
             return thread;
         });
         lines.send("ready", Runtime.version().toString());
+        tidyWhenIdle(turns);
         turns.execute(() -> guarded(lines, "", () -> session.fresh("start")));
         for (List<String> fields; (fields = lines.receive()) != null;) {
             List<String> command = fields;
+            lastRequest = System.nanoTime();
             String kind = command.get(0);
             if (kind.equals("stop")) {
                 session.stop();
@@ -80,6 +82,35 @@ public final class Main {
         // Tovin has gone: the snippets' JVM goes with the shell.
         session.close();
         System.exit(0);
+    }
+
+    /** When a request last came in, in System.nanoTime's units. */
+    private static volatile long lastRequest = System.nanoTime();
+    private static final long IDLE_NANOS = 1_500_000_000L;
+
+    /**
+     * A second and a half after the last request, the compiler's garbage goes back to the
+     * system (the heap is given back after a collection), so that the shell is small at rest;
+     * the collection runs in turn, never during a snippet.
+     */
+    private static void tidyWhenIdle(ExecutorService turns) {
+        Thread tidier = new Thread(() -> {
+            long tidied = lastRequest;
+            for (;;) {
+                try {
+                    Thread.sleep(500);
+                } catch (InterruptedException e) {
+                    return;
+                }
+                long last = lastRequest;
+                if (last != tidied && System.nanoTime() - last > IDLE_NANOS) {
+                    tidied = last;
+                    turns.execute(System::gc);
+                }
+            }
+        }, "tovin-shell-tidy");
+        tidier.setDaemon(true);
+        tidier.start();
     }
 
     /** A fault of ours answers the command that met it, and the helper goes on. */

@@ -5,7 +5,6 @@ import java.io.IOException;
 import java.nio.file.Path;
 import java.io.PrintStream;
 import java.util.ArrayList;
-import java.util.HashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -24,10 +23,7 @@ import jdk.jshell.SourceCodeAnalysis;
 import jdk.jshell.TypeDeclSnippet;
 import jdk.jshell.UnresolvedReferenceException;
 import jdk.jshell.VarSnippet;
-import jdk.jshell.execution.JdiExecutionControlProvider;
 import jdk.jshell.spi.ExecutionControl;
-import jdk.jshell.spi.ExecutionControlProvider;
-import jdk.jshell.spi.ExecutionEnv;
 
 /**
  * One JShell at a time, its snippets run in a JVM of their own (the JDK's remote execution,
@@ -50,7 +46,8 @@ final class Session {
     private final Output out;
     private final Output err;
     private JShell shell;
-    private ExecutionControl control;
+    /** The engine of the current shell, for the memory command. */
+    private volatile ExecutionControl control;
     private String folder = "";
     /** The folder's classes moved into the shell's package, while a shell uses them. */
     private Path copies;
@@ -69,24 +66,8 @@ final class Session {
     void fresh(String reason) {
         close();
         ended = false;
-        ExecutionControlProvider provider = new ExecutionControlProvider() {
-            @Override
-            public String name() {
-                return "tovin";
-            }
-
-            @Override
-            public ExecutionControl generate(ExecutionEnv env, Map<String, String> parameters)
-                    throws Throwable {
-                control = new JdiExecutionControlProvider().generate(env, parameters);
-                return control;
-            }
-        };
-        Map<String, String> parameters = new HashMap<>();
-        parameters.put(JdiExecutionControlProvider.PARAM_REMOTE_AGENT, Agent.class.getName());
-        parameters.put(JdiExecutionControlProvider.PARAM_TIMEOUT, "20000");
         JShell made = JShell.builder()
-                .executionEngine(provider, parameters)
+                .executionEngine(Engine.provider(engine -> control = engine), Map.of())
                 .remoteVMOptions(remoteOptions.toArray(new String[0]))
                 .in(new ByteArrayInputStream(new byte[0]))
                 .out(new PrintStream(out, true))
@@ -106,7 +87,6 @@ final class Session {
         if (shell != null) {
             JShell old = shell;
             shell = null;
-            control = null;
             old.close();
         }
     }
