@@ -4,7 +4,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "accessibility.h"
 #include "memory_view.h"
+#include "reader_support.h"
 #include "shell_pane_fixture.h"
 
 namespace {
@@ -28,6 +30,8 @@ TEST_F(ShellPaneEndToEnd, valuesWithTypesDeclarationsAndASnippetOfSeveralLines) 
         << transcriptFrom(0);
     const std::string product = evaluate("x * 1.5");
     EXPECT_NE(product.find("==> 4.5 (double)"), std::string::npos) << product;
+    EXPECT_TRUE(form->readerSupport->announcer().lastSaid().endsWith("==> 4.5 (double)"))
+        << "the result is said: " << form->readerSupport->announcer().lastSaid().toStdString();
 
     const std::string declared = evaluate("int twice(int n) { return 2 * n; }");
     EXPECT_NE(declared.find("twice"), std::string::npos) << declared;
@@ -121,6 +125,25 @@ TEST_F(ShellPaneEndToEnd, ctrlCStopsAnEndlessLoopAndTheShellGoesOn) {
     EXPECT_NE(transcriptFrom(mark).find("Stopped."), std::string::npos) << transcriptFrom(mark);
     EXPECT_FALSE(pane().stopButton()->isEnabled());
     EXPECT_NE(evaluate("1 + 1").find("==> 2 (int)"), std::string::npos) << transcriptFrom(mark);
+
+    // The Stop button stops a second loop; should the engine's own stop fail, the shell is
+    // ended and says so (not that the snippet called System.exit), and a fresh one goes on.
+    typeAndEnter("for (long n = 0; ; n++) { }");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room().session().running(); }, 20000));
+    const int ended = done.count();
+    const std::size_t second = pane().lines().size();
+    stopping.restart();
+    pane().stopButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > ended; }, 10000));
+    std::printf("stopped by the button in %lld ms\n", static_cast<long long>(stopping.elapsed()));
+    EXPECT_LT(stopping.elapsed(), 5000);
+    EXPECT_EQ(transcriptFrom(second).find("System.exit"), std::string::npos)
+        << transcriptFrom(second);
+    EXPECT_NE(evaluate("2 + 2").find("==> 4 (int)"), std::string::npos) << transcriptFrom(mark);
+    const std::string said = transcriptFrom(second);
+    EXPECT_TRUE(said.find("Stopped.") != std::string::npos ||
+                said.find("did not stop") != std::string::npos)
+        << said;
 }
 
 TEST_F(ShellPaneEndToEnd, systemExitEndsTheShellAndAFreshOneTakesTheNextSnippet) {

@@ -164,6 +164,11 @@ void ShellPane::showEvent(QShowEvent* event) {
 
 void ShellPane::showLine(const TranscriptLine& line) {
     lines_.push_back(line);
+    // What happens to the shell between snippets (a fresh shell, the classes changed) is said
+    // too; a snippet's own lines are said together when it ends.
+    if (line.kind == Kind::Note && !session_.running())
+        tovin::announceIn(*this, QString::fromStdString(line.text),
+                          tovin::Announcer::Urgency::Polite);
     if (lines_.size() > kMostLines) {
         lines_.erase(lines_.begin(), lines_.begin() + std::ptrdiff_t(kMostLines / 10));
         resetOffers_.clear();

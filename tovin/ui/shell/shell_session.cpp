@@ -78,6 +78,7 @@ void ShellSession::evaluate(const std::string& input) {
         add({Kind::Input, (start == 0 ? "> " : "  ") + input.substr(start, end - start), {}});
         start = end + 1;
     } while (start < input.size());
+    stopAsked_ = false;
     running_ = shell_->evaluate(QString::fromStdString(input));
     emit runningChanged(true);
 }
@@ -88,8 +89,10 @@ void ShellSession::suggest(const std::string& input, int caret) {
 }
 
 void ShellSession::stop() {
-    if (shell_ && running())
-        shell_->stop();
+    if (!shell_ || !running())
+        return;
+    stopAsked_ = true;
+    shell_->stop();
 }
 
 void ShellSession::reset() {
@@ -173,7 +176,10 @@ void ShellSession::finishEvaluation(quint64 id, Done::How how) {
     if (id != running_)
         return;
     flushOutput();
-    addNote(doneText(how));
+    // A snippet that did not stop when asked ends with its shell; the fresh shell's note says
+    // so, where the end's own text would blame System.exit.
+    if (!(how == Done::How::Ended && stopAsked_))
+        addNote(doneText(how));
     const QString spoken = QString::fromStdString(spokenResult(runningLines_));
     running_ = 0;
     runningLines_.clear();

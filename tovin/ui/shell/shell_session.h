@@ -88,6 +88,8 @@ private:
     quint64 running_ = 0;
     std::string runningInput_;
     std::vector<tovin::shell::TranscriptLine> runningLines_;
+    /// Stop was asked for the snippet that runs.
+    bool stopAsked_ = false;
     bool partialIsError_ = false;
     std::string partial_;
     /// The questions asked, by their numbers: the input, and for suggestions the caret.
