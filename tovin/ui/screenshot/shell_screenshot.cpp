@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "jdk_start_folder.h"
 #include "memory_view.h"
 #include "scripted_dialogs.h"
 #include "shell_pane.h"
@@ -60,12 +61,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QTemporaryDir startFolder;
-    QDir::setCurrent(startFolder.path());
-    const std::string jdk = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString();
-    tovin::writeFileBytes(startFolder.filePath("tovin.ini").toStdString(),
-                          jdk + "/\r\nstandalone\r\n\r\n");
-    const std::string source = startFolder.filePath("Dog.java").toStdString();
-    tovin::writeFileBytes(source, kDog);
+    const std::string source = prepareJdkStartFolder(startFolder, argv[1], "Dog.java", kDog);
 
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
