@@ -25,10 +25,17 @@ const std::string kDog =
     "}\r\n";
 
 TEST_F(ShellPaneEndToEnd, valuesWithTypesDeclarationsAndASnippetOfSeveralLines) {
+    QElapsedTimer opened;
+    opened.start();
     openShell();
     EXPECT_NE(evaluate("int x = 7 / 2;").find("x ==> 3 (int)"), std::string::npos)
         << transcriptFrom(0);
+    std::printf("first result %lld ms after the window was made and the pane opened\n",
+                static_cast<long long>(opened.elapsed()));
+    QElapsedTimer warm;
+    warm.start();
     const std::string product = evaluate("x * 1.5");
+    std::printf("a warm result in %lld ms\n", static_cast<long long>(warm.elapsed()));
     EXPECT_NE(product.find("==> 4.5 (double)"), std::string::npos) << product;
     EXPECT_TRUE(form->readerSupport->announcer().lastSaid().endsWith("==> 4.5 (double)"))
         << "the result is said: " << form->readerSupport->announcer().lastSaid().toStdString();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -123,6 +124,35 @@ TEST_F(ShellPaneWindow, anOfferOfResetIsALinkAndAFrameOfTheFoldersClassesToo) {
                      [&](const tovin::SourcePlace& place) { chosen.push_back(place); });
     emit pane.transcript()->anchorClicked(QUrl("place:0"));
     EXPECT_EQ(chosen, (std::vector<tovin::SourcePlace>{{path("Dog.java"), 4}}));
+}
+
+TEST_F(ShellPaneWindow, upAndDownWalkTheHistoryOfTheShownFilesFolder) {
+    QDir(QString::fromStdString(path(""))).mkdir("other");
+    write("Dog.java", "class Dog {}\r\n");
+    write("other/Cat.java", "class Cat {}\r\n");
+    TMainForm& form = startShown();
+    ShellPane& pane = room(form).pane();
+    open("Dog.java");
+    pane.history().add("new Dog()");
+    pane.history().add("1 + 1");
+    open("other/Cat.java");
+    pane.history().add("new Cat()");
+
+    QPlainTextEdit& input = *pane.input();
+    QTest::keyClick(&input, Qt::Key_Up);
+    EXPECT_EQ(input.toPlainText(), "new Cat()");
+    QTest::keyClick(&input, Qt::Key_Up);
+    EXPECT_EQ(input.toPlainText(), "new Cat()") << "nothing older in this folder";
+
+    form.documents().makeCurrent(form.documents().indexOfFile(path("Dog.java")));
+    input.clear();
+    QTest::keyClick(&input, Qt::Key_Up);
+    EXPECT_EQ(input.toPlainText(), "1 + 1");
+    QTest::keyClick(&input, Qt::Key_Up);
+    EXPECT_EQ(input.toPlainText(), "new Dog()");
+    QTest::keyClick(&input, Qt::Key_Down);
+    QTest::keyClick(&input, Qt::Key_Down);
+    EXPECT_EQ(input.toPlainText(), "");
 }
 
 }  // namespace
