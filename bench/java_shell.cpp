@@ -19,6 +19,8 @@
 #include <set>
 #include <vector>
 
+#include "process_tree_probe.h"
+
 namespace {
 
 using namespace tovin;
@@ -76,21 +78,8 @@ long procKb(qint64 pid, const char* file, const QByteArray& field) {
 /// Resident kilobytes of pid and everything below it, each process's own line printed; the
 /// proportional share too (pages the two JVMs share, the JVM's own code, counted once).
 long treeRssKb(qint64 pid, long& pssKb) {
-    std::set<qint64> all{pid};
-    std::vector<qint64> queue{pid};
-    while (!queue.empty()) {
-        const qint64 next = queue.back();
-        queue.pop_back();
-        QDirIterator tasks(QString("/proc/%1/task").arg(next), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (tasks.hasNext()) {
-            QFile children(tasks.next() + "/children");
-            if (children.open(QIODevice::ReadOnly))
-                for (const QByteArray& child : children.readAll().split(' '))
-                    if (!child.trimmed().isEmpty() &&
-                        all.insert(child.trimmed().toLongLong()).second)
-                        queue.push_back(child.trimmed().toLongLong());
-        }
-    }
+    std::set<qint64> all = testing::processesBelow(pid);
+    all.insert(pid);
     long total = 0;
     pssKb = 0;
     for (const qint64 one : all) {

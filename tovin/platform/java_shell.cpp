@@ -81,14 +81,8 @@ JavaShell::~JavaShell() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // The supervisor ends both JVMs with all they started, in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(3000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    // The supervisor ends both JVMs with all they started.
+    endProgramTreeAndWait(*process_, 3000);
 }
 
 QString JavaShell::classesFolder() {
@@ -148,11 +142,16 @@ void JavaShell::launch() {
     process_ = new QProcess(this);
     process_->setProcessEnvironment(javaHelperEnvironment());
     const QString classes = classesFolder();
+    if (!workFolder_ || !workFolder_->isValid())
+        workFolder_ = std::make_unique<QTemporaryDir>();
+    QStringList options = kHelperOptions;
+    if (workFolder_->isValid())
+        options << "-Djava.io.tmpdir=" + workFolder_->path();
     // In a box of its own, as every program: the snippets' JVM is the helper's child, so
     // nothing a snippet starts outlives Tovin, and a snippet sees none of Tovin's processes.
     superviseProgram(
         *process_, jdkFolder_ + "/bin/java",
-        kHelperOptions + QStringList{"-cp", classes, "tovin.shell.Main"} + kSnippetJvmOptions);
+        options + QStringList{"-cp", classes, "tovin.shell.Main"} + kSnippetJvmOptions);
     connect(process_, &QProcess::readyReadStandardOutput, this, &JavaShell::readLines);
     // Its error output holds nothing the transcript shows (the snippets' own comes on the
     // protocol); read so that the pipe never fills.
@@ -419,12 +418,7 @@ void JavaShell::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeLater(process);
 }
 
 void JavaShell::failPending() {

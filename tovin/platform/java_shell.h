@@ -14,7 +14,9 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +130,9 @@ private:
     QString folder_;
     QString startError_;
     QProcess* process_ = nullptr;
+    /// The helpers' temporary folder (their copies of the folder's classes): removed with
+    /// this object, however the helpers ended.
+    std::unique_ptr<QTemporaryDir> workFolder_;
     quint64 nextId_ = 1;
     std::vector<quint64> evaluating_;  // evaluations not yet answered by done
     std::vector<quint64> completenessAsked_;

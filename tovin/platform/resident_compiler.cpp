@@ -57,14 +57,7 @@ ResidentCompiler::~ResidentCompiler() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(2000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    endProgramTreeAndWait(*process_, 2000);
 }
 
 QString ResidentCompiler::classesFolder() {
@@ -208,13 +201,8 @@ void ResidentCompiler::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
     // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeLater(process);
 }
 
 void ResidentCompiler::readAnswers() {

@@ -131,6 +131,26 @@ void endProgramTree(QProcess& process) {
     signalSupervisor(process, SIGTERM);
 }
 
+void endProgramTreeAndWait(QProcess& process, int timeoutMs) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // Bounded: the supervisor ends the program's tree in milliseconds.
+    endProgramTree(process);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+void endProgramTreeLater(QProcess* process) {
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    endProgramTree(*process);
+}
+
 void interruptProgramTree(QProcess& process) {
     signalSupervisor(process, SIGINT);
 }

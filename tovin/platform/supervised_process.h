@@ -50,6 +50,14 @@ QString programStartFailure(QProcess& process);
 /// Ends the program and everything it started, at once, as closing its console does.
 void endProgramTree(QProcess& process);
 
+/// Ends the program and everything it started, and waits up to timeoutMs for the supervisor to
+/// go (killed after that): for an owner that goes now and takes the process with it.
+void endProgramTreeAndWait(QProcess& process, int timeoutMs);
+
+/// Ends the program and everything it started without waiting; the process object, which its
+/// owner has let go of (no signal of it connected any more), is deleted once it has ended.
+void endProgramTreeLater(QProcess* process);
+
 /// Ctrl+C: the program and what it started get SIGINT, as from a terminal, so that finally
 /// blocks and shutdown hooks run; what is still running about a second later is ended.
 void interruptProgramTree(QProcess& process);

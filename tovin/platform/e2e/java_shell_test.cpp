@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 
+#include "process_tree_probe.h"
 #include "shell_texts.h"
 
 // The memory model has a field named as Qt's keyword; this test declares no Qt slots.
@@ -61,26 +62,6 @@ struct Evaluation {
     }
     std::string folder;
 };
-
-/// Every process below pid, from each of its threads' children.
-std::set<qint64> treeBelow(qint64 pid) {
-    std::set<qint64> found;
-    std::vector<qint64> queue{pid};
-    while (!queue.empty()) {
-        const qint64 next = queue.back();
-        queue.pop_back();
-        QDirIterator tasks(QString("/proc/%1/task").arg(next), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (tasks.hasNext()) {
-            QFile children(tasks.next() + "/children");
-            if (!children.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& child : children.readAll().split(' '))
-                if (!child.trimmed().isEmpty() && found.insert(child.trimmed().toLongLong()).second)
-                    queue.push_back(child.trimmed().toLongLong());
-        }
-    }
-    return found;
-}
 
 bool isAlive(qint64 pid) {
     // A zombie has no command line; one that is gone has no folder.
@@ -395,9 +376,22 @@ TEST_F(JavaShellTest, theMemoryOfATwoNodeListBuiltInTheShell) {
 }
 
 TEST_F(JavaShellTest, nothingOfTheShellOutlivesItsOwner) {
+    compileDog();
+    shell->setClassPath(folder.path());
     ASSERT_EQ(evaluate("Process p = new ProcessBuilder(\"sleep\", \"300\").start();").how,
               Done::How::Ok);
-    const std::set<qint64> tree = treeBelow(shell->processId());
+    const std::set<qint64> tree = testing::processesBelow(shell->processId());
+    // The helper's temporary folder, where its copies of the folder's classes are.
+    QString work;
+    for (const qint64 pid : tree) {
+        QFile command(QString("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly))
+            for (const QByteArray& word : command.readAll().split('\0'))
+                if (word.startsWith("-Djava.io.tmpdir="))
+                    work = QString::fromUtf8(word.mid(17));
+    }
+    ASSERT_FALSE(work.isEmpty());
+    EXPECT_FALSE(QDir(work).entryList({"tovin-shell-classes*"}, QDir::Dirs).isEmpty());
     std::set<qint64> all = tree;
     all.insert(shell->processId());
     EXPECT_GE(tree.size(), 3u) << "the helper's JVM, the snippets' JVM and the snippet's sleep";
@@ -413,6 +407,7 @@ TEST_F(JavaShellTest, nothingOfTheShellOutlivesItsOwner) {
     while (anyAlive() && waited.elapsed() < 10000)
         QTest::qWait(50);
     EXPECT_FALSE(anyAlive());
+    EXPECT_FALSE(QFileInfo::exists(work)) << "the copies of the folder's classes are gone too";
 }
 
 TEST_F(JavaShellTest, aFloodOfOutputIsBounded) {
