@@ -84,6 +84,8 @@ TEST_F(ShellPaneEndToEnd, theFoldersClassesAfterCompileAndTheirChangeOfferReset)
     // An exception in the folder's class leads to its line in Dog.java's tab.
     const std::string thrown = evaluate("new Dog(\"Rex\").fail()");
     EXPECT_NE(thrown.find("ArrayIndexOutOfBoundsException"), std::string::npos) << thrown;
+    EXPECT_EQ(thrown.find("==>"), std::string::npos)
+        << "a call that threw gave no value: " << thrown;
     const auto& lines = pane().lines();
     const auto frame = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
         return line.place && line.place->line == 7;
