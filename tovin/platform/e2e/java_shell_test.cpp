@@ -83,14 +83,16 @@ protected:
     }
 
     /// Writes Dog.java (and more) into the folder and compiles it with the JDK's javac.
-    void compileDog() {
+    void compileDog(const QByteArray& says = "woof") {
         QFile dog(folder.filePath("Dog.java"));
         ASSERT_TRUE(dog.open(QIODevice::WriteOnly));
         dog.write(
             "public class Dog {\n"
             "    private final String name;\n"
             "    public Dog(String name) { this.name = name; }\n"
-            "    public String bark() { return name + \" says woof\"; }\n"
+            "    public String bark() { return name + \" says " +
+            says +
+            "\"; }\n"
             "    public int perDog(int dogs) { return name.length() / dogs; }\n"
             "    Tail tail() { return new Tail(); }\n"
             "}\n"
@@ -198,6 +200,9 @@ TEST_F(JavaShellTest, valuesComeWithTheirTypesAndDeclarationsSayWhatTheyDeclared
     const Evaluation printed = evaluate("System.out.print(\"out\"); System.err.print(\"err\");");
     EXPECT_EQ(printed.out, "out");
     EXPECT_EQ(printed.err, "err");
+    EXPECT_EQ(evaluate("System.out.print(\"Grüße \\uD83D\\uDC36\");").out, QString("Grüße 🐶"))
+        << "text beyond ASCII comes through whole";
+    EXPECT_EQ(shown("\"Grüße\""), "\"Grüße\" (String)");
 }
 
 TEST_F(JavaShellTest, aMultiLineForIsIncompleteUntilItsBraceCloses) {
@@ -236,6 +241,53 @@ TEST_F(JavaShellTest, theFoldersCompiledClassesAreThereAndTheirFramesLeadToTheir
     EXPECT_EQ(changed.count(), 1);
     shell->noteCompiled(QDir::tempPath());
     EXPECT_EQ(changed.count(), 1) << "another folder's compile is not the shell's";
+}
+
+TEST_F(JavaShellTest, theFoldersEnumsLambdasAndGenericClassesWorkToo) {
+    QFile zoo(folder.filePath("Zoo.java"));
+    ASSERT_TRUE(zoo.open(QIODevice::WriteOnly));
+    zoo.write(
+        "import java.util.*;\nimport java.util.function.*;\n"
+        "public class Zoo {\n"
+        "    enum Kind { CAT, DOG }\n"
+        "    static class Pen<T extends Animal> { List<T> in = new ArrayList<>(); }\n"
+        "    private final Pen<Animal> pen = new Pen<>();\n"
+        "    public Zoo add(Animal a) { pen.in.add(a); return this; }\n"
+        "    public String names() {\n"
+        "        Function<Animal, String> name = a -> a.name + \":\" + sound(a.kind);\n"
+        "        StringBuilder out = new StringBuilder();\n"
+        "        pen.in.forEach(a -> out.append(name.apply(a)).append(' '));\n"
+        "        return out.toString().trim();\n"
+        "    }\n"
+        "    static String sound(Kind k) { switch (k) { case CAT: return \"meow\"; default: return "
+        "\"woof\"; } }\n"
+        "}\n"
+        "class Animal { String name; Zoo.Kind kind; Animal(String n, Zoo.Kind k) { name = n; kind "
+        "= k; } }\n");
+    zoo.close();
+    QProcess javac;
+    javac.setWorkingDirectory(folder.path());
+    javac.start(kJdk + "/bin/javac", {"Zoo.java"});
+    ASSERT_TRUE(javac.waitForFinished(kWaitMillis));
+    ASSERT_EQ(javac.exitCode(), 0) << javac.readAllStandardError().toStdString();
+    shell->setClassPath(folder.path());
+    EXPECT_EQ(shown("new Zoo().add(new Animal(\"Tom\", Zoo.Kind.CAT)).add(new Animal(\"Rex\", "
+                    "Zoo.Kind.DOG)).names()"),
+              "\"Tom:meow Rex:woof\" (String)");
+    EXPECT_EQ(shown("Zoo.Kind.valueOf(\"DOG\")"), "DOG (Zoo.Kind)");
+}
+
+TEST_F(JavaShellTest, afterANewCompileTheOldClassStaysUntilReset) {
+    compileDog();
+    shell->setClassPath(folder.path());
+    ASSERT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says woof\" (String)");
+    compileDog("wuff");
+    EXPECT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says woof\" (String)")
+        << "the shell's objects keep their class until Reset";
+    QSignalSpy fresh(shell.get(), &JavaShell::freshShell);
+    shell->reset();
+    waitFor([&] { return !fresh.isEmpty(); }, "the reset");
+    EXPECT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says wuff\" (String)");
 }
 
 TEST_F(JavaShellTest, anEndlessLoopIsStoppedAndTheShellGoesOn) {

@@ -45,7 +45,7 @@ final class Session {
     private final List<String> remoteOptions;
     private final Output out;
     private final Output err;
-    private JShell shell;
+    private volatile JShell shell;
     /** The engine of the current shell, for the memory command. */
     private volatile ExecutionControl control;
     private String folder = "";
@@ -201,16 +201,18 @@ final class Session {
             boolean temporary = variable.subKind() == Snippet.SubKind.TEMP_VAR_EXPRESSION_SUBKIND;
             if (!(temporary && threw))
                 lines.send("value", id, temporary ? "temporary" : "variable", variable.name(),
-                           variable.typeName(), valueOrEmpty(event), action,
+                           Fields.shownName(variable.typeName()), valueOrEmpty(event), action,
                            unresolved(variable));
         } else if (snippet instanceof ExpressionSnippet) {
             ExpressionSnippet expression = (ExpressionSnippet) snippet;
             if (!threw)
-                lines.send("value", id, "expression", expression.name(), expression.typeName(),
-                           valueOrEmpty(event), action, "");
+                lines.send("value", id, "expression", expression.name(),
+                           Fields.shownName(expression.typeName()), valueOrEmpty(event), action,
+                           "");
         } else if (snippet instanceof MethodSnippet) {
             MethodSnippet method = (MethodSnippet) snippet;
-            lines.send("declared", id, "method", method.name(), method.parameterTypes(), action,
+            lines.send("declared", id, "method", method.name(),
+                       Fields.shownName(method.parameterTypes()), action,
                        unresolved(method));
         } else if (snippet instanceof TypeDeclSnippet) {
             TypeDeclSnippet type = (TypeDeclSnippet) snippet;
@@ -328,7 +330,7 @@ final class Session {
         List<String> pairs = new ArrayList<>();
         shell.variables().filter(v -> shell.status(v).isActive()).forEach(v -> {
             pairs.add(v.name());
-            pairs.add(v.typeName());
+            pairs.add(Fields.shownName(v.typeName()));
         });
         StringBuilder memory = new StringBuilder();
         try {
