@@ -194,17 +194,21 @@ final class Session {
         String action = events.stream().anyMatch(e -> e.causeSnippet() == snippet
                                                       && e.status() == Snippet.Status.OVERWRITTEN)
                                 ? "replaced" : "created";
+        // An expression that threw has no value to show: the exception says what happened.
+        boolean threw = event.exception() instanceof EvalException;
         if (snippet instanceof VarSnippet) {
             VarSnippet variable = (VarSnippet) snippet;
-            String what = variable.subKind() == Snippet.SubKind.TEMP_VAR_EXPRESSION_SUBKIND
-                                  ? "temporary" : "variable";
-            lines.send("value", id, what, variable.name(), Fields.shownName(variable.typeName()),
-                       valueOrEmpty(event), action, unresolved(variable));
+            boolean temporary = variable.subKind() == Snippet.SubKind.TEMP_VAR_EXPRESSION_SUBKIND;
+            if (!(temporary && threw))
+                lines.send("value", id, temporary ? "temporary" : "variable", variable.name(),
+                           Fields.shownName(variable.typeName()), valueOrEmpty(event), action,
+                           unresolved(variable));
         } else if (snippet instanceof ExpressionSnippet) {
             ExpressionSnippet expression = (ExpressionSnippet) snippet;
-            lines.send("value", id, "expression", expression.name(),
-                       Fields.shownName(expression.typeName()),
-                       valueOrEmpty(event), action, "");
+            if (!threw)
+                lines.send("value", id, "expression", expression.name(),
+                           Fields.shownName(expression.typeName()), valueOrEmpty(event), action,
+                           "");
         } else if (snippet instanceof MethodSnippet) {
             MethodSnippet method = (MethodSnippet) snippet;
             lines.send("declared", id, "method", method.name(),
