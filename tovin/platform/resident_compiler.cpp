@@ -1,8 +1,6 @@
 #include "resident_compiler.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include "debug_helper.h"
@@ -21,24 +19,6 @@ constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
 
-// The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
-// come with each request) nor options meant for the student's JVMs.
-QProcessEnvironment helperEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"})
-        environment.remove(QString::fromLatin1(name));
-    // Two pools of the C library's memory instead of one per thread: what a thread frees is
-    // found again by the next, not kept aside (some MB at rest).
-    environment.insert("MALLOC_ARENA_MAX", "2");
-    return environment;
-}
-
-QString canonical(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
-
 }  // namespace
 
 ResidentCompiler::ResidentCompiler(QObject* parent)
@@ -53,14 +33,7 @@ ResidentCompiler::~ResidentCompiler() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(2000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    endProgramTreeNow(*process_, 2000);
 }
 
 QString ResidentCompiler::classesFolder() {
@@ -73,8 +46,8 @@ QString ResidentCompiler::classesFolder() {
 }
 
 void ResidentCompiler::start(const QString& jdkFolder, const QString& folder) {
-    const QString jdk = canonical(jdkFolder);
-    const QString where = canonical(folder);
+    const QString jdk = canonicalHelperPath(jdkFolder);
+    const QString where = canonicalHelperPath(folder);
     if (jdk == jdkFolder_ && where == folder_ && state_ != State::Off)
         return;
     endProcess();
@@ -91,9 +64,9 @@ void ResidentCompiler::stop() {
 
 bool ResidentCompiler::canCompile(const QString& javacProgram, const QString& folder) {
     if (jdkFolder_.isEmpty() || state_ == State::Unavailable ||
-        canonical(javacProgram) != canonical(jdkFolder_ + "/bin/javac"))
+        canonicalHelperPath(javacProgram) != canonicalHelperPath(jdkFolder_ + "/bin/javac"))
         return false;
-    if (canonical(folder) != folder_) {
+    if (canonicalHelperPath(folder) != folder_) {
         start(jdkFolder_, folder);
         return false;
     }
@@ -127,12 +100,12 @@ quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMill
 }
 
 bool ResidentCompiler::canHandOverForDebugging(const QString& jdkFolder) const {
-    return isReady() && canDebug_ && canonical(jdkFolder) == jdkFolder_;
+    return isReady() && canDebug_ && canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 bool ResidentCompiler::willHandOverForDebugging(const QString& jdkFolder) const {
     return (state_ == State::Ready || state_ == State::Starting) && canDebug_ &&
-           canonical(jdkFolder) == jdkFolder_;
+           canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
@@ -203,7 +176,12 @@ void ResidentCompiler::launch() {
     state_ = State::Starting;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(helperEnvironment());
+    // Not JDK_JAVAC_OPTIONS either: javac would add the options a second time, since they come
+    // with each request. Two pools of the C library's memory instead of one per thread: what a
+    // thread frees is found again by the next, not kept aside (some MB at rest).
+    QProcessEnvironment environment = javaHelperEnvironment();
+    environment.insert("MALLOC_ARENA_MAX", "2");
+    process_->setProcessEnvironment(environment);
     // The helper looks for the student's program among Tovin's processes, so this JVM sees
     // them as they are.
     superviseProgram(*process_, java,
@@ -229,13 +207,8 @@ void ResidentCompiler::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
     // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeAndDelete(process);
 }
 
 void ResidentCompiler::readAnswers() {
@@ -249,7 +222,7 @@ void ResidentCompiler::readAnswers() {
 void ResidentCompiler::answer(const resident::Answer& answer) {
     if (const auto* up = std::get_if<resident::Ready>(&answer)) {
         // A helper that is up somewhere else than asked for would write class files there.
-        if (canonical(QString::fromStdString(up->folder)) != folder_) {
+        if (canonicalHelperPath(QString::fromStdString(up->folder)) != folder_) {
             state_ = State::Unavailable;
             endProcess();
             return;
