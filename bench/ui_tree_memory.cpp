@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "process_tree.h"
+
 namespace {
 
 struct Memory {
@@ -41,33 +43,13 @@ const char kProgram[] =
     "    }\n"
     "}\n";
 
-std::vector<qint64> treeOf(qint64 root) {
-    std::vector<qint64> tree, queue{root};
-    while (!queue.empty()) {
-        const qint64 pid = queue.back();
-        queue.pop_back();
-        if (!QFile::exists(QString("/proc/%1").arg(pid)))
-            continue;
-        tree.push_back(pid);
-        QDirIterator tasks(QString("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (tasks.hasNext()) {
-            QFile children(tasks.next() + "/children");
-            if (children.open(QIODevice::ReadOnly))
-                for (const QByteArray& child : children.readAll().split(' '))
-                    if (!child.trimmed().isEmpty())
-                        queue.push_back(child.trimmed().toLongLong());
-        }
-    }
-    return tree;
-}
-
 QByteArray commandLineOf(qint64 pid) {
     QFile file(QString("/proc/%1/cmdline").arg(pid));
     return file.open(QIODevice::ReadOnly) ? file.readAll().replace('\0', ' ') : QByteArray();
 }
 
 bool treeHas(qint64 root, const QByteArray& text) {
-    for (const qint64 pid : treeOf(root))
+    for (const qint64 pid : tovin::processTreeOf(root))
         if (commandLineOf(pid).contains(text))
             return true;
     return false;
@@ -75,7 +57,7 @@ bool treeHas(qint64 root, const QByteArray& text) {
 
 Memory memoryOf(qint64 root) {
     Memory sum;
-    for (const qint64 pid : treeOf(root)) {
+    for (const qint64 pid : tovin::processTreeOf(root)) {
         QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
         if (!rollup.open(QIODevice::ReadOnly))
             continue;
@@ -198,7 +180,9 @@ Figures measureTovin(Desktop& desktop, const QString& tovin, const QString& home
     extra.insert("XDG_CACHE_HOME", cache);
     QProcess* process = desktop.launch(tovin, {file}, extra, QFileInfo(file).path());
     const qint64 root = process->processId();
-    const auto notMakingAnArchive = [root] { return !treeHas(root, "ArchiveClassesAtExit"); };
+    const auto notMakingAnArchive = [root] {
+        return !treeHas(root, "DumpLoadedClassList") && !treeHas(root, "Xshare:dump");
+    };
     if (!waitFor([&] { return !desktop.window("^Tovin :").isEmpty(); }, 30000)) {
         std::printf("Tovin's window did not show\n");
         return figures;

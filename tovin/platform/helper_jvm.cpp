@@ -17,8 +17,8 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "process_tree.h"
 #include "resident_compile.h"
 #include "supervised_process.h"
 
@@ -224,23 +224,13 @@ void makeHelperClassArchive(const QString& jdkFolder, const QString& jar, const 
 }
 
 bool jvmMapsFile(qint64 supervisor, const QString& file) {
-    const QByteArray wanted = QFile::encodeName(QFileInfo(file).absoluteFilePath());
-    std::vector<qint64> queue{supervisor};
-    while (!queue.empty()) {
-        const qint64 pid = queue.back();
-        queue.pop_back();
-        if (pid <= 0)
-            continue;
+    const QByteArray wanted = " " + QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    for (const qint64 pid : processTreeOf(supervisor)) {
         QFile maps(QString("/proc/%1/maps").arg(pid));
         if (maps.open(QIODevice::ReadOnly))
             for (const QByteArray& line : maps.readAll().split('\n'))
-                if (line.endsWith(" " + wanted))
+                if (line.endsWith(wanted))
                     return true;
-        QFile children(QString("/proc/%1/task/%1/children").arg(pid));
-        if (children.open(QIODevice::ReadOnly))
-            for (const QByteArray& child : children.readAll().split(' '))
-                if (!child.trimmed().isEmpty())
-                    queue.push_back(child.trimmed().toLongLong());
     }
     return false;
 }

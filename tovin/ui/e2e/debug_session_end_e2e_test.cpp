@@ -33,6 +33,7 @@
 #include "java_commands.h"
 #include "message_hints.h"
 #include "messages.h"
+#include "process_tree.h"
 #include "reader_support.h"
 #include "resident_compiler.h"
 #include "toolchain_fixture.h"
@@ -251,23 +252,12 @@ TEST_F(DebugEndToEnd, aHelperThatDiesDisablesTheStepsAtOnceAndSaysSoOnce) {
 // archive (once per user and Java system, whenever the first helper is up).
 std::vector<qint64> javaProcessesInTree() {
     std::vector<qint64> found;
-    std::vector<qint64> queue{QCoreApplication::applicationPid()};
-    while (!queue.empty()) {
-        const qint64 pid = queue.back();
-        queue.pop_back();
-        QFile cmdline(QString("/proc/%1/cmdline").arg(pid));
+    for (const qint64 pid : tovin::processTreeOf(QCoreApplication::applicationPid())) {
+        QFile file(QString("/proc/%1/cmdline").arg(pid));
+        const QByteArray cmdline = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         if (QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/java") &&
-            cmdline.open(QIODevice::ReadOnly) &&
-            !cmdline.readAll().contains("ArchiveClassesAtExit"))
+            !cmdline.contains("DumpLoadedClassList") && !cmdline.contains("Xshare:dump"))
             found.push_back(pid);
-        QDirIterator tasks(QString("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (tasks.hasNext()) {
-            QFile children(tasks.next() + "/children");
-            if (children.open(QIODevice::ReadOnly))
-                for (const QByteArray& child : children.readAll().split(' '))
-                    if (!child.trimmed().isEmpty())
-                        queue.push_back(child.trimmed().toLongLong());
-        }
     }
     return found;
 }
