@@ -1,6 +1,7 @@
 // The Java shell's pane with the real JDK 17: values with their types, declarations, a
 // snippet of several lines, the folder's compiled classes, a loop stopped, System.exit, a
 // compiler message with its hint, Reset, completion and the shell's memory drawn.
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -144,9 +145,12 @@ TEST_F(ShellPaneEndToEnd, ctrlCStopsAnEndlessLoopAndTheShellGoesOn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return room().session().running(); }, 20000));
         const int ended = done.count();
         const std::size_t from = pane().lines().size();
+        pane().stopButton()->setFocus();
         stopping.restart();
         pane().stopButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > ended; }, 10000));
+        EXPECT_EQ(QApplication::focusWidget(), &input())
+            << "what is typed next goes to the input line, not to Reset";
         std::printf("stopped by the button in %lld ms\n",
                     static_cast<long long>(stopping.elapsed()));
         EXPECT_LT(stopping.elapsed(), 1500) << "the engine's stop, well before the grace time";
