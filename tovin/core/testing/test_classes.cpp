@@ -6,7 +6,7 @@
 
 #include "java_syntax.h"
 
-namespace tovin::testing {
+namespace tovin::junit {
 namespace {
 
 struct Token {
@@ -420,4 +420,4 @@ std::string classProblem(const TestClassFacts& facts) {
     return {};
 }
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tovin::testing {
+namespace tovin::junit {
 
 /// Which JUnit a test annotation belongs to, by the source's imports.
 enum class Framework {
@@ -67,4 +67,4 @@ std::string skippedMethodReason(const TestClassFacts& owner, const TestMethodFac
 /// What stops a whole test class from running, in one sentence; empty when nothing does.
 std::string classProblem(const TestClassFacts& facts);
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

@@ -4,7 +4,7 @@
 
 #include "resident_compile.h"
 
-namespace tovin::testing {
+namespace tovin::junit {
 namespace {
 
 bool readNumber(const std::string& text, long& number) {
@@ -97,4 +97,4 @@ std::string runRequestLine(const std::vector<std::string>& selectors) {
     return line + '\n';
 }
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

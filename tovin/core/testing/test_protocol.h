@@ -33,7 +33,7 @@
 
 #include "test_results.h"
 
-namespace tovin::testing {
+namespace tovin::junit {
 
 struct RunnerReady {
     std::string version;
@@ -96,4 +96,4 @@ RunnerMessage parseRunnerLine(std::string_view line);
 /// The request line (with its line feed) to run selectors; none gives no line (empty).
 std::string runRequestLine(const std::vector<std::string>& selectors);
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tovin::testing {
+namespace tovin::junit {
 namespace {
 
 constexpr std::array kFrameworkPackages = {"org.junit.",    "junit.",           "org.opentest4j.",
@@ -251,4 +251,4 @@ std::string resultHint(const TestResult& result) {
     }
 }
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

@@ -11,7 +11,7 @@
 #include "message_places.h"
 #include "paths.h"
 
-namespace tovin::testing {
+namespace tovin::junit {
 
 enum class TestStatus {
     Passed,
@@ -108,4 +108,4 @@ std::string exitedText(bool calledExit, int exitCode);
 /// The hint for a result, in plain words, or empty: an error is not an assertion's failure.
 std::string resultHint(const TestResult& result);
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

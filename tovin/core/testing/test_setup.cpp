@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tovin::testing {
+namespace tovin::junit {
 namespace {
 
 std::optional<std::string> jar(std::string_view folder, std::string_view name,
@@ -76,6 +76,21 @@ std::string classPathOf(const std::vector<std::string>& paths) {
     return joined;
 }
 
+std::vector<std::string> testCompileArguments(std::string_view folder,
+                                              const std::vector<std::string>& files,
+                                              const JUnitJars& jars, bool lint) {
+    std::vector<std::string> arguments;
+    if (lint)
+        arguments.push_back("-Xlint");
+    std::vector<std::string> classPath = jars.compile;
+    classPath.emplace_back(folder);
+    classPath.emplace_back(".");
+    arguments.push_back("-classpath");
+    arguments.push_back(classPathOf(classPath));
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return arguments;
+}
+
 std::string noTestClassText() {
     return "This folder has no test class: a test class has methods marked @Test (import "
            "org.junit.jupiter.api.Test).";
@@ -107,4 +122,4 @@ std::string noTestsReason(const std::vector<TestClassFacts>& folderClasses,
     return "JUnit found no test to run in " + tests.front()->name + ".";
 }
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

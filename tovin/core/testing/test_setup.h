@@ -10,7 +10,7 @@
 #include "message_places.h"
 #include "test_classes.h"
 
-namespace tovin::testing {
+namespace tovin::junit {
 
 /// Where Debian's junit5 package puts its jars.
 inline constexpr std::string_view kSystemJarFolder = "/usr/share/java";
@@ -36,6 +36,12 @@ std::optional<JUnitJars> findJUnitJars(std::string_view jarFolder, const FileExi
 /// The paths joined into one class path with ':'.
 std::string classPathOf(const std::vector<std::string>& paths);
 
+/// javac's arguments to compile files (paths) of folder as Compile does (-Xlint when lint is
+/// on, the folder and "." on the class path), with the JUnit jars to compile against before them.
+std::vector<std::string> testCompileArguments(std::string_view folder,
+                                              const std::vector<std::string>& files,
+                                              const JUnitJars& jars, bool lint);
+
 /// "This folder has no test class: ..." for a folder whose sources mark no method @Test.
 std::string noTestClassText();
 
@@ -48,4 +54,4 @@ std::string doesNotCompileText(std::string_view className);
 std::string noTestsReason(const std::vector<TestClassFacts>& folderClasses,
                           const std::vector<std::string>& selected);
 
-}  // namespace tovin::testing
+}  // namespace tovin::junit

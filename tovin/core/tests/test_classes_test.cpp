@@ -4,7 +4,7 @@
 
 #include "test_setup.h"
 
-using namespace tovin::testing;
+using namespace tovin::junit;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "test_protocol.h"
 #include "test_setup.h"
 
-using namespace tovin::testing;
+using namespace tovin::junit;
 using tovin::PathFlavour;
 
 namespace {
@@ -204,6 +204,8 @@ TEST(TestSetup, findsDebiansJUnitJarsAndSaysWhenTheyAreMissing) {
         findJUnitJars("/j", [&](const std::string& p) { return noLauncher.count(p) != 0; }));
     EXPECT_EQ(kJUnitMissingText, "JUnit is not installed: sudo apt install junit5");
     EXPECT_EQ(classPathOf({"/a.jar", "/b.jar"}), "/a.jar:/b.jar");
+    EXPECT_EQ(testCompileArguments("/w", {"/w/T.java"}, JUnitJars{{"/j/a.jar"}, {}}, true),
+              (std::vector<std::string>{"-Xlint", "-classpath", "/j/a.jar:/w:.", "/w/T.java"}));
 }
 
 }  // namespace
