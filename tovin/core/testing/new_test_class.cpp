@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 
+#include "test_classes.h"
 #include "test_pane_rules.h"
 
 namespace tovin::junit {
@@ -202,6 +203,24 @@ ClassOutline outlineOfClass(std::string_view source, std::string_view className)
         }
     }
     return outline;
+}
+
+std::string newTestClassRefusal(std::string_view javaFileName, bool untitled,
+                                std::string_view source) {
+    if (javaFileName.empty() || untitled)
+        return "Save the class first: its test class is written beside it.";
+    if (!javaFileName.ends_with(".java"))
+        return "New Test Class makes tests for a Java class, in a file whose name ends with .java.";
+    for (const TestClassFacts& facts : classesOfSource(source))
+        if (isTestClass(facts))
+            return "This is a test class already: open the class it tests and choose New Test "
+                   "Class there.";
+    return {};
+}
+
+std::string testClassExistsText(std::string_view testFileName) {
+    return std::string(testFileName) +
+           " is there already: it is opened, and nothing in it changed.";
 }
 
 std::string testClassName(std::string_view className) {

@@ -38,4 +38,12 @@ std::string testClassName(std::string_view className);
 /// fills it in; one such test for a class without public methods.
 std::string newTestClassText(std::string_view className, const ClassOutline& outline);
 
+/// Why New Test Class cannot make a test class for the tab's file (its full path, empty or
+/// "Untitled" when it has none) with source text; empty when it can.
+std::string newTestClassRefusal(std::string_view javaFileName, bool untitled,
+                                std::string_view source);
+
+/// Said when the test class is there already: it is opened instead of written.
+std::string testClassExistsText(std::string_view testFileName);
+
 }  // namespace tovin::junit

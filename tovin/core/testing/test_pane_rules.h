@@ -12,6 +12,16 @@
 
 namespace tovin::junit {
 
+/// Test on a tab without a file.
+inline constexpr std::string_view kSaveBeforeTesting =
+    "Save the program first: Test runs the tests of the folder it is in.";
+/// Test with no Java system configured.
+inline constexpr std::string_view kNoJavaForTests =
+    "Tovin has no Java system to compile the tests with: choose one with Configure Java.";
+/// The pane's top line when the tests did not compile.
+inline constexpr std::string_view kTestsDoNotCompile =
+    "The tests did not compile: the messages say why. Fix them and press Test again.";
+
 /// source (UTF-8) with every byte of a comment, string, character literal or text block made a
 /// blank, line breaks kept: what is left is code, at the same offsets.
 std::string codeOnly(std::string_view source);

@@ -237,6 +237,29 @@ TEST(NewTestClass, theTextHasOneFailingTestPerPublicMethod) {
         "}\r\n");
 }
 
+TEST(NewTestClass, isRefusedForAFileWithoutANameOrATestClass) {
+    const struct {
+        const char* file;
+        bool untitled;
+        const char* source;
+        const char* refusal;
+    } cases[] = {
+        {"/home/ada/Account.java", false, "class Account { public void a() {} }", ""},
+        {"", false, "", "Save the class first: its test class is written beside it."},
+        {"/home/ada/Untitled", true, "class A {}",
+         "Save the class first: its test class is written beside it."},
+        {"/home/ada/notes.txt", false, "",
+         "New Test Class makes tests for a Java class, in a file whose name ends with .java."},
+        {"/home/ada/AccountTest.java", false, kAccountTest,
+         "This is a test class already: open the class it tests and choose New Test Class "
+         "there."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(newTestClassRefusal(c.file, c.untitled, c.source), c.refusal) << c.file;
+    EXPECT_EQ(testClassExistsText("AccountTest.java"),
+              "AccountTest.java is there already: it is opened, and nothing in it changed.");
+}
+
 TEST(NewTestClass, aClassWithoutPublicMethodsOrAnEmptyConstructorStillGetsATestThatCompiles) {
     const std::string text = newTestClassText("Point", {"", {}, false});
     EXPECT_NE(text.find("    void testPoint() {\r\n"

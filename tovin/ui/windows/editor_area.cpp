@@ -52,6 +52,20 @@ CodeEditor* makeEditorWidget(QWidget& parent) {
     return EditWin;
 }
 
+QTabWidget* messageTabsOf(QSplitter& splitter, QListWidget& messages) {
+    if (auto* made = splitter.findChild<QTabWidget*>("messageTabs", Qt::FindDirectChildrenOnly))
+        return made;
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName("messageTabs");
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    splitter.replaceWidget(splitter.indexOf(&messages), tabs);
+    tabs->addTab(&messages, QObject::tr("Messages"));
+    tovin::nameForReaders(*tabs, QObject::tr("Messages and panes"),
+                          QObject::tr("The message list and the panes beside it, one tab each"));
+    return tabs;
+}
+
 EditorArea buildEditorArea(QMainWindow& window) {
     // One tab per open file; each tab's page is that file's editor.
     auto* editorTabs = new QTabWidget(&window);

@@ -154,6 +154,7 @@ void TMainForm::createRooms() {
     ViewMenu->setObjectName("ViewMenu");
     ClassesPane = tabs_->addClassesPane(*ViewMenu);
     createTypingCheck();
+    testRoom = addTestRoom(*this);
     readerSupport = new ReaderSupport(*this);
 }
 
