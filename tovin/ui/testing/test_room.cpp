@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <set>
 
@@ -136,8 +137,13 @@ TestRoom addTestRoom(TMainForm& form) {
                                                          QString::fromLatin1(kTestClassMark));
                      });
     // A folder with test classes gets a runner waiting ahead; read again as its files change.
-    QObject::connect(&form.documents(), &DocumentSet::currentChanged, session,
-                     [session] { session->prepareForCurrentFolder(); });
+    QObject::connect(&form.documents(), &DocumentSet::currentChanged, session, [session] {
+        // A tab being opened is current before its text is in: it is read once it is.
+        QTimer::singleShot(0, session, [session] {
+            session->prepareForCurrentFolder();
+            session->markGutters();
+        });
+    });
     if (form.ClassesPane != nullptr)
         QObject::connect(form.ClassesPane, &FolderClassesPane::listed, session,
                          [session] { session->prepareForCurrentFolder(); });

@@ -76,6 +76,9 @@ public:
     /// The runner's answers from now on are of a run in folder (Test says so itself; a test of
     /// the pane that plays the runner's part says it here).
     void expectResultsOf(const std::string& folder);
+    /// Marks each test method of the open tabs of the last run's folder passed or not; a tab
+    /// opened after the run gets its marks when it is shown.
+    void markGutters();
     /// The test classes (file names, "AccountTest.java") of the last folder read.
     const std::vector<std::string>& testFiles() const { return testFiles_; }
 
@@ -102,8 +105,6 @@ private:
     void showProblem(const tovin::junit::Problem& problem);
     void runFinished(const tovin::junit::RunCounts& counts, const QString& summary,
                      const QString& reason);
-    /// Marks each test method of the open tabs of the folder passed or not.
-    void markGutters();
     std::optional<tovin::junit::UserFrame> frameOf(const std::string& trace) const;
     QString jdkFolder() const;
 

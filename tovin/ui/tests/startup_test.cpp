@@ -165,12 +165,14 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                                            ? QList<QKeySequence>()
                                            : item->shortcuts())
             byKey[key.toString()].push_back(item);
-    for (const auto& [key, items] : byKey)
-        if (items.size() > 1)
+    for (const auto& [key, items] : byKey) {
+        if (items.size() > 1) {
             EXPECT_EQ(std::count_if(items.begin(), items.end(),
                                     [](QAction* item) { return item->isEnabled(); }),
                       1)
                 << key.toStdString() << " runs " << items.size() << " items";
+        }
+    }
     EXPECT_EQ(byKey["F5"].size(), 2u) << "Debug and Continue, one at a time";
     // While no session runs, F5 is Debug's alone: Continue and the steps wait for a stop.
     EXPECT_EQ(
