@@ -22,3 +22,11 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resident_compile.cpp AND TARGET tovin_plat
   target_include_directories(bench_resident_compile PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
   target_link_libraries(bench_resident_compile PRIVATE tovin_platform Qt6::Test GTest::gtest)
 endif()
+
+# The test runner waiting ahead against JUnit's console launcher on the real JDK, and its memory.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/test_runner.cpp AND TARGET tovin_platform)
+  find_package(Qt6 REQUIRED COMPONENTS Core Test)
+  add_executable(bench_test_runner ${CMAKE_CURRENT_SOURCE_DIR}/test_runner.cpp)
+  target_include_directories(bench_test_runner PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
+  target_link_libraries(bench_test_runner PRIVATE tovin_platform Qt6::Test GTest::gtest)
+endif()

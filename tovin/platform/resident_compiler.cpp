@@ -1,8 +1,6 @@
 #include "resident_compiler.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include "debug_helper.h"
@@ -30,29 +28,20 @@ const QStringList kJvmOptions = {
     "-XX:-UsePerfData",
     // What the C library keeps of freed memory goes back to the system every two seconds
     // (4 MB less at rest after many compiles); a JDK that does not know the option ignores it.
-    "-XX:+IgnoreUnrecognizedVMOptions", "-XX:TrimNativeHeapInterval=2000",
-    "-XX:+UseSerialGC",       "-Xms8m",
-    "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
-    "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
-    "-XX:CICompilerCount=1",  "-XX:ReservedCodeCacheSize=32m",
-    "-XX:MaxMetaspaceSize=128m", "-Xss2m",
+    "-XX:+IgnoreUnrecognizedVMOptions",
+    "-XX:TrimNativeHeapInterval=2000",
+    "-XX:+UseSerialGC",
+    "-Xms8m",
+    "-Xmx160m",
+    "-XX:MinHeapFreeRatio=10",
+    "-XX:MaxHeapFreeRatio=20",
+    "-XX:TieredStopAtLevel=1",
+    "-XX:CICompilerCount=1",
+    "-XX:ReservedCodeCacheSize=32m",
+    "-XX:MaxMetaspaceSize=128m",
+    "-Xss2m",
     "-XX:+ExitOnOutOfMemoryError",
 };
-
-// The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
-// come with each request) nor options meant for the student's JVMs.
-QProcessEnvironment helperEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-QString canonical(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
 
 }  // namespace
 
@@ -68,14 +57,7 @@ ResidentCompiler::~ResidentCompiler() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(2000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    endProgramTreeNow(*process_, 2000);
 }
 
 QString ResidentCompiler::classesFolder() {
@@ -88,8 +70,8 @@ QString ResidentCompiler::classesFolder() {
 }
 
 void ResidentCompiler::start(const QString& jdkFolder, const QString& folder) {
-    const QString jdk = canonical(jdkFolder);
-    const QString where = canonical(folder);
+    const QString jdk = canonicalHelperPath(jdkFolder);
+    const QString where = canonicalHelperPath(folder);
     if (jdk == jdkFolder_ && where == folder_ && state_ != State::Off)
         return;
     endProcess();
@@ -106,9 +88,9 @@ void ResidentCompiler::stop() {
 
 bool ResidentCompiler::canCompile(const QString& javacProgram, const QString& folder) {
     if (jdkFolder_.isEmpty() || state_ == State::Unavailable ||
-        canonical(javacProgram) != canonical(jdkFolder_ + "/bin/javac"))
+        canonicalHelperPath(javacProgram) != canonicalHelperPath(jdkFolder_ + "/bin/javac"))
         return false;
-    if (canonical(folder) != folder_) {
+    if (canonicalHelperPath(folder) != folder_) {
         start(jdkFolder_, folder);
         return false;
     }
@@ -142,12 +124,12 @@ quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMill
 }
 
 bool ResidentCompiler::canHandOverForDebugging(const QString& jdkFolder) const {
-    return isReady() && canDebug_ && canonical(jdkFolder) == jdkFolder_;
+    return isReady() && canDebug_ && canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 bool ResidentCompiler::willHandOverForDebugging(const QString& jdkFolder) const {
     return (state_ == State::Ready || state_ == State::Starting) && canDebug_ &&
-           canonical(jdkFolder) == jdkFolder_;
+           canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
@@ -191,15 +173,18 @@ void ResidentCompiler::launch() {
     state_ = State::Starting;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(helperEnvironment());
+    // Not JDK_JAVAC_OPTIONS either: javac would add the options a second time, since they come
+    // with each request.
+    process_->setProcessEnvironment(javaHelperEnvironment());
     // The debug helper's classes ride along, so that this JVM can become the helper of a
     // debug session (see handOverForDebugging); the helper looks for the student's program
     // among Tovin's processes, so this JVM sees them as they are.
     const QString debugClasses = DebugHelper::classesFolder();
     canDebug_ = !debugClasses.isEmpty();
     const QString classPath = canDebug_ ? classes + ":" + debugClasses : classes;
-    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"},
-                     {}, ProcessView::IdesProcesses);
+    superviseProgram(*process_, java,
+                     kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"}, {},
+                     ProcessView::IdesProcesses);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ResidentCompiler::readAnswers);
     // Its error output holds nothing Tovin shows; read so that the pipe never fills.
     connect(process_, &QProcess::readyReadStandardError, process_,
@@ -219,13 +204,8 @@ void ResidentCompiler::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
     // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeAndDelete(process);
 }
 
 void ResidentCompiler::readAnswers() {
@@ -239,7 +219,7 @@ void ResidentCompiler::readAnswers() {
 void ResidentCompiler::answer(const resident::Answer& answer) {
     if (const auto* up = std::get_if<resident::Ready>(&answer)) {
         // A helper that is up somewhere else than asked for would write class files there.
-        if (canonical(QString::fromStdString(up->folder)) != folder_) {
+        if (canonicalHelperPath(QString::fromStdString(up->folder)) != folder_) {
             state_ = State::Unavailable;
             endProcess();
             return;

@@ -31,10 +31,7 @@ TestCompiler::TestCompiler(ResidentCompiler* resident, QObject* parent)
 TestCompiler::~TestCompiler() {
     if (process_ != nullptr) {
         process_->disconnect(this);
-        if (process_->state() != QProcess::NotRunning) {
-            endProgramTree(*process_);
-            process_->waitForFinished(2000);
-        }
+        endProgramTreeNow(*process_, 2000);
     }
 }
 
@@ -42,8 +39,7 @@ void TestCompiler::compile(const QString& jdkFolder, const QString& folder,
                            const QStringList& files, bool lint) {
     if (process_ != nullptr) {
         process_->disconnect(this);
-        connect(process_, &QProcess::finished, process_, &QObject::deleteLater);
-        endProgramTree(*process_);
+        endProgramTreeAndDelete(process_);
         process_ = nullptr;
     }
     handedOver_.reset();

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 
 #include "java_helper_folder.h"
+#include "resident_compiler.h"
 #include "supervised_process.h"
 #include "test_classes.h"
 
@@ -35,20 +35,6 @@ const QStringList kJvmOptions = {
     "-XX:MaxMetaspaceSize=128m",
 };
 
-// Options meant for the student's JVMs or the compiler are not the runner's.
-QProcessEnvironment runnerEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS", "CLASSPATH"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-QString canonical(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
-
 bool fileExists(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).isFile();
 }
@@ -68,14 +54,7 @@ TestRunner::~TestRunner() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(2000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    endProgramTreeNow(*process_, 2000);
 }
 
 std::optional<junit::JUnitJars> TestRunner::junitJars() {
@@ -88,6 +67,9 @@ QString TestRunner::classesFolder() {
 #else
     const QString built;
 #endif
+    // Its lines are written with the resident compiler's class: without it, no runner.
+    if (ResidentCompiler::classesFolder().isEmpty())
+        return {};
     return javaHelperFolder("testrunner", "tovin/testrunner/Main.class", built);
 }
 
@@ -102,9 +84,30 @@ QString TestRunner::unavailableReason() {
     return {};
 }
 
+namespace {
+
+QString runnerClassPath(const junit::JUnitJars& jars) {
+    // The runner speaks its lines with the resident compiler's class for them.
+    return TestRunner::classesFolder() + ":" + ResidentCompiler::classesFolder() + ":" +
+           QString::fromStdString(junit::classPathOf(jars.run));
+}
+
+}  // namespace
+
+std::optional<TestRunner::OnceLaunch> TestRunner::onceLaunch(
+    const QString& folder, const std::vector<std::string>& selectors) {
+    const auto jars = junitJars();
+    if (!jars || classesFolder().isEmpty())
+        return std::nullopt;
+    OnceLaunch launch{runnerClassPath(*jars), "tovin.testrunner.Main", {"--once", folder}};
+    for (const std::string& selector : selectors)
+        launch.arguments << QString::fromStdString(selector);
+    return launch;
+}
+
 void TestRunner::prepare(const QString& jdkFolder, const QString& folder) {
-    const QString jdk = canonical(jdkFolder);
-    const QString where = canonical(folder);
+    const QString jdk = canonicalHelperPath(jdkFolder);
+    const QString where = canonicalHelperPath(folder);
     if (jdk == jdkFolder_ && where == folder_ && process_ != nullptr)
         return;
     if (running_) {
@@ -136,10 +139,11 @@ void TestRunner::launch() {
         return;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(runnerEnvironment());
-    const QString classPath = classes + ":" + QString::fromStdString(junit::classPathOf(jars->run));
-    superviseProgram(*process_, java,
-                     kJvmOptions + QStringList{"-cp", classPath, "tovin.testrunner.Main", folder_});
+    // Nor CLASSPATH: the runner's class path is ours, the folder's classes its own loader's.
+    process_->setProcessEnvironment(javaHelperEnvironment({"CLASSPATH"}));
+    superviseProgram(
+        *process_, java,
+        kJvmOptions + QStringList{"-cp", runnerClassPath(*jars), "tovin.testrunner.Main", folder_});
     connect(process_, &QProcess::readyReadStandardOutput, this, &TestRunner::readLines);
     // Its error output holds only the JVM's own complaints; read so that the pipe never fills.
     connect(process_, &QProcess::readyReadStandardError, process_,
@@ -159,13 +163,8 @@ void TestRunner::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
     // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeAndDelete(process);
 }
 
 void TestRunner::run(const std::vector<std::string>& selectors) {
@@ -178,6 +177,7 @@ void TestRunner::run(const std::vector<std::string>& selectors) {
     planned_.clear();
     plannedAt_.clear();
     finished_.clear();
+    problems_.clear();
     counts_ = {};
     current_.clear();
     exiting_.reset();
@@ -255,14 +255,18 @@ void TestRunner::handle(const junit::RunnerMessage& message) {
         record(finished->result);
         limit_.start(defaultLimitMillis_);
     } else if (const auto* problem = std::get_if<Problem>(&message)) {
+        if (!problem->className.empty())
+            problems_.emplace(problem->className, *problem);
         emit classProblem(*problem);
     } else if (const auto* exiting = std::get_if<Exiting>(&message)) {
         exiting_ = *exiting;
     } else if (std::holds_alternative<Done>(message)) {
         limit_.stop();
         ready_ = true;
-        if (running_)
+        if (running_) {
+            failTestsOfFailedClasses();
             finishRun();
+        }
     } else if (const auto* error = std::get_if<RunnerError>(&message)) {
         emit classProblem(Problem{"", "", error->code + ": " + error->text, ""});
     } else if (const auto* unavailable = std::get_if<RunnerUnavailable>(&message)) {
@@ -355,6 +359,30 @@ void TestRunner::processEnded(int exitCode, QProcess::ExitStatus status) {
             : "The test runner ended before the tests were over.",
         ""});
     finishRun();
+}
+
+void TestRunner::failTestsOfFailedClasses() {
+    // A class that failed before its tests ran (a @BeforeAll, a static initialiser) leaves them
+    // without a result: each is an error with the class's failure, so none goes unsaid.
+    for (const junit::Planned& planned : planned_) {
+        if (finished_.count(planned.id) != 0)
+            continue;
+        std::string owner = planned.className;
+        auto found = problems_.find(owner);
+        while (found == problems_.end() && owner.find('$') != std::string::npos) {
+            owner = owner.substr(0, owner.rfind('$'));
+            found = problems_.find(owner);
+        }
+        if (found == problems_.end())
+            continue;
+        junit::TestResult result;
+        result.id = planned.id;
+        result.status = junit::TestStatus::Error;
+        result.exceptionClass = found->second.exceptionClass;
+        result.message = found->second.message;
+        result.trace = found->second.trace;
+        record(std::move(result));
+    }
 }
 
 void TestRunner::continueWithTheRest() {

@@ -8,8 +8,12 @@
 // the JVM (System.exit) is reported as such, and in both cases the rest of the run goes on in a
 // new runner, the results so far kept.
 //
-// The window's use: prepare(jdk, folder) when a folder with test classes is opened or becomes
-// current (not at every start), then, after compiling with TestCompiler, run(selectors). The
+// The window's use: which classes of a folder are test classes, and what "every test class"
+// selects, come from junit::classesOfSource, isTestClass and classesToSelect (test_classes.h);
+// prepare(jdk, folder) when a folder with test classes is opened or becomes current (not at
+// every start), then, after compiling with TestCompiler, run(selectors). A result's expected
+// and actual values, its first frame in the student's code and its hint come from
+// test_results.h (expectedAndActualOf, firstUserFrame, resultHint). The
 // signals come in this order for a run: testPlanned for each test found (possibly again after a
 // restart, for tests not planned before), then per test testStarted and testFinished (a skipped
 // test has only testFinished), classProblem whenever a class fails outside its tests, and
@@ -18,6 +22,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <map>
 #include <optional>
@@ -48,6 +53,21 @@ public:
     /// Why Test cannot run on this machine, one sentence for the student ("JUnit is not
     /// installed: sudo apt install junit5"); empty when it can.
     static QString unavailableReason();
+
+    /// How to run the tests selectors name once as a program of its own, for Debug on a test:
+    /// "<jdk>/bin/java -cp classPath mainClass arguments..." in folder, with the debug agent's
+    /// options the debugger adds. The tests print to the console as a program does, each test's
+    /// end is one line there ("depositTwice() failed: org.opentest4j.AssertionFailedError:
+    /// expected: <4> but was: <5>"), and the exit status is 0 when none failed, else 1. The
+    /// breakpoints of the test class and of the classes it tests are hit as in any program.
+    struct OnceLaunch {
+        QString classPath;      // the runner's classes, the resident compiler's and the JUnit jars
+        QString mainClass;      // "tovin.testrunner.Main"
+        QStringList arguments;  // "--once", folder, then the selectors
+    };
+    /// None when unavailableReason() is not empty.
+    static std::optional<OnceLaunch> onceLaunch(const QString& folder,
+                                                const std::vector<std::string>& selectors);
 
     /// Starts a runner waiting ahead in folder (where the compiled classes are, and the tests'
     /// current folder) with the java of jdkFolder, in the background. A runner already up or
@@ -84,7 +104,8 @@ signals:
     /// keep what the test printed before.
     void testFinished(const tovin::junit::TestResult& result);
     /// A class failed outside its tests (a @BeforeAll, a static initialiser, a class that does
-    /// not load), or the runner could not go on: className may be empty.
+    /// not load), or the runner could not go on: className may be empty. The tests of such a
+    /// class that did not run come as testFinished with status Error and the class's failure.
     void classProblem(const tovin::junit::Problem& problem);
     /// The run is over. summary is runSummaryText of counts ("4 of 5 passed, 1 failed");
     /// noTestsReason is, when no test ran at all, the one sentence that says why (from the
@@ -101,6 +122,7 @@ private:
     void timeLimitReached();
     void sendRequest(const std::vector<std::string>& selectors);
     void record(junit::TestResult result);
+    void failTestsOfFailedClasses();
     void continueWithTheRest();
     void finishRun();
     QString reasonForNoTests() const;
@@ -114,10 +136,11 @@ private:
 
     // The run in progress.
     bool running_ = false;
-    std::vector<std::string> selectors_;            // as run() was given them
-    std::vector<junit::Planned> planned_;           // in the order found
-    std::map<std::string, std::size_t> plannedAt_;  // unique id to its index in planned_
-    std::set<std::string> finished_;                // unique ids with a result
+    std::vector<std::string> selectors_;              // as run() was given them
+    std::vector<junit::Planned> planned_;             // in the order found
+    std::map<std::string, std::size_t> plannedAt_;    // unique id to its index in planned_
+    std::set<std::string> finished_;                  // unique ids with a result
+    std::map<std::string, junit::Problem> problems_;  // by class: failures outside its tests
     junit::RunCounts counts_;
     std::string current_;          // the unique id of the test running now
     long currentLimitMillis_ = 0;  // its limit as reported to the student

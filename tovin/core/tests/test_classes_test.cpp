@@ -163,6 +163,11 @@ TEST(TestClasses, aSelectedClassWithoutTestsIsNamed) {
         "{} }\n");
     EXPECT_EQ(noTestsReason(classes, {"Account"}),
               "Account has no methods marked @Test (import org.junit.jupiter.api.Test).");
+    EXPECT_EQ(noTestsReason(classes, {"AccountTest#a"}),
+              "JUnit found no test to run in AccountTest.");
+    EXPECT_EQ(doesNotCompileText("AccountTest"),
+              "AccountTest does not compile: fix the errors in the message list, then press Test "
+              "again.");
 }
 
 }  // namespace

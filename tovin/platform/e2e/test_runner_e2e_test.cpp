@@ -13,6 +13,7 @@
 #include <QTest>
 #include <map>
 
+#include "debugged_program.h"
 #include "resident_compiler.h"
 #include "test_compiler.h"
 #include "test_runner.h"
@@ -37,11 +38,13 @@ const char* const kAccount = R"(public class Account {
 }
 )";
 
-// Line numbers matter: the failing assertion is on line 20.
+// Line numbers matter: the failing assertion is on line 22.
 const char* const kAccountTest = R"(import static org.junit.jupiter.api.Assertions.assertEquals;
 
+import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Disabled;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.Timeout;
 
 class AccountTest {
     @Test
@@ -90,6 +93,23 @@ class AccountTest {
     @Test
     void zLast() {
         assertEquals(0, new Account().getBalance());
+    }
+
+    @Test
+    @Timeout(value = 200, unit = TimeUnit.MILLISECONDS)
+    void sleepsTooLong() throws InterruptedException {
+        Thread.sleep(20000);
+    }
+
+    @Test
+    void floods() {
+        for (int i = 0; i < 100000; i++)
+            System.out.println("line " + i);
+    }
+
+    @Test
+    void readsInput() throws java.io.IOException {
+        assertEquals(-1, System.in.read());
     }
 }
 )";
@@ -208,14 +228,15 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
             {"negativeDeposit", TestStatus::Error}, {"later", TestStatus::Skipped},
             {"printing", TestStatus::Passed},       {"loopsForever", TestStatus::TimedOut},
             {"exits", TestStatus::Exited},          {"zLast", TestStatus::Passed},
-            {"greets", TestStatus::Failed}};
+            {"greets", TestStatus::Failed},         {"sleepsTooLong", TestStatus::TimedOut},
+            {"floods", TestStatus::Passed},         {"readsInput", TestStatus::Passed}};
         for (const auto& [method, status] : expected) {
             ASSERT_EQ(run.results.count(method), 1u) << method << " has no result";
             EXPECT_EQ(run.results[method].status, status) << method;
         }
         EXPECT_EQ(run.results.size(), expected.size());
         EXPECT_EQ(run.summary.toStdString(),
-                  "3 of 8 passed, 2 failed, 1 error, 1 timed out, 1 ended the JVM, 1 skipped");
+                  "5 of 11 passed, 2 failed, 1 error, 2 timed out, 1 ended the JVM, 1 skipped");
         EXPECT_TRUE(run.reason.isEmpty());
 
         const junit::TestResult& failed = run.results["depositTwice"];
@@ -228,7 +249,7 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
                                   });
         ASSERT_TRUE(frame) << failed.trace;
         EXPECT_EQ(frame->place,
-                  (SourcePlace{folder.filePath("AccountTest.java").toStdString(), 20}));
+                  (SourcePlace{folder.filePath("AccountTest.java").toStdString(), 22}));
         EXPECT_EQ(frame->method, "depositTwice");
 
         const junit::TestResult& error = run.results["negativeDeposit"];
@@ -238,6 +259,13 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         EXPECT_EQ(run.results["printing"].output, "balance is 0\n");
         EXPECT_EQ(run.results["loopsForever"].message, "timed out after 1.5 s");
         EXPECT_EQ(run.results["exits"].message, "called System.exit(3)");
+        // JUnit ends a test past its own @Timeout when the test lets it; the runner says so.
+        EXPECT_EQ(run.results["sleepsTooLong"].message,
+                  "sleepsTooLong() timed out after 200 milliseconds");
+        const junit::TestResult& flood = run.results["floods"];
+        EXPECT_TRUE(flood.outputCut);
+        EXPECT_LE(flood.output.size(), 64u * 1024u);
+        EXPECT_EQ(flood.output.substr(0, 14), "line 0\nline 1\n");
         EXPECT_EQ(run.results["exits"].output, "leaving\n");
         EXPECT_EQ(junit::expectedAndActualOf(run.results["greets"]),
                   (junit::ExpectedActual{"Hello, Ada", "Hello, Bob", ""}));
@@ -257,6 +285,105 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return processesNaming(folder.path()) == 0; }, 10000))
         << "the runner outlived its owner";
+}
+
+// The runner that waits ahead loads the folder's classes afresh for each run: a fix compiled
+// since the last run is what the next run tests.
+TEST_F(TestRunnerEndToEnd, aFixCompiledBetweenRunsIsWhatTheNextRunTests) {
+    write(folder, "Account.java",
+          "public class Account {\n    private int balance;\n"
+          "    public void deposit(int amount) { balance -= amount; }\n"
+          "    public int getBalance() { return balance; }\n}\n");
+    write(folder, "AccountTest.java", kAccountTest);
+    compileFolder(folder);
+    TestRunner runner;
+    runner.prepare(kJdk, folder.path());
+    RunSeen before;
+    collect(runner, before);
+    runner.run({"AccountTest#depositAdds"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.finished; }, 60000));
+    EXPECT_EQ(before.results["depositAdds"].status, junit::TestStatus::Failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.isWaiting(); }, 60000));
+    const qint64 waiting = runner.processId();
+
+    write(folder, "Account.java", kAccount);
+    compileFolder(folder);
+    RunSeen after;
+    collect(runner, after);
+    runner.run({"AccountTest#depositAdds"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after.finished; }, 60000));
+    EXPECT_EQ(after.results["depositAdds"].status, junit::TestStatus::Passed);
+    EXPECT_EQ(runner.processId(), waiting) << "the run did not use the runner that waited";
+}
+
+// Debug on a test runs it once as a program: its lines on the console, its status the result.
+TEST_F(TestRunnerEndToEnd, oneRunAsAProgramSaysEachTestsEndOnItsOutput) {
+    write(folder, "Account.java", kAccount);
+    write(folder, "AccountTest.java", kAccountTest);
+    compileFolder(folder);
+    const auto launch =
+        TestRunner::onceLaunch(folder.path(), {"AccountTest#depositTwice", "AccountTest#printing"});
+    ASSERT_TRUE(launch);
+    QProcess java;
+    java.setWorkingDirectory(folder.path());
+    java.start(kJdk + "/bin/java",
+               QStringList{"-cp", launch->classPath, launch->mainClass} + launch->arguments);
+    ASSERT_TRUE(java.waitForFinished(60000));
+    const QString output = QString::fromUtf8(java.readAllStandardOutput());
+    EXPECT_TRUE(
+        output.contains("depositTwice() failed: org.opentest4j.AssertionFailedError: "
+                        "expected: <4> but was: <5>"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("balance is 0\nprinting() passed")) << output.toStdString();
+    EXPECT_EQ(java.exitCode(), 1);
+}
+
+// Debug on the erroring test: the run as a program under the debug helper stops at the
+// breakpoint in the code under test, with the test's frame below it.
+TEST_F(TestRunnerEndToEnd, aTestRunOnceUnderTheDebuggerStopsAtABreakpointInTheCodeUnderTest) {
+    write(folder, "Account.java", kAccount);
+    write(folder, "AccountTest.java", kAccountTest);
+    compileFolder(folder);
+    const auto launch = TestRunner::onceLaunch(folder.path(), {"AccountTest#negativeDeposit"});
+    ASSERT_TRUE(launch);
+    testing::DebugRun run(kJdk);
+    ASSERT_TRUE(run.begin(folder.path(), launch->mainClass, {{"Account.java", 6}}, false,
+                          launch->arguments, launch->classPath));
+    const auto stop = run.nextStop();
+    ASSERT_TRUE(stop) << run.errorText.toStdString();
+    EXPECT_EQ(stop->stopped.reason, "breakpoint");
+    EXPECT_EQ(stop->stopped.file, "Account.java");
+    EXPECT_EQ(stop->stopped.line, 6);
+    ASSERT_GE(stop->frames.size(), 2u);
+    EXPECT_EQ(stop->frames[1].className, "AccountTest");
+    EXPECT_EQ(stop->frames[1].method, "negativeDeposit");
+    run.helper.send(debug::plainCommand("continue"));
+    const auto next = run.nextStop(5000);
+    EXPECT_FALSE(next) << "stopped again: " << next->stopped.reason << " at " << next->stopped.file
+                       << ":" << next->stopped.line;
+    EXPECT_TRUE(run.programEnds());
+    EXPECT_EQ(run.program.exitCode(), 1);
+}
+
+TEST_F(TestRunnerEndToEnd, theTestsOfAClassWhoseSetUpFailedAreErrorsWithItsFailure) {
+    write(folder, "SetUpTest.java",
+          "import org.junit.jupiter.api.*;\nclass SetUpTest {\n    @BeforeAll\n    static void "
+          "open() {\n        throw new IllegalStateException(\"no database\");\n    }\n"
+          "    @Test\n    void a() {}\n    @Test\n    void b() {}\n}\n");
+    compileFolder(folder);
+    TestRunner runner;
+    RunSeen run;
+    collect(runner, run);
+    runner.prepare(kJdk, folder.path());
+    runner.run({"SetUpTest"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000));
+    ASSERT_EQ(run.problems.size(), 1u);
+    EXPECT_EQ(run.problems[0].className, "SetUpTest");
+    EXPECT_EQ(run.summary.toStdString(), "0 of 2 passed, 2 errors");
+    for (const char* method : {"a", "b"}) {
+        EXPECT_EQ(run.results[method].status, junit::TestStatus::Error) << method;
+        EXPECT_EQ(run.results[method].message, "no database") << method;
+    }
 }
 
 TEST_F(TestRunnerEndToEnd, aRunThatFindsNoTestSaysWhy) {

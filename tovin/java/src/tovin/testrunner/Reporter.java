@@ -11,6 +11,7 @@ import org.junit.platform.engine.support.descriptor.MethodSource;
 import org.junit.platform.launcher.TestExecutionListener;
 import org.junit.platform.launcher.TestIdentifier;
 import org.junit.platform.launcher.TestPlan;
+import tovin.compiler.Lines;
 
 /**
  * Our listener: says each test's start (with the time limit its annotations ask for, 0 for
@@ -120,7 +121,8 @@ final class Reporter implements TestExecutionListener {
         try {
             if (thrown instanceof org.junit.ComparisonFailure) {
                 org.junit.ComparisonFailure failure = (org.junit.ComparisonFailure) thrown;
-                return new String[] {failure.getExpected(), failure.getActual()};
+                return new String[] {String.valueOf(failure.getExpected()),
+                                     String.valueOf(failure.getActual())};
             }
         } catch (LinkageError e) {
             // No JUnit 4: nor can its failures be thrown.

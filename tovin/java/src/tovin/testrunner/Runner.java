@@ -19,6 +19,7 @@ import org.junit.platform.launcher.Launcher;
 import org.junit.platform.launcher.TestIdentifier;
 import org.junit.platform.launcher.TestPlan;
 import org.junit.platform.launcher.core.LauncherFactory;
+import tovin.compiler.Lines;
 
 /**
  * Runs requests, one at a time. A request is "run" followed by selectors: a class name
@@ -63,12 +64,7 @@ final class Runner {
         try (URLClassLoader classes =
                  new URLClassLoader(new URL[] {folder.toUri().toURL()}, Runner.class.getClassLoader())) {
             Thread.currentThread().setContextClassLoader(classes);
-            List<DiscoverySelector> selected = new ArrayList<>();
-            for (String selector : selectors)
-                selected.add(selector.startsWith("[") ? selectUniqueId(selector)
-                             : selector.contains("#") ? selectMethod(selector)
-                                                      : selectClass(selector));
-            TestPlan plan = launcher.discover(request().selectors(selected).build());
+            TestPlan plan = launcher.discover(request().selectors(selectorsOf(selectors)).build());
             for (TestIdentifier root : plan.getRoots())
                 for (TestIdentifier test : plan.getDescendants(root))
                     if (test.isTest())
@@ -85,6 +81,16 @@ final class Runner {
         }
         capture.take();
         lines.send("done");
+    }
+
+    /** The JUnit selectors of a request's: a unique id, a method or a class. */
+    static List<DiscoverySelector> selectorsOf(List<String> selectors) {
+        List<DiscoverySelector> selected = new ArrayList<>();
+        for (String selector : selectors)
+            selected.add(selector.startsWith("[") ? selectUniqueId(selector)
+                         : selector.contains("#") ? selectMethod(selector)
+                                                  : selectClass(selector));
+        return selected;
     }
 
     static String className(TestIdentifier test) {
