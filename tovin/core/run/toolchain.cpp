@@ -260,7 +260,10 @@ std::string debugRunLine(const ToolchainState& state, bool windowed, int port) {
     std::string java;
     appendQuoted(java, javaToolPath(state.javaSystemDir, "java", state.flavour));
     std::string line = applicationRunLine(state, windowed);
-    line.insert(java.size(), " " + debugAgentOption(port));
+    // Appended, not prefixed: GCC 12 warns falsely about a literal put before a string.
+    std::string option = " ";
+    option += debugAgentOption(port);
+    line.insert(java.size(), option);
     return line;
 }
 

@@ -85,7 +85,7 @@ TEST(CheckedRunCancel, endsTheProgramAtOnceAndAnyRunAskedAfterIt) {
     CheckedRunRequest sleeper;
     sleeper.program = "/bin/sleep";
     sleeper.arguments = {"47.5"};
-    sleeper.folder = "/";
+    sleeper.folder = std::string("/");  // a literal assigned warns falsely in GCC 12
     sleeper.timeLimitSeconds = 15;
     sleeper.cancel = &cancel;
     QTimer::singleShot(200, &cancel, &RunCancel::request);
@@ -111,7 +111,7 @@ TEST(CheckedRunCancel, aRunNobodyCancelsEndsAsItWould) {
     CheckedRunRequest echo;
     echo.program = "/bin/echo";
     echo.arguments = {"hello"};
-    echo.folder = "/";
+    echo.folder = std::string("/");
     echo.cancel = &cancel;
     const CheckedRunResult result = runChecked(echo);
     EXPECT_FALSE(result.cancelled);

@@ -502,3 +502,10 @@ void DebugSession::onHelperEnded() {
     emit stateChanged();
     host_.dialogs.message(std::string(kHelperEndedEarly));
 }
+
+bool DebugSession::refuses(std::string_view why) {
+    if (!isActive())
+        return false;
+    host_.dialogs.message(std::string(why));
+    return true;
+}

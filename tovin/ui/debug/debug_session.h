@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "debug_protocol.h"
@@ -89,6 +90,9 @@ public:
     void watchEditor(CodeEditor& editor);
 
     bool isActive() const { return active_; }
+    /// True, after saying why, while the session runs: the paused program's class files and
+    /// its console belong to the session.
+    bool refuses(std::string_view why);
     /// Stopped at the latest step, so that the program can be moved on.
     bool isStopped() const { return stopped_; }
     DebugPane& pane() { return *pane_; }

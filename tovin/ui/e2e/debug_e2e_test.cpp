@@ -1,5 +1,6 @@
 // Debugging through the real window with JDK 17: a breakpoint's stop with its values, the
-// steps, looking back, an uncaught exception, Stop, and the refusals, as a student meets them.
+// steps, looking back, an uncaught exception, a student's program's memory, the dots set while
+// paused or on lines without code, and a program of two files, as a student meets them.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -22,6 +23,8 @@
 #include "../tests/tree_rows.h"
 #include "accessibility.h"
 #include "code_editor.h"
+#include "debug_e2e_fixture.h"
+#include "debug_e2e_programs.h"
 #include "debug_pane.h"
 #include "debug_session.h"
 #include "debug_session_rules.h"
@@ -29,8 +32,6 @@
 #include "java_commands.h"
 #include "message_hints.h"
 #include "messages.h"
-#include "../tests/tree_rows.h"
-#include "debug_e2e_fixture.h"
 #include "reader_support.h"
 #include "resident_compiler.h"
 #include "toolchain_fixture.h"
@@ -40,103 +41,6 @@ using tovin::ConsoleWindow;
 using tovin::console_test::whenConsoleShows;
 
 namespace {
-
-// Line numbers below are the file's own, from 1.
-const std::string kLoop =
-    "public class Loop {\n"
-    "    static int twice(int x) {\n"
-    "        int y = x * 2;\n"  // 3
-    "        return y;\n"
-    "    }\n"
-    "    public static void main(String[] args) {\n"
-    "        int[] numbers = {3, 1, 4, 1, 5};\n"  // 7
-    "        int sum = 0;\n"
-    "        for (int i = 0; i < numbers.length; i++) {\n"  // 9
-    "            sum += numbers[i];\n"                      // 10
-    "        }\n"
-    "        int doubled = twice(sum);\n"  // 12
-    "        System.out.println(sum + \" \" + doubled);\n"
-    "    }\n"
-    "}\n";
-constexpr int kTwiceLine = 3;
-constexpr int kForLine = 9;
-constexpr int kSumLine = 10;
-constexpr int kCallLine = 12;
-
-const std::string kBoom =
-    "public class Boom {\n"
-    "    static int pick(int[] data, int index) {\n"
-    "        return data[index];\n"  // 3
-    "    }\n"
-    "    public static void main(String[] args) {\n"
-    "        int[] data = {1, 2, 3};\n"  // 6
-    "        System.out.println(pick(data, 3));\n"
-    "    }\n"
-    "}\n";
-
-// Lines 4, 5 and 9 hold no code, nor does the class's own line; 12 ends the file's code.
-const std::string kGaps =
-    "public class Gaps {\n"                        // 1
-    "    public static void main(String[] args) {\n"
-    "        int a = 1;\n"                             // 3
-    "\n"                                              // 4
-    "        // count up\n"                            // 5
-    "        a++;\n"                                   // 6
-    "        if (a > 1) {\n"
-    "            a += 10;\n"
-    "        }\n"                                      // 9
-    "        System.out.println(a);\n"                 // 10
-    "    }\n"
-    "}\n";                                            // 12
-
-const std::string kQuit =
-    "public class Quit {\n"
-    "    public static void main(String[] args) {\n"
-    "        System.out.println(\"bye\");\n"
-    "        System.exit(3);\n"
-    "    }\n"
-    "}\n";
-
-const std::string kAsk =
-    "import java.util.Scanner;\n"
-    "public class Ask {\n"
-    "    public static void main(String[] args) {\n"
-    "        Scanner in = new Scanner(System.in);\n"
-    "        System.out.println(\"Your name? \" + in.nextLine());\n"
-    "    }\n"
-    "}\n";
-
-// A student's program with a Scanner, a linked list of five nodes and a null name.
-const std::string kNodes =
-    "import java.util.Scanner;\n"
-    "public class Nodes {\n"
-    "    static class Node {\n"
-    "        int value; Node next;\n"
-    "        Node(int value, Node next) { this.value = value; this.next = next; }\n"
-    "    }\n"
-    "    static String name;\n"
-    "    public static void main(String[] args) {\n"
-    "        Scanner in = new Scanner(\"3 4\");\n"  // 9
-    "        int[] counts = {1, 2, 3};\n"
-    "        Node head = new Node(1, new Node(2, new Node(3,\n"
-    "                new Node(4, new Node(5, null)))));\n"
-    "        int first = in.nextInt();\n"  // 13
-    "        counts[0] = first;\n"        // 14
-    "        System.out.println(first + name.length());\n"  // 15
-    "    }\n"
-    "}\n";
-constexpr int kReadLine = 13;
-constexpr int kNpeLine = 15;
-
-// A program of two files: Main makes a Dog and calls its method.
-const std::string kMainOfDog =
-    "public class Main {\n"
-    "    public static void main(String[] args) {\n"
-    "        Dog rex = new Dog();\n"    // 3
-    "        rex.bark(2);\n"            // 4
-    "        System.out.println(\"done \" + rex.barks);\n"
-    "    }\n"
-    "}\n";
 
 TEST_F(DebugEndToEnd, aBreakpointStopsWithItsValuesAndTheStepsFollowTheProgram) {
     startConfigured();
@@ -206,8 +110,8 @@ TEST_F(DebugEndToEnd, aStepOutSaysWhatTheMethodReturnedAndEachStepHandsOnItsMemo
             shown.push_back((memory.frames.empty() ? "" : memory.frames.front().method) +
                             (latest ? " latest" : " earlier"));
         });
-    const auto onCleared = QObject::connect(&form->debugger(), &DebugSession::memoryCleared,
-                                            [&] { ++cleared; });
+    const auto onCleared =
+        QObject::connect(&form->debugger(), &DebugSession::memoryCleared, [&] { ++cleared; });
     Seen backInside, backAfter;
     std::size_t numbersInArray = 0;
     const auto seen = debugWith({
@@ -296,35 +200,6 @@ TEST_F(DebugEndToEnd, anUncaughtExceptionStopsAtItsLineWithItsHint) {
     expectSessionOver();
 }
 
-TEST_F(DebugEndToEnd, stopEndsTheProgramAndLeavesNoJavaRunning) {
-    startConfigured();
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    form->EditWin->toggleBreakpoint(kSumLine);
-    std::vector<QString> atStop;
-    const auto seen = debugWith({[&] {
-        atStop = processesWith("jdwp");
-        form->debugControls.StopDebuggingItem->trigger();
-    }});
-    ASSERT_EQ(seen.size(), 1u);
-    const auto ours = [&] {
-        std::vector<QString> found;
-        for (const QString& line : processesWith(QString::fromStdString(startDir)))
-            if (line.contains("jdwp"))
-                found.push_back(line);
-        return found;
-    };
-    bool sawIt = false;
-    for (const QString& line : atStop)
-        sawIt = sawIt || line.contains(QString::fromStdString(startDir));
-    EXPECT_TRUE(sawIt) << "the debugged program was not found while stopped";
-    QElapsedTimer clock;
-    clock.start();
-    while (!ours().empty() && clock.elapsed() < 10000)
-        QTest::qWait(50);
-    EXPECT_TRUE(ours().empty()) << ours().front().toStdString();
-    expectSessionOver();
-}
-
 TEST_F(DebugEndToEnd, aStudentsProgramShowsTheScannerByValueOpensDeepNodesAndKeepsRowsOpen) {
     startConfigured();
     ASSERT_TRUE(compileProgram("Nodes", kNodes));
@@ -335,9 +210,11 @@ TEST_F(DebugEndToEnd, aStudentsProgramShowsTheScannerByValueOpensDeepNodesAndKee
         [&] {
             row({"counts"})->setExpanded(true);
             // head, next, next, next: the fourth node lies beyond the recorded depth.
-            for (const auto& path : std::vector<std::vector<QString>>{
-                     {"head"}, {"head", "next"}, {"head", "next", "next"},
-                     {"head", "next", "next", "next"}})
+            for (const auto& path :
+                 std::vector<std::vector<QString>>{{"head"},
+                                                   {"head", "next"},
+                                                   {"head", "next", "next"},
+                                                   {"head", "next", "next", "next"}})
                 row(path)->setExpanded(true);
             EXPECT_TRUE(eventually([&] {
                 return row({"head", "next", "next", "next", "next", "value"}) != nullptr;
@@ -379,8 +256,7 @@ TEST_F(DebugEndToEnd, aStudentsProgramShowsTheScannerByValueOpensDeepNodesAndKee
     EXPECT_EQ(backStatus, "Step 1 of 2: stopped at line 13");
     EXPECT_TRUE(backHeaderAgrees);
     EXPECT_EQ(notRecorded, std::string(tovin::debug::kNotRecorded));
-    const char* const npe =
-        "Cannot invoke \"String.length()\" because \"Nodes.name\" is null";
+    const char* const npe = "Cannot invoke \"String.length()\" because \"Nodes.name\" is null";
     EXPECT_EQ(seen[2].stopLine, kNpeLine);
     EXPECT_EQ(seen[2].status,
               "Stopped: java.lang.NullPointerException at line 15\n" + std::string(npe));
@@ -405,38 +281,6 @@ TEST_F(DebugEndToEnd, aPaneTheStudentKeepsStaysAfterTheSession) {
     EXPECT_TRUE(tovin::readPreference(DebugPane::kKeepOpenKey, false));
     pane().keepOpen->click();
     EXPECT_FALSE(tovin::readPreference(DebugPane::kKeepOpenKey, true));
-}
-
-TEST_F(DebugEndToEnd, debugRefusesBeforeACleanCompileAndForApplets) {
-    startConfigured();
-    write("Loop.java", kLoop);
-    open("Loop.java");
-    // A console that should never have opened is closed the moment it shows, so a broken
-    // refusal fails here rather than waiting in the console's pause.
-    bool consoleOpened = false;
-    QTimer consoleWatch;
-    QObject::connect(&consoleWatch, &QTimer::timeout, [&] {
-        for (ConsoleWindow* console : form->findChildren<ConsoleWindow*>()) {
-            if (console->isVisible()) {
-                consoleOpened = true;
-                console->close();
-            }
-        }
-    });
-    consoleWatch.start(20);
-    form->debugControls.DebugButton->click();
-    EXPECT_FALSE(consoleOpened);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(tovin::msg::kMustCompile)});
-    EXPECT_FALSE(form->debugger().isActive());
-    EXPECT_TRUE(pane().isHidden());
-    compile();
-    ASSERT_TRUE(listItems().empty());
-    form->document().isApplet = true;
-    dialogs.clearShown();
-    form->debugControls.DebugButton->click();
-    EXPECT_EQ(dialogs.texts(),
-              std::vector<std::string>{
-                  "Applets cannot be debugged. Debug works for applications with a main method."});
 }
 
 TEST_F(DebugEndToEnd, dotsSetOrClearedWhilePausedTakeEffectAtOnce) {
@@ -490,220 +334,6 @@ TEST_F(DebugEndToEnd, aDotOnALineWithoutCodeMovesToTheNextCodeLineWithANote) {
         EXPECT_NE(note.find(part), std::string::npos) << part << "\nin: " << note;
     EXPECT_EQ(form->EditWin->note(), "") << "the notes outlived the session";
     expectSessionOver();
-}
-
-TEST_F(DebugEndToEnd, aProgramThatEndsNormallyIsNoFailureOfTheDebugger) {
-    struct Case {
-        const char* what;
-        const char* name;
-        const std::string* source;
-        bool closeConsole;  // at the first stop, rather than Continue
-    } cases[] = {{"a Continue to the end", "Loop", &kLoop, false},
-                 {"System.exit(3)", "Quit", &kQuit, false},
-                 {"the console closed while paused", "Loop", &kLoop, true}};
-    startConfigured();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(compileProgram(c.name, *c.source));
-        std::string statusAtRunDone = "(no run done box)";
-        dialogs.onShown = [&](const tovin::ShownBox& box) {
-            if (box.text == "run done")
-                statusAtRunDone = pane().status->text().toStdString();
-        };
-        const auto seen = debugWith({[&] {
-            if (!c.closeConsole) {
-                form->debugControls.ContinueItem->trigger();
-                return;
-            }
-            for (ConsoleWindow* console : form->findChildren<ConsoleWindow*>())
-                console->close();
-        }});
-        dialogs.onShown = nullptr;
-        ASSERT_EQ(seen.size(), 1u);
-        for (const std::string& text : dialogs.texts())
-            EXPECT_NE(text, tovin::debug::kHelperEndedEarly);
-        if (!c.closeConsole) {
-            EXPECT_EQ(statusAtRunDone.substr(0, statusAtRunDone.find('\n')),
-                      tovin::debug::kProgramEnded);
-        }
-        expectSessionOver();
-    }
-}
-
-TEST_F(DebugEndToEnd, compileAndRunAreRefusedWhileDebugging) {
-    startConfigured();
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    const QString classFile = QString::fromStdString(path("Loop.class"));
-    const QDateTime compiledAt = QFileInfo(classFile).lastModified();
-    std::vector<std::string> refusals;
-    int consoles = 0;
-    const auto seen = debugWith({[&] {
-        dialogs.clearShown();
-        form->CompileButton->click();
-        form->RunButton->click();
-        refusals = dialogs.texts();
-        for (ConsoleWindow* console : form->findChildren<ConsoleWindow*>())
-            consoles += console->isVisible() ? 1 : 0;
-        form->debugControls.ContinueItem->trigger();
-    }});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(refusals, (std::vector<std::string>{
-                            std::string(tovin::debug::kNoCompileWhileDebugging),
-                            std::string(tovin::debug::kNoRunWhileDebugging)}));
-    EXPECT_EQ(consoles, 1) << "Run opened a second console";
-    EXPECT_EQ(QFileInfo(classFile).lastModified(), compiledAt);
-    expectSessionOver();
-}
-
-TEST_F(DebugEndToEnd, theConsoleComesForwardWhenTheProgramRunsOnAfterContinue) {
-    startConfigured();
-    ASSERT_TRUE(compileProgram("Ask", kAsk));
-    bool consoleAtStop = true;
-    bool consoleForward = false;
-    const auto seen = debugWith({[&] {
-        // The student is back in the main window, as after a stop.
-        form->show();
-        form->activateWindow();
-        consoleAtStop = !becomes([this] { return QApplication::activeWindow() == form.get(); });
-        form->debugControls.ContinueItem->trigger();
-        // The program now waits for a line typed in the console.
-        consoleForward = becomes([] {
-            return qobject_cast<ConsoleWindow*>(QApplication::activeWindow()) != nullptr;
-        });
-        form->debugger().stop();
-    }});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(consoleAtStop);
-    EXPECT_TRUE(consoleForward);
-    expectSessionOver();
-}
-
-TEST_F(DebugEndToEnd, atTheEndTheWaitingConsoleComesForwardAndThePaneSaysWhereItIs) {
-    startConfigured();
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    bool consoleInFront = false;
-    std::string status;
-    std::string said;  // the window's status line
-    const auto connection = QObject::connect(&form->debugger(), &DebugSession::stopShown, [this] {
-        QTimer::singleShot(0, [this] {
-            // The student is back in the main window, as after a stop, and lets the program end.
-            form->show();
-            form->activateWindow();
-            form->debugControls.ContinueItem->trigger();
-        });
-    });
-    whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
-        const std::string ended = std::string(tovin::debug::kProgramEnded) + "\n" +
-                                  std::string(tovin::debug::kConsoleWaitsForKey);
-        becomes([&] { return pane().status->text().toStdString() == ended; });
-        status = pane().status->text().toStdString();
-        said = form->readerSupport->announcer().lastSaid().toStdString();
-        consoleInFront = becomes([&] { return QApplication::activeWindow() == &console; });
-        EXPECT_TRUE(form->debugger().isActive()) << "the session ends only with the console";
-        QTest::keyClick(&console, Qt::Key_Space);
-    });
-    form->debugControls.DebugButton->click();
-    QObject::disconnect(connection);
-    EXPECT_EQ(status, std::string(tovin::debug::kProgramEnded) + "\n" +
-                          std::string(tovin::debug::kConsoleWaitsForKey));
-    EXPECT_TRUE(consoleInFront) << "the console waiting for its key stays behind the window";
-    EXPECT_EQ(said, std::string(tovin::debug::kProgramEnded) + " " +
-                        std::string(tovin::debug::kConsoleWaitsForKey));
-    expectSessionOver();
-}
-
-TEST_F(DebugEndToEnd, aHelperThatDiesDisablesTheStepsAtOnceAndSaysSoOnce) {
-    startConfigured();
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    form->EditWin->toggleBreakpoint(kSumLine);
-    bool stepsOff = false;
-    bool menuOff = false;
-    const auto seen = debugWith({[&] {
-        const qint64 helper = form->debugger().helperProcessId();
-        ASSERT_GT(helper, 0);
-        ::kill(static_cast<pid_t>(helper), SIGKILL);
-        stepsOff = becomes([this] { return !pane().continueButton->isEnabled(); });
-        menuOff = !form->debugControls.ContinueItem->isEnabled() &&
-                  !pane().stepOverButton->isEnabled();
-        form->debugger().stop();
-    }});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(stepsOff) << "Continue stayed on after the helper died";
-    EXPECT_TRUE(menuOff);
-    const std::vector<std::string> texts = dialogs.texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(tovin::debug::kHelperEndedEarly)),
-              1);
-    expectSessionOver();
-}
-
-// One JVM waits for Debug, not two: after a clean compile no spare helper starts; Debug takes
-// the resident compiler's JVM as its helper, and a new resident compiler is up after it.
-TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUp) {
-    startConfigured();
-    tovin::ResidentCompiler& resident = *form->java().residentCompiler();
-    ASSERT_TRUE(becomes([&] { return resident.isReady(); }));
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    const qint64 residentJvm = resident.processId();
-    ASSERT_NE(residentJvm, 0);
-    QTest::qWait(300);
-    EXPECT_EQ(form->debugger().sparePort(), 0) << "a second JVM waits beside the resident one";
-    form->EditWin->toggleBreakpoint(kSumLine);
-    qint64 helperJvm = 0;
-    const auto seen = debugWith({[&] {
-        helperJvm = form->debugger().helperProcessId();
-        form->debugControls.ContinueItem->trigger();
-    }});
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen[0].stopLine, kSumLine);
-    EXPECT_EQ(helperJvm, residentJvm) << "the session started a JVM of its own";
-    expectSessionOver();
-    EXPECT_TRUE(eventually([&] { return resident.isReady(); })) << "no resident compiler after";
-    EXPECT_NE(resident.processId(), residentJvm);
-    EXPECT_EQ(form->debugger().sparePort(), 0);
-}
-
-TEST_F(DebugEndToEnd, aStrangersConnectionIsReportedInThePaneOnce) {
-    startConfigured();
-    // Without a resident compiler to take over, a spare helper listens ahead of Debug, where
-    // strangers can find it long before the program connects.
-    form->java().residentCompiler()->stop();
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    ASSERT_TRUE(becomes([this] { return form->debugger().sparePort() > 0; }));
-    // Two connections from processes outside Tovin's tree (orphans, so their parent is not
-    // this process), each saying when it is connected.
-    const int port = form->debugger().sparePort();
-    for (const char* name : {"first", "second"}) {
-        const std::string flag = path(std::string("connected-") + name);
-        const QString script = QString("bash -c 'exec 3<>/dev/tcp/127.0.0.1/%1; : > %2; sleep 20' &")
-                                   .arg(port)
-                                   .arg(QString::fromStdString(flag));
-        ASSERT_EQ(QProcess::execute("bash", {"-c", script}), 0);
-        ASSERT_TRUE(becomes([&] { return QFile::exists(QString::fromStdString(flag)); })) << name;
-    }
-    std::string status;
-    const auto seen = debugWith({[&] {
-        status = pane().status->text().toStdString();
-        form->debugControls.ContinueItem->trigger();
-    }});
-    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(dialogs.texts());
-    const std::string note(tovin::debug::kStrangerTurnedAway);
-    const auto at = status.find(note);
-    ASSERT_NE(at, std::string::npos) << status;
-    EXPECT_EQ(status.find(note, at + 1), std::string::npos) << status;
-    EXPECT_EQ(status.find("Stopped at line"), 0u) << status;
-}
-
-TEST_F(DebugEndToEnd, everyCompileKeepsTheLocalVariablesAndStaysQuiet) {
-    startConfigured();
-    ASSERT_TRUE(compileProgram("Loop", kLoop));
-    EXPECT_EQ(read("comperrs.txt"), "");
-    QProcess javap;
-    javap.start(QString::fromStdString(kJdk + "bin/javap"),
-                {"-l", "-classpath", QString::fromStdString(startDir), "Loop"});
-    ASSERT_TRUE(javap.waitForFinished(60000));
-    const QString listing = QString::fromUtf8(javap.readAllStandardOutput());
-    EXPECT_TRUE(listing.contains("LocalVariableTable")) << listing.toStdString();
-    EXPECT_TRUE(listing.contains(" sum ")) << listing.toStdString();
 }
 
 TEST_F(DebugEndToEnd, aProgramOfTwoFilesIsDebuggedAcrossTheirTabs) {

@@ -85,18 +85,15 @@ void JavaCommands::startResidentCompiler() {
 
 ToolchainState JavaCommands::toolchainState() const {
     const ToolchainSettings& settings = host_.settings;
-    ToolchainState state{host_.document().javaFileName, settings.javaSystemDir, settings.startDir,
-                         settings.networked,          settings.xlintOn,       kFlavour};
+    ToolchainState state{host_.document().javaFileName,
+                         settings.javaSystemDir,
+                         settings.startDir,
+                         settings.networked,
+                         settings.xlintOn,
+                         kFlavour};
     state.hasClassesArchive = javaSystemHasClassesArchive(settings.javaSystemDir, kFlavour);
     state.workFilesDir = settings.filePlaces.workFiles;
     return state;
-}
-
-void JavaCommands::showListItems(const std::vector<std::string>& items) {
-    messagesFolder_ = folderPart(host_.document().javaFileName, kFlavour);
-    host_.messages.clear();
-    for (const auto& item : items)
-        host_.messages.addItem(qs(item));
 }
 
 void JavaCommands::compile() {
@@ -110,7 +107,8 @@ void JavaCommands::compile() {
     compileApplic();
 }
 
-std::vector<DocumentController*> JavaCommands::siblingsOf(const DocumentController& document) const {
+std::vector<DocumentController*> JavaCommands::siblingsOf(
+    const DocumentController& document) const {
     std::vector<DocumentController*> siblings;
     const std::string& file = document.javaFileName;
     if (file.empty() || isUntitledDocument(file))
@@ -175,88 +173,6 @@ void JavaCommands::compileApplic() {
         emit compiledCleanly();
 }
 
-void JavaCommands::announceCompileResult() {
-    std::vector<std::string> shown;
-    for (int row = 0; row < host_.messages.count(); ++row)
-        shown.push_back(host_.messages.item(row)->text().toStdString());
-    tovin::announceIn(host_.window, qs(tovin::spokenCompileResult(shown)));
-}
-
-void JavaCommands::loadCompileErrors(const std::string& fileName) {
-    loadCompileErrorsOf(fileName, host_.document());
-}
-
-void JavaCommands::loadCompileErrorsOf(const std::string& fileName, DocumentController& document) {
-    const std::string& source = document.javaFileName;
-    document.finishLoading();
-    // Read before the list is cleared: a missing file leaves the old messages.
-    const std::vector<std::string> items = tovin::LoadCompileErrors(fileName, source, kFlavour);
-    showListItems(items);
-    messagesFolder_ = folderPart(source, kFlavour);
-    document.editor().setErrorMarks(errorMarksFrom(items, source, kFlavour));
-    // The other open files of the program show the marks of their own messages.
-    for (DocumentController* open : host_.documents())
-        if (open != &document)
-            markMessagesIn(*open);
-    host_.hints.addCompileHints(source);
-}
-
-void JavaCommands::markMessagesIn(DocumentController& document) {
-    if (document.javaFileName.empty() || messagesFolder_.empty() ||
-        folderPart(document.javaFileName, kFlavour) != messagesFolder_)
-        return;
-    // Only the messages that lead to this very file: a file of the same name elsewhere is
-    // another file.
-    const auto exists = [](const std::string& path) { return tovin::fileExists(path); };
-    std::vector<std::string> items;
-    for (int row = 0; row < host_.messages.count(); ++row) {
-        const std::string text = host_.messages.item(row)->text().toStdString();
-        const auto place = compilerMessagePlace(text, messagesFolder_, kFlavour, exists);
-        if (place && place->path == document.javaFileName)
-            items.push_back(text);
-    }
-    document.editor().setErrorMarks(errorMarksFrom(items, document.javaFileName, kFlavour));
-}
-
-std::optional<SourcePlace> JavaCommands::placeOfMessage(const QListWidgetItem& item) const {
-    const std::string& current = host_.document().javaFileName;
-    const std::string folder =
-        messagesFolder_.empty() ? folderPart(current, kFlavour) : messagesFolder_;
-    const auto exists = [](const std::string& path) { return tovin::fileExists(path); };
-    const QVariant hintFile = item.data(MessageHints::kHintFileRole);
-    if (hintFile.isValid() && hintFile.toString().toStdString() != fileNamePart(current, kFlavour)) {
-        // A hint about a frame of another file of the program.
-        const int line = item.data(MessageHints::kHintLineRole).toInt();
-        const std::string path = pathInFolder(folder, hintFile.toString().toStdString(), kFlavour);
-        if (line <= 0 || folder.empty() || !exists(path))
-            return std::nullopt;
-        return SourcePlace{path, line};
-    }
-    if (const int line = lineOfMessage(item); line > 0)
-        return SourcePlace{current, line};
-    if (host_.hints.isHint(item))
-        return std::nullopt;
-    const std::string text = item.text().toStdString();
-    if (auto place = compilerMessagePlace(text, folder, kFlavour, exists))
-        return place;
-    return traceLinePlace(text, folder, kFlavour, exists);
-}
-
-bool JavaCommands::showPlace(const SourcePlace& place) {
-    if (place.path != host_.document().javaFileName && !host_.showFile(place.path))
-        return false;
-    markMessagesIn(host_.document());
-    host_.document().finishLoading();
-    selectFileLine(host_.editor(), place.line);
-    return true;
-}
-
-int JavaCommands::lineOfMessage(const QListWidgetItem& item) const {
-    const std::string& source = host_.document().javaFileName;
-    const int line = ErrorLineIn(item.text().toStdString(), source, kFlavour);
-    return line < 0 ? host_.hints.lineOf(item, source) : line;
-}
-
 bool JavaCommands::compiledSinceChange() const {
     if (!compiledSource_)
         return false;
@@ -273,9 +189,9 @@ bool JavaCommands::compiledSinceChange() const {
             continue;
         }
         const auto compiled = compiledSiblings_.find(sibling->javaFileName);
-        if (compiled == compiledSiblings_.end() ? sibling->hasUnsavedEdits()
-                                                : compiled->second != std::hash<std::string>{}(
-                                                                          sibling->editorText()))
+        if (compiled == compiledSiblings_.end()
+                ? sibling->hasUnsavedEdits()
+                : compiled->second != std::hash<std::string>{}(sibling->editorText()))
             return false;
     }
     return true;
@@ -361,7 +277,8 @@ std::optional<JavaCommands::ProgramToRun> JavaCommands::programToRun() {
     const DocumentController& document = host_.document();
     ProgramToRun program{toolchainState(), document.isGUIApplic, false, {}};
     const std::string& file = document.javaFileName;
-    if (file.empty() || isUntitledDocument(file) || declaresMainMethod(utf16(document.editorText())))
+    if (file.empty() || isUntitledDocument(file) ||
+        declaresMainMethod(utf16(document.editorText())))
         return program;
     const std::string folder = folderPart(file, kFlavour);
     program.classesWithMain = classesWithMain(folder);
@@ -420,8 +337,8 @@ bool JavaCommands::compileSourceOnDisk(const std::string& path) {
 }
 
 void JavaCommands::tellWhichClassesHaveMain(const std::vector<std::string>& withMain) {
-    dialogs_.message(noMainHereText(javaClassName(host_.document().javaFileName, kFlavour),
-                                    withMain));
+    dialogs_.message(
+        noMainHereText(javaClassName(host_.document().javaFileName, kFlavour), withMain));
 }
 
 void JavaCommands::chooseMainClass() {
@@ -481,29 +398,6 @@ void JavaCommands::runPlanned(const Checked<RunPlan>& plan) {
         showRunErrors(std::string(kRunErrorsName));
     if (!plan->doneMessage.empty())
         dialogs_.message(std::string(plan->doneMessage));
-}
-
-void JavaCommands::showRunErrors(const std::string& fileName) {
-    const ToolchainSettings& settings = host_.settings;
-    makeFolderCurrent(TovinWorkingDir(settings.networked, host_.document().javaFileName,
-                                      settings.filePlaces.workFiles, kFlavour));
-    if (const auto items = loadRunErrors(fileName, kFlavour)) {
-        showListItems(*items);
-        host_.hints.addRunHints();
-    }
-}
-
-void JavaCommands::consoleLineClicked(const QString& line, const std::string& programFolder) {
-    std::optional<SourcePlace> place;
-    if (const int n = host_.hints.traceLineOf(line, host_.document().javaFileName); n > 0)
-        place = SourcePlace{host_.document().javaFileName, n};
-    else
-        place = traceLinePlace(line.toStdString(), programFolder, kFlavour,
-                               [](const std::string& path) { return tovin::fileExists(path); });
-    if (!place || !showPlace(*place))
-        return;
-    host_.window.raise();
-    host_.window.activateWindow();
 }
 
 void JavaCommands::configureJava() {
@@ -581,7 +475,8 @@ void JavaCommands::runWithInput() {
 }
 
 void JavaCommands::showHtml() {
-    if (const auto shown = showHtmlMessage(host_.document().isApplet, host_.document().javaFileName))
+    if (const auto shown =
+            showHtmlMessage(host_.document().isApplet, host_.document().javaFileName))
         dialogs_.message(*shown);
 }
 

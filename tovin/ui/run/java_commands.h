@@ -14,8 +14,8 @@
 
 #include "compile_count.h"
 #include "dialogs.h"
-#include "toolchain.h"
 #include "message_places.h"
+#include "toolchain.h"
 #include "toolchain_settings.h"
 
 class CodeEditor;
@@ -114,6 +114,10 @@ public:
     /// Shows line (from 1) of the file at path, in the current tab or the file's own (opened as
     /// Open does when needed); false when the file could not be shown.
     bool showPlace(const tovin::SourcePlace& place);
+    /// A click (or Enter) on the list's selected message: the caret's selection is dropped and,
+    /// when the message names a line, the caret goes there in its file's tab and the editor
+    /// takes the focus. True when it went.
+    bool goToSelectedMessage();
     /// Gives document's editor the marks of the list's compiler messages about its file.
     void markMessagesIn(DocumentController& document);
     void configureJava();

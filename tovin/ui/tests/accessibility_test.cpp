@@ -2,152 +2,11 @@
 // has a name, a role and a value, the painted gutter reads its marks, the messages their
 // hints, the console its output and input, the Debug pane its rows and step, and a compile's
 // end, a message's line and new output are announced. A stand-in JDK plays javac and java.
-#include "accessibility.h"
-
-#include <QAbstractSpinBox>
-#include <QAccessible>
-#include <QAccessibleTextInterface>
-#include <QAccessibleValueInterface>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMainWindow>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QSlider>
-#include <QStatusBar>
-#include <QTest>
-#include <QTextBlock>
-#include <QToolBar>
-#include <QTreeWidget>
-
-#include "../../platform/tests/console_test_support.h"
-#include "ChangeCaseDlgUnit.h"
-#include "CrossRefForm.h"
-#include "code_editor.h"
-#include "debug_controls.h"
-#include "debug_pane.h"
-#include "debug_session.h"
-#include "folder_classes.h"
-#include "linesContaining.h"
-#include "main_window_fixture.h"
-#include "memory_view.h"
-#include "message_hints.h"
-#include "output_check_window.h"
-#include "reader_support.h"
-#include "run_with_input_dialog.h"
-#include "search_dialog.h"
-#include "templates.h"
-#include "user_preferences.h"
+#include "reader_fixture.h"
 
 using namespace tovin;
 
-// Readable failures.
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QStringList& texts, std::ostream* out) {
-    *out << texts.join(" | ").toStdString();
-}
-
 namespace {
-
-QAccessibleInterface* readerView(QObject* object) {
-    return QAccessible::queryAccessibleInterface(object);
-}
-
-QString nameOf(QObject* object) {
-    QAccessibleInterface* iface = readerView(object);
-    return iface ? iface->text(QAccessible::Name) : QString("<no interface>");
-}
-
-QStringList childNames(QAccessibleInterface* iface) {
-    QStringList names;
-    for (int i = 0; i < iface->childCount(); ++i)
-        names << iface->child(i)->text(QAccessible::Name);
-    return names;
-}
-
-// Line 3 lacks its ';'.
-const char* const kHello =
-    "public class Hello {\r\n"
-    "    public static void main(String[] args) {\r\n"
-    "        System.out.println(\"Your total is 85\")\r\n"
-    "    }\r\n"
-    "}\r\n";
-
-class ReadByScreenReader : public StartedMainWindow {
-protected:
-    void SetUp() override {
-        StartedMainWindow::SetUp();
-        ASSERT_TRUE(config.isValid());
-        previousConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override {
-        StartedMainWindow::TearDown();
-        qputenv("XDG_CONFIG_HOME", previousConfig);
-    }
-
-    /// A JDK whose javac says what javacSays on its error output and whose java prints
-    /// "Your total is 85".
-    void installStandInJdk(const std::string& javacSays) {
-        const std::string jdk = startDir + "/jdk";
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(jdk + "/bin")));
-        script(jdk + "/bin/javac", "#!/bin/sh\nfor a; do f=\"$a\"; done\n" + javacSays);
-        script(jdk + "/bin/java", "#!/bin/sh\necho 'Your total is 85'\n");
-        write("tovin.ini", jdk + "/\r\nstandalone\r\n\r\n");
-    }
-    void script(const std::string& file, const std::string& text) {
-        writeFileBytes(file, text);
-        QFile::setPermissions(QString::fromStdString(file),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    /// Starts the window, opens Hello.java and compiles it with a javac that finds line 3's
-    /// missing ';'.
-    void compileWithAnError() {
-        installStandInJdk(
-            "echo \"$f:3: error: ';' expected\" >&2\necho '        System.out.println(1)' >&2\n"
-            "echo '                                ^' >&2\necho '1 error' >&2\nexit 1\n");
-        startListening();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        write("Hello.java", kHello);
-        open("Hello.java");
-        form->CompileButton->click();
-        dialogs.clearShown();
-    }
-    /// The window active again (a console or a box may have taken it) with the focus in it.
-    void activate() {
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void caretToLine(int line) {
-        form->EditWin->setTextCursor(
-            QTextCursor(form->EditWin->document()->findBlockByNumber(line - 1)));
-    }
-    /// Starts the window and listens to what its announcer says.
-    void startListening() {
-        start();
-        listenTo(form->readerSupport->announcer());
-    }
-    void listenTo(Announcer& announcer) {
-        QObject::connect(&announcer, &Announcer::said,
-                         [this](const QString& text) { said << text; });
-    }
-    /// What the announcers listened to said, in order.
-    QStringList announced() const { return said; }
-
-    QTemporaryDir config;
-    QByteArray previousConfig;
-    QStringList said;
-};
 
 TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWithHints) {
     compileWithAnError();
@@ -207,10 +66,12 @@ TEST_F(ReadByScreenReader, aFileWithAnErrorReadsItsTextCaretMarksAndMessagesWith
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0].first->object(), form->Label1);
     // Every control the keyboard reaches says what it is.
-    for (QWidget* widget : form->findChildren<QWidget*>())
-        if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus)
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus) {
             EXPECT_FALSE(nameOf(widget).trimmed().isEmpty())
                 << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(ReadByScreenReader, aCompileAMessageClickAndF8SayWhereTheErrorIs) {
@@ -316,10 +177,11 @@ TEST_F(ReadByScreenReader, everyControlOfOurDialogsSaysWhatItIs) {
             // A spin box's own edit is read as the box, which its label names.
             if (qobject_cast<QAbstractSpinBox*>(control->parentWidget()) != nullptr)
                 continue;
-            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus)
+            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus) {
                 EXPECT_FALSE(nameOf(control).trimmed().isEmpty())
                     << control->metaObject()->className() << " "
                     << control->objectName().toStdString();
+            }
         }
         window->hide();
     }
@@ -400,103 +262,6 @@ TEST_F(ReadByScreenReader, theMemoryPictureSaysWhereItsSentencesAreAndAWatchRead
               "total / 2, 42, changed");
 }
 
-}  // namespace
-
-namespace {
-
-/// The widget that has the keyboard's focus now.
-QWidget* focused() {
-    return QApplication::focusWidget();
-}
-
-/// A key pressed where the focus is, as a student at the keyboard presses it.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = focused();
-    ASSERT_NE(target, nullptr) << "nothing has the focus";
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
-
-TEST_F(ReadByScreenReader, aFirstRunWithTheKeyboardAloneFromOpenToTheProgramsAnswer) {
-    // javac finds the missing ';' until it is typed; java asks for a name.
-    installStandInJdk(
-        "grep -q '85\");' \"$f\" && exit 0\n"
-        "echo \"$f:3: error: ';' expected\" >&2\necho '1 error' >&2\nexit 1\n");
-    script(startDir + "/jdk/bin/java",
-           "#!/bin/sh\nprintf 'Your name? '\nread name\necho \"Hello, $name\"\n");
-    startListening();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    write("Hello.java", kHello);
-    ASSERT_EQ(focused(), form->EditWin) << "the first keys are the program's";
-
-    dialogs.files.push_back(path("Hello.java"));
-    press(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(form->document().javaFileName, path("Hello.java"));
-
-    // Shift+Tab twice from the editor reaches Compile; Space presses it.
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), form->RunButton);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(focused(), form->CompileButton);
-    press(Qt::Key_Space);
-    EXPECT_EQ(announced().value(0), "compilation finished: 1 error, first on line 3 of Hello.java");
-
-    // F6 goes to the messages and round again; F8 to the mark, where the ';' is typed.
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->EditWin->setFocus();
-    press(Qt::Key_F6);
-    EXPECT_EQ(focused(), form->errorListBox);
-    EXPECT_EQ(form->readerSupport->focusedRegion(), Region::Messages);
-    // Enter on the message goes to its line, as a click does.
-    press(Qt::Key_Home);
-    press(Qt::Key_Return);
-    EXPECT_EQ(focused(), form->EditWin);
-    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
-    press(Qt::Key_F6);
-    EXPECT_EQ(focused(), form->errorListBox);
-    press(Qt::Key_F6, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), form->EditWin);
-    caretToLine(1);
-    press(Qt::Key_F8);
-    EXPECT_EQ(form->EditWin->textCursor().blockNumber(), 2);
-    EXPECT_TRUE(announced().last().contains("error, ';' expected"))
-        << announced().last().toStdString();
-    press(Qt::Key_End);
-    press(Qt::Key_Semicolon);
-    ASSERT_TRUE(form->EditWin->toPlainText().contains("85\");"));
-
-    // Compile again, then Run, all from the keyboard.
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(focused(), form->CompileButton);
-    press(Qt::Key_Space);
-    EXPECT_EQ(announced().last(), "compilation finished: no errors");
-    EXPECT_EQ(form->errorListBox->count(), 0);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->CompileButton->setFocus();
-    press(Qt::Key_Tab);
-    ASSERT_EQ(focused(), form->RunButton);
-    QString answer;
-    console_test::whenConsoleShows("Your name? ", [&](ConsoleWindow& console) {
-        // The console takes the typing at once.
-        console.activateWindow();
-        EXPECT_EQ(focused(), console.findChild<QLineEdit*>("consoleInput"));
-        QTest::keyClicks(focused(), "Ann");
-        press(Qt::Key_Return);
-    });
-    console_test::whenConsoleShows("Press any key to continue . . . ", [&](ConsoleWindow& console) {
-        answer = console.text();
-        press(Qt::Key_Space);
-    });
-    press(Qt::Key_Space);
-    EXPECT_TRUE(answer.contains("Hello, Ann")) << answer.toStdString();
-}
-
-}  // namespace
-
 TEST_F(ReadByScreenReader, anUrgentAnnouncementDropsThePoliteOnesWaiting) {
     startListening();
     Announcer& announcer = form->readerSupport->announcer();
@@ -521,18 +286,6 @@ TEST_F(ReadByScreenReader, anAnnouncerShowsOnlyWithItsFirstWordsAndHasNoDescript
     EXPECT_EQ(readerView(&announcer)->text(QAccessible::Description), "");
 }
 
-TEST_F(ReadByScreenReader, f9SaysTheBreakpointItSetAndTheOneItTookAway) {
-    startListening();
-    write("Hello.java", kHello);
-    open("Hello.java");
-    caretToLine(3);
-    form->debugControls.ToggleBreakpointItem->trigger();
-    EXPECT_EQ(announced().value(0), "breakpoint on line 3");
-    form->debugControls.ToggleBreakpointItem->trigger();
-    EXPECT_EQ(announced().value(1), "breakpoint removed from line 3");
-    EXPECT_TRUE(form->EditWin->breakpointLines().empty());
-}
-
 TEST_F(ReadByScreenReader, theToolBarAndTheRunButtonSayWhatAStudentCallsThem) {
     start();
     EXPECT_EQ(nameOf(form->ToolBar1), "Tool bar");
@@ -543,87 +296,4 @@ TEST_F(ReadByScreenReader, theToolBarAndTheRunButtonSayWhatAStudentCallsThem) {
     EXPECT_EQ(form->RunButton->toolTip(), "Run program ot applet");
 }
 
-/// The controls readers were told have the focus, in order.
-class FocusTold {
-public:
-    explicit FocusTold(ReaderSupport& readers) {
-        QObject::connect(&readers, &ReaderSupport::focusTold,
-                         [this](QWidget* control) { controls_.push_back(control); });
-    }
-    /// The last one, once the event loop has run a while; null for none.
-    QWidget* last() {
-        QTest::qWait(100);
-        return controls_.empty() ? nullptr : controls_.back();
-    }
-    void clear() { controls_.clear(); }
-
-private:
-    std::vector<QWidget*> controls_;
-};
-
-TEST_F(ReadByScreenReader, afterF8FromTheMessagesTheReaderFollowsTheEditor) {
-    compileWithAnError();
-    activate();
-    FocusTold focus(*form->readerSupport);
-    form->errorListBox->setFocus();
-    form->errorListBox->setCurrentRow(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->errorListBox->hasFocus(); }, 5000));
-    focus.clear();
-    QTest::keyClick(form->errorListBox, Qt::Key_F8);
-    EXPECT_TRUE(form->EditWin->hasFocus());
-    EXPECT_EQ(focus.last(), form->EditWin) << "readers are told the editor has the focus";
-}
-
-TEST_F(ReadByScreenReader, afterABoxClosesTheReaderIsToldWhichControlHasTheFocus) {
-    compileWithAnError();
-    activate();
-    form->EditWin->setFocus();
-    FocusTold focus(*form->readerSupport);
-    QDialog box(form.get());
-    box.setModal(true);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-    focus.clear();
-    box.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000));
-    EXPECT_EQ(focus.last(), form->EditWin);
-}
-
-TEST_F(ReadByScreenReader, theEditorTheMessagesAndTheClassListDrawAFrameWhileTheyHaveTheFocus) {
-    compileWithAnError();
-    activate();
-    const auto edge = [](QWidget* widget) {
-        const QImage shot = widget->grab().toImage();
-        return shot.pixelColor(0, shot.height() / 2);
-    };
-    const QColor highlight = form->palette().color(QPalette::Highlight);
-    auto* classes = form->ClassesPane->findChild<QListWidget*>("classList");
-    ASSERT_NE(classes, nullptr);
-    form->ClassesPane->show();
-    for (QWidget* focused :
-         std::initializer_list<QWidget*>{form->EditWin, form->errorListBox, classes}) {
-        focused->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }, 5000))
-            << focused->objectName().toStdString();
-        for (QWidget* other :
-             std::initializer_list<QWidget*>{form->EditWin, form->errorListBox, classes})
-            EXPECT_EQ(edge(other) == highlight, other == focused)
-                << other->objectName().toStdString() << " while "
-                << focused->objectName().toStdString() << " has the focus";
-    }
-}
-
-TEST_F(ReadByScreenReader, aMenuClosedFromTheKeyboardGivesTheKeysBackToTheEditor) {
-    compileWithAnError();
-    activate();
-    form->EditWin->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->EditWin->hasFocus(); }, 5000));
-    QTest::keyClick(form->EditWin, Qt::Key_F, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FileMenu->isVisible(); }, 5000));
-    QTest::keyClick(form->FileMenu, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->FileMenu->isVisible(); }, 5000));
-    // The window's focus is what the keys reach once it is active again.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == form->EditWin; }, 2000))
-        << "the focus is on "
-        << (form->focusWidget() ? form->focusWidget()->metaObject()->className() : "nothing");
-}
+}  // namespace

@@ -18,8 +18,9 @@ class FolderClasses : public MainFormTest {
 protected:
     /// Waits, with a generous limit, until the list shows the folder as it is now.
     QStringList listedAfterWait(TMainForm& form, const QStringList& expected) {
-        QTest::qWaitFor([&] { return !form.ClassesPane->listing() && listed(form) == expected; },
-                        10000);
+        // A list that never comes right is shown by the caller's comparison with expected.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return !form.ClassesPane->listing() && listed(form) == expected; }, 10000));
         return listed(form);
     }
     static QStringList listed(TMainForm& form) {
@@ -52,11 +53,15 @@ TEST_F(FolderClasses, listsTheFoldersJavaFilesFollowsThemAndOpensTheOneClicked) 
 }
 
 TEST_F(FolderClasses, aFolderOfThousandsOfFilesListsTheFirstOnesWithANote) {
-    for (int i = 0; i < 2003; ++i)
-        write("C" + std::to_string(10000 + i) + ".java", "");
+    for (int i = 0; i < 2003; ++i) {
+        // Appended, not prefixed: GCC 12 warns falsely about a literal put before a string.
+        std::string name = "C";
+        name += std::to_string(10000 + i);
+        write(name + ".java", "");
+    }
     TMainForm& form = start();
     open("C10000.java");
-    QTest::qWaitFor([&] { return form.ClassesPane->list()->count() > 0; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ClassesPane->list()->count() > 0; }, 10000));
     EXPECT_EQ(form.ClassesPane->list()->count(), int(FolderClassesPane::kMostListed));
     EXPECT_FALSE(form.ClassesPane->note()->isHidden());
     EXPECT_EQ(form.ClassesPane->note()->text(), "3 more files are not listed.");

@@ -180,3 +180,21 @@ void TextCommands::indentCode() {
     document.editor().setFocus();
     document.setModified(true);
 }
+
+SearchDialogs createSearchDialogs(QWidget& owner, Dialogs& dialogs,
+                                  std::function<void(SearchDialog*)> find,
+                                  std::function<void(SearchDialog*)> replace) {
+    SearchDialogs made;
+    made.find = new SearchDialog(SearchDialog::Kind::Find, &owner);
+    made.find->setObjectName("FindDialog");
+    made.replace = new SearchDialog(SearchDialog::Kind::Replace, &owner);
+    made.replace->setObjectName("ReplaceDialog");
+    for (SearchDialog* dialog : {made.find, made.replace})
+        QObject::connect(
+            dialog, &SearchDialog::findRequested, &owner,
+            [&dialogs, find](SearchDialog* raised) { guarded(dialogs, [&] { find(raised); }); });
+    QObject::connect(
+        made.replace, &SearchDialog::replaceRequested, &owner,
+        [&dialogs, replace](SearchDialog* raised) { guarded(dialogs, [&] { replace(raised); }); });
+    return made;
+}

@@ -56,3 +56,15 @@ private:
 
     Host host_;
 };
+
+/// The window's two modeless search dialogs.
+struct SearchDialogs {
+    tovin::SearchDialog* find = nullptr;
+    tovin::SearchDialog* replace = nullptr;
+};
+
+/// Makes owner's Find and Replace dialogs, named as the window's, for its whole life: a find
+/// asked in either goes to find, a replace to replace, each guarded by dialogs.
+SearchDialogs createSearchDialogs(QWidget& owner, tovin::Dialogs& dialogs,
+                                  std::function<void(tovin::SearchDialog*)> find,
+                                  std::function<void(tovin::SearchDialog*)> replace);

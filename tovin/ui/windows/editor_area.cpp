@@ -10,8 +10,9 @@
 
 #include "accessibility.h"
 #include "code_editor.h"
-#include "reader_support.h"
+#include "document_controller.h"
 #include "messages.h"
+#include "reader_support.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -79,8 +80,9 @@ EditorArea buildEditorArea(QMainWindow& window) {
     // toolbar's buttons straight to the editor, as they did before there were tabs.
     editorTabs->setFocusPolicy(Qt::NoFocus);
     editorTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tovin::nameForReaders(*editorTabs, QObject::tr("Open files"),
-                          QObject::tr("Ctrl+Tab and Ctrl+Shift+Tab go to the next and previous file"));
+    tovin::nameForReaders(
+        *editorTabs, QObject::tr("Open files"),
+        QObject::tr("Ctrl+Tab and Ctrl+Shift+Tab go to the next and previous file"));
 
     auto* errorListBox = new QListWidget(&window);
     errorListBox->setObjectName("errorListBox");
@@ -94,8 +96,9 @@ EditorArea buildEditorArea(QMainWindow& window) {
     errorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     errorListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     errorListBox->setToolTip(qs(msg::kErrorListHint));
-    tovin::nameForReaders(*errorListBox, QObject::tr("Messages"),
-                          QObject::tr("The compiler's messages and hints. Enter goes to the line."));
+    tovin::nameForReaders(
+        *errorListBox, QObject::tr("Messages"),
+        QObject::tr("The compiler's messages and hints. Enter goes to the line."));
     tovin::drawFocusFrame(*errorListBox);
 
     auto* Splitter1 = new QSplitter(Qt::Vertical, &window);
@@ -109,4 +112,28 @@ EditorArea buildEditorArea(QMainWindow& window) {
     Splitter1->setSizes({344, 200});
     window.setCentralWidget(Splitter1);
     return {editorTabs, errorListBox, Splitter1};
+}
+
+DocumentSet::Host tabsHostOf(QMainWindow& window, QTabWidget& tabs, QListWidget& messages,
+                             std::function<DocumentController&()> document,
+                             std::function<void()> showNewText) {
+    DocumentSet::Host tabsHost;
+    tabsHost.makeEditor = [&tabs] { return makeEditorWidget(tabs); };
+    tabsHost.showCaption = [&window, document](const QString& caption) {
+        window.setWindowTitle(caption);
+        ReaderSupport::nameEditor(document().editor(), document().javaFileName);
+    };
+    tabsHost.clearMessages = [&messages] { messages.clear(); };
+    tabsHost.showNewText = std::move(showNewText);
+    return tabsHost;
+}
+
+void onMessageChosen(QListWidget& messages, QObject& context, std::function<void()> chosen) {
+    QObject::connect(&messages, &QListWidget::itemClicked, &context, [chosen] { chosen(); });
+    // Enter on a message does what a click does, for the keyboard alone.
+    QObject::connect(&messages, &QListWidget::itemActivated, &context,
+                     [chosen](QListWidgetItem* item) {
+                         item->setSelected(true);
+                         chosen();
+                     });
 }

@@ -7,6 +7,7 @@
 #include "code_editor.h"
 #include "document_controller.h"
 #include "messages.h"
+#include "tovincode.h"
 #include "utf8_qstring.h"
 
 using namespace tovin;
@@ -41,7 +42,36 @@ void MainWindowKeys::watchFontSizeEntry() {
 }
 
 void MainWindowKeys::watchEditor(CodeEditor& editor) {
+    CodeEditor* watched = &editor;
+    const auto whenShown = [this, watched](auto handler) {
+        return [this, watched, handler] {
+            if (watched == host_.shownEditor())
+                handler();
+        };
+    };
+    connect(watched, &QPlainTextEdit::cursorPositionChanged, this,
+            whenShown([this, watched] { editorCursorMoved(*watched); }));
+    connect(watched, &QPlainTextEdit::selectionChanged, this,
+            whenShown([this, watched] { editorCursorMoved(*watched); }));
+    connect(watched, &CodeEditor::errorMarkClicked, this, [this, watched](int line) {
+        if (watched == host_.shownEditor())
+            guarded(host_.dialogs, [&] { host_.errorMarkClicked(line); });
+    });
     editor.installEventFilter(this);
+}
+
+void MainWindowKeys::selectionIsShown(int anchor, int position) {
+    reportedAnchor_ = anchor;
+    reportedPosition_ = position;
+}
+
+void MainWindowKeys::editorCursorMoved(const CodeEditor& editor) {
+    const QTextCursor cursor = editor.textCursor();
+    if (cursor.anchor() == reportedAnchor_ && cursor.position() == reportedPosition_)
+        return;
+    reportedAnchor_ = cursor.anchor();
+    reportedPosition_ = cursor.position();
+    guarded(host_.dialogs, [&] { host_.editorSelectionChange(); });
 }
 
 bool MainWindowKeys::eventFilter(QObject* watched, QEvent* event) {
@@ -122,4 +152,19 @@ bool MainWindowKeys::filterFontSizeBox(QEvent* event) {
             guarded(host_.dialogs, [&] { host_.fontSizeExit(); });
     }
     return false;
+}
+
+MainWindowKeys* watchWindowKeys(TMainForm& form) {
+    using Key = Qt::KeyboardModifiers;
+    return new MainWindowKeys(
+        {*form.FontSizeCombo, [&form]() -> DocumentController& { return form.document(); },
+         form.dialogs, [&form](int& key, Key shift) { form.EditWinKeyDown(key, shift); },
+         [&form](QChar& key) { form.EditWinKeyPress(key); },
+         [&form](int& key, Key shift) { form.EditWinKeyUp(key, shift); },
+         [&form](QChar& key) { form.FontSizeComboKeyPress(key); },
+         [&form](int& key, Key shift) { form.FontSizeComboKeyUp(key, shift); },
+         [&form] { form.FontSizeComboExit(); }, [&form] { return form.EditWin; },
+         [&form] { form.EditWinSelectionChange(); },
+         [&form](int line) { form.positionToLine(line); }},
+        &form);
 }

@@ -5,40 +5,34 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QToolBar>
 
 #include "Aboutrtf.h"
-#include "ChangeCaseDlgUnit.h"
-#include "CrossRefForm.h"
 #include "code_templates.h"
 #include "debug_session.h"
 #include "debug_session_rules.h"
+#include "document_printing.h"
+#include "document_tabs.h"
 #include "editor_area.h"
 #include "editor_text.h"
-#include "document_tabs.h"
 #include "file_dialogs.h"
-#include "font_size.h"
+#include "font_size_box.h"
 #include "helpFormrtf.h"
 #include "key_routing.h"
-#include "linesContaining.h"
 #include "message_hints.h"
 #include "messages.h"
 #include "new_program_window.h"
-#include "user_preferences.h"
-#include "printing.h"
 #include "program_menu.h"
 #include "reader_support.h"
 #include "search_dialog.h"
-#include "settings.h"
 #include "templates.h"
 #include "text_commands.h"
+#include "tool_windows.h"
 #include "typing_check_wiring.h"
 #include "utf8_qstring.h"
 #include "window_place.h"
@@ -69,7 +63,11 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     editorTabs = area.editorTabs;
     errorListBox = area.messages;
     Splitter1 = area.splitter;
-    createSearchDialogs();
+    const SearchDialogs search = createSearchDialogs(
+        *this, dialogs, [this](SearchDialog* dialog) { FindDialogFind(dialog); },
+        [this](SearchDialog* dialog) { ReplaceDialogReplace(dialog); });
+    FindDialog = search.find;
+    ReplaceDialog = search.replace;
     createRooms();
     OpenDialog.filter = msg::kOpenFilter;
     SaveDialog.filter = msg::kSaveFilter;
@@ -79,7 +77,9 @@ TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), d
     resize(916, 638);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    connectEvents();
+    onMessageChosen(*errorListBox, *this, [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
+    connect(FontSizeCombo, &QComboBox::activated, this,
+            [this] { runGuarded(&TMainForm::FontSizeComboClick); });
     runGuarded(&TMainForm::FormCreate);
 }
 
@@ -88,49 +88,24 @@ TMainForm::~TMainForm() {
     delete TypingCheck;
 }
 
-void TMainForm::createSearchDialogs() {
-    FindDialog = new SearchDialog(SearchDialog::Kind::Find, this);
-    FindDialog->setObjectName("FindDialog");
-    ReplaceDialog = new SearchDialog(SearchDialog::Kind::Replace, this);
-    ReplaceDialog->setObjectName("ReplaceDialog");
-}
-
 void TMainForm::createRooms() {
-    using Key = Qt::KeyboardModifiers;
-    keys_ = new MainWindowKeys({*FontSizeCombo, [this]() -> DocumentController& { return document(); },
-                                dialogs,
-                                [this](int& key, Key shift) { EditWinKeyDown(key, shift); },
-                                [this](QChar& key) { EditWinKeyPress(key); },
-                                [this](int& key, Key shift) { EditWinKeyUp(key, shift); },
-                                [this](QChar& key) { FontSizeComboKeyPress(key); },
-                                [this](int& key, Key shift) { FontSizeComboKeyUp(key, shift); },
-                                [this] { FontSizeComboExit(); }},
-                               this);
-    DocumentSet::Host tabsHost;
-    tabsHost.makeEditor = [this] { return makeEditorWidget(*editorTabs); };
-    tabsHost.showCaption = [this](const QString& caption) {
-        setWindowTitle(caption);
-        ReaderSupport::nameEditor(document().editor(), document().javaFileName);
-    };
-    tabsHost.clearMessages = [this] { errorListBox->clear(); };
-    tabsHost.showNewText = [this] { showNewText(); };
-    tabs_ = std::make_unique<DocumentTabs>(*this, *editorTabs, dialogs, OpenDialog, SaveDialog,
-                                           settings, std::move(tabsHost));
+    keys_ = watchWindowKeys(*this);
+    const auto currentDocument = [this]() -> DocumentController& { return document(); };
+    tabs_ = std::make_unique<DocumentTabs>(
+        *this, *editorTabs, dialogs, OpenDialog, SaveDialog, settings,
+        tabsHostOf(*this, *editorTabs, *errorListBox, currentDocument, [this] { showNewText(); }));
     documents_ = &tabs_->set();
     connect(documents_, &DocumentSet::editorAdded, this, &TMainForm::wireEditor);
     connect(documents_, &DocumentSet::currentChanged, this, &TMainForm::currentTabChanged);
     documents_->openBlankTab();
-    const auto currentDocument = [this]() -> DocumentController& { return document(); };
     const auto currentEditor = [this]() -> CodeEditor& { return *EditWin; };
     Hints = new MessageHints(*errorListBox, kFlavour, this);
     ToolsMenu->addAction(Hints->showHintsAction());
     java_ = std::make_unique<JavaCommands>(
-        dialogs, JavaCommands::Host{currentDocument, currentEditor, *errorListBox, *Hints,
-                                    settings, OpenDialogExe, OpenDialogBatch, *this,
-                                    [this] { return documents_->documents(); },
-                                    [this](const std::string& path) {
-                                        return documents_->open(path);
-                                    }});
+        dialogs, JavaCommands::Host{
+                     currentDocument, currentEditor, *errorListBox, *Hints, settings, OpenDialogExe,
+                     OpenDialogBatch, *this, [this] { return documents_->documents(); },
+                     [this](const std::string& path) { return documents_->open(path); }});
     Checker = java_->checker();
     text_ = std::make_unique<TextCommands>(TextCommands::Host{
         currentDocument,
@@ -153,16 +128,12 @@ void TMainForm::createRooms() {
     ViewMenu = MainMenu1->addMenu("&View");
     ViewMenu->setObjectName("ViewMenu");
     ClassesPane = tabs_->addClassesPane(*ViewMenu);
-    createTypingCheck();
-    testRoom = addTestRoom(*this);
-    readerSupport = new ReaderSupport(*this);
-}
-
-void TMainForm::createTypingCheck() {
-    // Beside the caret box, before the font size.
+    // The check's status goes beside the caret box, before the font size.
     TypingCheck = addTypingCheck(
         *documents_, *java_, [this] { return debug_->isActive(); },
         [this] { return settings.xlintOn; }, {*ToolBar1, Label1, *ViewMenu}, this);
+    testRoom = addTestRoom(*this);
+    readerSupport = new ReaderSupport(*this);
 }
 
 void TMainForm::setSourceChecker(SourceChecker* checker) {
@@ -170,20 +141,6 @@ void TMainForm::setSourceChecker(SourceChecker* checker) {
 }
 
 void TMainForm::wireEditor(CodeEditor* editor) {
-    const auto whenCurrent = [this, editor](auto handler) {
-        return [this, editor, handler] {
-            if (editor == EditWin)
-                handler();
-        };
-    };
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this,
-            whenCurrent([this] { editorCursorMoved(); }));
-    connect(editor, &QPlainTextEdit::selectionChanged, this,
-            whenCurrent([this] { editorCursorMoved(); }));
-    connect(editor, &CodeEditor::errorMarkClicked, this, [this, editor](int line) {
-        if (editor == EditWin)
-            guarded(dialogs, [&] { positionToLine(line); });
-    });
     keys_->watchEditor(*editor);
     // Every tab's editor takes the one editor's place right after Run; the hidden ones are
     // passed over, so Tab and Shift+Tab go between Run, the shown editor and the message list.
@@ -195,8 +152,7 @@ void TMainForm::wireEditor(CodeEditor* editor) {
 void TMainForm::currentTabChanged() {
     EditWin = &documents_->currentEditor();
     const QTextCursor cursor = EditWin->textCursor();
-    reportedAnchor_ = cursor.anchor();
-    reportedPosition_ = cursor.position();
+    keys_->selectionIsShown(cursor.anchor(), cursor.position());
     showCaretPosition();
     showFontSize();
 }
@@ -209,25 +165,6 @@ void TMainForm::runGuarded(void (TMainForm::*handler)()) {
     guarded(dialogs, [&] { (this->*handler)(); });
 }
 
-void TMainForm::connectEvents() {
-    connect(errorListBox, &QListWidget::itemClicked, this,
-            [this] { runGuarded(&TMainForm::ErrorListBoxClick); });
-    // Enter on a message does what a click does, for the keyboard alone.
-    connect(errorListBox, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        item->setSelected(true);
-        runGuarded(&TMainForm::ErrorListBoxClick);
-    });
-    connect(FontSizeCombo, &QComboBox::activated, this,
-            [this] { runGuarded(&TMainForm::FontSizeComboClick); });
-    for (SearchDialog* dialog : {FindDialog, ReplaceDialog})
-        connect(dialog, &SearchDialog::findRequested, this, [this](SearchDialog* raised) {
-            guarded(dialogs, [&] { FindDialogFind(raised); });
-        });
-    connect(ReplaceDialog, &SearchDialog::replaceRequested, this, [this](SearchDialog* raised) {
-        guarded(dialogs, [&] { ReplaceDialogReplace(raised); });
-    });
-}
-
 // ---------------------------------------------------------------------------------------
 // Start-up
 
@@ -235,12 +172,9 @@ void TMainForm::FormCreate() {
     document().clearDocument();
     // The editor keeps drawing its selection while another window has the focus, so a match
     // found from a search dialog stays visible without further settings.
-    FontSizeCombo->setEditable(true);
-    FontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    setUpFontSizeBox(*FontSizeCombo);
     readerSupport->nameFontSizeEntry();
     keys_->watchFontSizeEntry();
-    for (int size : FontSizes)
-        FontSizeCombo->addItem(qs(fontSizeText(size)));
     showFontSize();
     // The Insert key's toggle state has no counterpart here; nothing reads it.
     showCaretPosition();
@@ -316,7 +250,7 @@ void TMainForm::showCaretPosition() {
 }
 
 void TMainForm::showFontSize() {
-    FontSizeCombo->setEditText(qs(fontSizeText(shownPointSize(*EditWin))));
+    showFontSizeOf(*FontSizeCombo, *EditWin);
 }
 
 void TMainForm::setBold(bool on) {
@@ -335,18 +269,9 @@ void TMainForm::EditWinSelectionChange() {
 }
 
 void TMainForm::showNewText() {
-    reportedAnchor_ = reportedPosition_ = 0;
+    keys_->selectionIsShown(0, 0);
     showCaretPosition();
     showFontSize();
-}
-
-void TMainForm::editorCursorMoved() {
-    const QTextCursor cursor = EditWin->textCursor();
-    if (cursor.anchor() == reportedAnchor_ && cursor.position() == reportedPosition_)
-        return;
-    reportedAnchor_ = cursor.anchor();
-    reportedPosition_ = cursor.position();
-    runGuarded(&TMainForm::EditWinSelectionChange);
 }
 
 void TMainForm::EditWinKeyDown(int& key, Qt::KeyboardModifiers shift) {
@@ -382,25 +307,15 @@ void TMainForm::FontSizeComboClick() {
 }
 
 void TMainForm::FontSizeComboExit() {
-    const FontSizeInput input = parseFontSize(FontSizeCombo->currentText().toStdString());
-    if (input.valid) {
-        setTypingPointSize(*EditWin, input.points);
-        EditWin->setFocus();
-    } else {
-        dialogs.information(input.message);
-        showFontSize();
-    }
+    applyFontSizeBox(*FontSizeCombo, *EditWin, dialogs);
 }
 
 void TMainForm::FontSizeComboKeyPress(QChar& key) {
-    // Enter only moves on; swallowed here, it neither beeps nor edits the list.
-    if (key == QChar(13))
-        key = QChar();
+    swallowFontSizeEnter(key);
 }
 
 void TMainForm::FontSizeComboKeyUp(int& key, Qt::KeyboardModifiers /*shift*/) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        EditWin->setFocus();
+    focusEditorOnEnter(key, *EditWin);
 }
 
 void TMainForm::CutMenuItemClick() {
@@ -429,16 +344,8 @@ void TMainForm::RedoMenuItemClick() {
 }
 
 void TMainForm::Print1Click() {
-    document().finishLoading();
-    // Zoom is for the screen only: the pages get the text's own sizes.
-    const CodeEditor::ZoomPause unzoomed(*EditWin);
-    // Lines out of view may not have their colours yet; the pages show every line.
-    EditWin->colourWholeText();
-    printTextView(dialogs, *PrintDialog, *EditWin, document().javaFileName);
+    printDocument(dialogs, *PrintDialog, document(), *EditWin);
 }
-
-// ---------------------------------------------------------------------------------------
-// Key events, turned into the editor's and the font-size box's handlers
 
 // ---------------------------------------------------------------------------------------
 // Find and replace, new programs, text tools, viewer windows
@@ -488,19 +395,11 @@ void TMainForm::NewApplet1Click() {
 }
 
 void TMainForm::LinesContaining1Click() {
-    if (document().javaFileName.empty())
-        return;
-    document().saveCurrentFile();
-    LinesContForm = new TLinesContForm(this, dialogs, document().javaFileName);
-    LinesContForm->show();
+    showLinesContaining(*this, dialogs, document(), LinesContForm);
 }
 
 void TMainForm::SpellCrossReferenceClick() {
-    if (document().javaFileName.empty())
-        return;
-    document().saveCurrentFile();
-    CReferenceForm = new TCReferenceForm(this, dialogs, document().javaFileName);
-    CReferenceForm->show();
+    showCrossReference(*this, dialogs, document(), CReferenceForm);
 }
 
 void TMainForm::CodeTemplatesClick() {
@@ -523,9 +422,7 @@ void TMainForm::PrettyPrint1Click() {
 }
 
 void TMainForm::ChangeCase1Click() {
-    if (ChangeCaseDlg == nullptr)
-        ChangeCaseDlg = new TChangeCaseDlg(this);
-    text_->changeCase(*ChangeCaseDlg);
+    text_->changeCase(changeCaseDialog(*this, ChangeCaseDlg));
 }
 
 void TMainForm::LastRunOutputClick() {
@@ -544,20 +441,8 @@ void TMainForm::LoadCompileErrors(const std::string& fileName) {
 }
 
 void TMainForm::ErrorListBoxClick() {
-    document().finishLoading();
-    QTextCursor caret = EditWin->textCursor();
-    caret.setPosition(caret.selectionStart());
-    EditWin->setTextCursor(caret);
-    const QListWidgetItem* item = errorListBox->currentItem();
-    if (item == nullptr || !item->isSelected())
-        return;
-    // A message about another file of the program leads to that file's tab.
-    const auto place = java_->placeOfMessage(*item);
-    if (!place || !java_->showPlace(*place))
-        return;
-    // The student goes on typing at the line; the list keeps its selected message.
-    EditWin->setFocus();
-    readerSupport->sayCaret();
+    if (java_->goToSelectedMessage())
+        readerSupport->sayCaret();
 }
 
 void TMainForm::positionToLine(int n) {
@@ -568,25 +453,18 @@ void TMainForm::CheckTypeOfFile() {
     document().checkTypeOfFile();
 }
 
-bool TMainForm::refusedWhileDebugging(std::string_view why) {
-    if (!debug_->isActive())
-        return false;
-    dialogs.message(std::string(why));
-    return true;
-}
-
 void TMainForm::CompileButtonClick() {
-    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+    if (!debug_->refuses(debug::kNoCompileWhileDebugging))
         java_->compile();
 }
 
 void TMainForm::RunButtonClick() {
-    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+    if (!debug_->refuses(debug::kNoRunWhileDebugging))
         java_->run();
 }
 
 void TMainForm::ShowHtml1Click() {
-    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+    if (!debug_->refuses(debug::kNoRunWhileDebugging))
         java_->showHtml();
 }
 
@@ -607,7 +485,7 @@ void TMainForm::ShowDeprecations1Click() {
 }
 
 void TMainForm::CompileAbatch1Click() {
-    if (!refusedWhileDebugging(debug::kNoCompileWhileDebugging))
+    if (!debug_->refuses(debug::kNoCompileWhileDebugging))
         java_->compileBatch();
 }
 
@@ -616,6 +494,6 @@ void TMainForm::MainClassClick() {
 }
 
 void TMainForm::RunWithInputClick() {
-    if (!refusedWhileDebugging(debug::kNoRunWhileDebugging))
+    if (!debug_->refuses(debug::kNoRunWhileDebugging))
         java_->runWithInput();
 }

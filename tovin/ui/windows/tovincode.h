@@ -284,20 +284,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    /// True, after saying why, while a debug session runs: the paused program's class files
-    /// and its console belong to the session.
-    bool refusedWhileDebugging(std::string_view why);
-    void createSearchDialogs();
     void createRooms();
-    void connectEvents();
     void runGuarded(void (TMainForm::*handler)());
     /// Connects a tab's new editor to the window's handlers; only the current tab's raise them.
     void wireEditor(CodeEditor* editor);
     /// Another tab is current: EditWin names its editor, the toolbar shows its caret and size.
     void currentTabChanged();
-    /// The check while typing: its status beside the caret box, its switch in the View menu.
-    void createTypingCheck();
-    void editorCursorMoved();
     /// A new text is in the editor, the caret at its start: the toolbar shows it.
     void showNewText();
 
@@ -305,15 +297,12 @@ private:
     std::unique_ptr<DocumentTabs> tabs_;
     /// The tabs' set, owned by tabs_.
     DocumentSet* documents_ = nullptr;
-    /// Turns the editors' and the font-size box's key events into the window's key handlers.
+    /// Turns the editors' and the font-size box's key events, and the shown editor's caret moves
+    /// and mark clicks, into the window's handlers.
     MainWindowKeys* keys_ = nullptr;
     std::unique_ptr<JavaCommands> java_;
     std::unique_ptr<TextCommands> text_;
     std::unique_ptr<DebugSession> debug_;
-    /// Anchor and position last reported as a selection change, so that Qt's two signals
-    /// for one move raise the event once.
-    int reportedAnchor_ = 0;
-    int reportedPosition_ = 0;
     /// Whether the B now down in the editor went down with Ctrl held.
     tovin::BoldChord boldChord_;
 };
