@@ -1,7 +1,6 @@
 #include "test_debugging.h"
 
 #include "paths.h"
-#include "test_setup.h"
 
 namespace tovin::junit {
 
@@ -13,34 +12,28 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-Checked<RunPlan> planTestDebugRun(const ToolchainState& state, std::string_view runnerClasses,
-                                  const std::vector<std::string>& jars, std::string_view selector,
-                                  int port) {
+Checked<RunPlan> planTestDebugRun(const ToolchainState& state, const OnceRun& once, int port) {
     auto run = planRun(state, false, false);
     if (!run.ok())
         return run;
-    for (std::string_view path : jars)
-        if (std::string message = unsafeBatchPathMessage({path}); !message.empty())
+    std::vector<std::string_view> parts{once.classPath, once.mainClass};
+    parts.insert(parts.end(), once.arguments.begin(), once.arguments.end());
+    for (std::string_view part : parts)
+        if (std::string message = unsafeBatchPathMessage({part}); !message.empty())
             return Checked<RunPlan>::refused(std::move(message));
-    if (std::string message = unsafeBatchPathMessage({runnerClasses, selector}); !message.empty())
-        return Checked<RunPlan>::refused(std::move(message));
     RunPlan plan = run.value();
-    const std::string folder = folderPart(state.javaFileName, state.flavour);
-    std::vector<std::string> classPath{std::string(runnerClasses)};
-    classPath.insert(classPath.end(), jars.begin(), jars.end());
-    classPath.push_back(folder + std::string(1, folderSeparator(state.flavour)));
-    classPath.emplace_back(".");
     std::string line = quoted(javaToolPath(state.javaSystemDir, "java", state.flavour));
     line += " " + debugAgentOption(port);
     line += " -Djunit.jupiter.execution.timeout.mode=disabled";
-    line += " -classpath " + quoted(classPathOf(classPath));
-    line += " " + std::string(kDebugRunClass) + " " + quoted(selector);
+    line += " -classpath " + quoted(once.classPath) + " " + once.mainClass;
+    for (const std::string& argument : once.arguments)
+        line += " " + quoted(argument);
     plan.batchBytes = line + "\r\npause\r\n";
-    // The console says the test's result itself; no box after it.
+    // The console says each test's end itself; no box after it.
     plan.waitMessage = {};
     plan.showRunErrors = false;
-    if (state.flavour == PathFlavour::Posix)
-        plan.consoleTitle = "Test " + std::string(selector);
+    if (state.flavour == PathFlavour::Posix && once.arguments.size() > 2)
+        plan.consoleTitle = "Test " + once.arguments.back();
     return plan;
 }
 

@@ -17,34 +17,35 @@ ToolchainState stateFor(std::string file) {
     return state;
 }
 
-TEST(TestDebugging, theDebuggedProgramIsTheRunnersOneTestEntryWithTheAgentAndNoTimeLimits) {
-    const auto plan = planTestDebugRun(
-        stateFor("/home/ada/bank/AccountTest.java"), "/opt/tovin/testrunner",
-        {"/usr/share/java/junit-jupiter-api.jar", "/usr/share/java/opentest4j.jar"},
-        "AccountTest#testDeposit", 4711);
+TEST(TestDebugging, theDebuggedProgramIsTheRunnerRunOnceWithTheAgentAndNoTimeLimits) {
+    const OnceRun once{"/opt/tovin/testrunner:/usr/share/java/junit-jupiter-api.jar",
+                       "tovin.testrunner.Main",
+                       {"--once", "/home/ada/bank", "AccountTest#testDeposit"}};
+    const auto plan = planTestDebugRun(stateFor("/home/ada/bank/AccountTest.java"), once, 4711);
     ASSERT_TRUE(plan.ok()) << plan.refusal();
     EXPECT_EQ(plan.value().batchBytes,
               "\"/usr/lib/jvm/java-17/bin/java\" "
               "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:4711 "
               "-Djunit.jupiter.execution.timeout.mode=disabled -classpath "
-              "\"/opt/tovin/testrunner:/usr/share/java/junit-jupiter-api.jar:"
-              "/usr/share/java/opentest4j.jar:/home/ada/bank/:.\" tovin.testrunner.DebugRun "
-              "\"AccountTest#testDeposit\"\r\npause\r\n");
+              "\"/opt/tovin/testrunner:/usr/share/java/junit-jupiter-api.jar\" "
+              "tovin.testrunner.Main \"--once\" \"/home/ada/bank\" \"AccountTest#testDeposit\"\r\n"
+              "pause\r\n");
     EXPECT_EQ(plan.value().consoleTitle, "Test AccountTest#testDeposit");
     EXPECT_TRUE(plan.value().waitMessage.empty());
     EXPECT_FALSE(plan.value().showRunErrors);
 }
 
-TEST(TestDebugging, aPathUnsafeInABatchLineIsRefused) {
-    const std::vector<std::string> jars{"/usr/share/java/junit.jar"};
-    for (const auto& [file, runner, jar] :
-         {std::tuple{"/home/a\"b/AccountTest.java", "/opt/tovin/testrunner", jars[0]},
-          std::tuple{"/home/ab/AccountTest.java", "/opt/to\nvin/testrunner", jars[0]},
-          std::tuple{"/home/ab/AccountTest.java", "/opt/tovin/testrunner",
-                     std::string("/usr/share/java/ju\"nit.jar")}}) {
-        const auto plan = planTestDebugRun(stateFor(file), runner, {jar}, "AccountTest#t", 1);
-        EXPECT_FALSE(plan.ok()) << file << " " << runner << " " << jar;
-    }
+TEST(TestDebugging, aPathOrArgumentUnsafeInABatchLineIsRefused) {
+    const OnceRun safe{
+        "/opt/tovin/testrunner", "tovin.testrunner.Main", {"--once", "/home/ab", "AccountTest#t"}};
+    OnceRun quotedFolder = safe;
+    quotedFolder.arguments[1] = "/home/a\"b";
+    OnceRun brokenPath = safe;
+    brokenPath.classPath = "/opt/to\nvin/testrunner";
+    EXPECT_TRUE(planTestDebugRun(stateFor("/home/ab/AccountTest.java"), safe, 1).ok());
+    EXPECT_FALSE(planTestDebugRun(stateFor("/home/ab/AccountTest.java"), quotedFolder, 1).ok());
+    EXPECT_FALSE(planTestDebugRun(stateFor("/home/ab/AccountTest.java"), brokenPath, 1).ok());
+    EXPECT_FALSE(planTestDebugRun(stateFor("/home/a\"b/AccountTest.java"), safe, 1).ok());
 }
 
 }  // namespace

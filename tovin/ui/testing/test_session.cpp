@@ -292,18 +292,22 @@ void TestSession::debugTest(const TestAt& test) {
     compileThen([this, test] {
         running_ = false;
         pane_.showStatus(tr("Debugging %1...").arg(qs(methodSelector(test))));
-        const auto jars = TestRunner::junitJars();
-        const std::string runner = QFile::encodeName(TestRunner::classesFolder()).toStdString();
+        const auto launch = TestRunner::onceLaunch(
+            QFile::decodeName(QByteArray::fromStdString(folder_)), {methodSelector(test)});
+        if (!launch)
+            return;
+        OnceRun once{QFile::encodeName(launch->classPath).toStdString(),
+                     launch->mainClass.toStdString(),
+                     {}};
+        for (const QString& argument : launch->arguments)
+            once.arguments.push_back(QFile::encodeName(argument).toStdString());
         ToolchainState state = host_.java.toolchainState();
         // The run is planned for the test's own file, whatever tab is current.
         state.javaFileName = pathInFolder(
             folder_, test.className.substr(0, test.className.find('$')) + ".java", kFlavour);
-        DebugSession::TestProgram program{
-            folder_, methodSelector(test), [state, runner, jars, test](int port) {
-                return planTestDebugRun(state, runner,
-                                        jars ? jars->run : std::vector<std::string>{},
-                                        methodSelector(test), port);
-            }};
+        DebugSession::TestProgram program{folder_, methodSelector(test), [state, once](int port) {
+                                              return planTestDebugRun(state, once, port);
+                                          }};
         guarded(host_.dialogs, [&] { host_.debugger.debugTest(program); });
         pane_.showStatus(tr("Debugging of %1 ended.").arg(qs(methodSelector(test))));
     });
