@@ -6,6 +6,7 @@
 #include "debug_helper.h"
 #include "java_helper_folder.h"
 #include "supervised_process.h"
+#include "test_setup.h"
 
 namespace tovin {
 namespace {
@@ -175,7 +176,15 @@ void ResidentCompiler::launch() {
     process_->setWorkingDirectory(folder_);
     // Not JDK_JAVAC_OPTIONS either: javac would add the options a second time, since they come
     // with each request.
-    process_->setProcessEnvironment(javaHelperEnvironment());
+    QProcessEnvironment environment = javaHelperEnvironment();
+    // A test class checked while typing sees JUnit, as its compile for Test does.
+    if (const auto jars =
+            junit::findJUnitJars(junit::kSystemJarFolder, [](const std::string& path) {
+                return QFileInfo::exists(QString::fromStdString(path));
+            }))
+        environment.insert(QStringLiteral("TOVIN_CHECK_CLASS_PATH"),
+                           QString::fromStdString(junit::classPathOf(jars->compile)));
+    process_->setProcessEnvironment(environment);
     // The debug helper's classes ride along, so that this JVM can become the helper of a
     // debug session (see handOverForDebugging); the helper looks for the student's program
     // among Tovin's processes, so this JVM sees them as they are.
