@@ -91,8 +91,9 @@ TestsPane::TestsPane(QWidget* parent) : QWidget(parent) {
     drawFocusFrame(*tree);
     split->addWidget(tree);
     split->addWidget(buildDetails());
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    split->setSizes({400, 600});
     layout->addWidget(split, 1);
 
     connect(tree, &QTreeWidget::currentItemChanged, this,
