@@ -8,12 +8,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <set>
 
 #include "accessibility.h"
 #include "class_wizard.h"
+#include "code_editor.h"
 #include "debug_session.h"
 #include "document_set.h"
 #include "editor_area.h"
@@ -144,6 +146,14 @@ TestRoom addTestRoom(TMainForm& form) {
             session->markGutters();
         });
     });
+    // A test class's marks follow its methods as it is edited; a method gone takes its mark.
+    const auto followText = [session](CodeEditor* editor) {
+        QObject::connect(editor->document(), &QTextDocument::contentsChanged, session,
+                         &TestSession::textChanged);
+    };
+    for (DocumentController* open : form.documents().documents())
+        followText(&open->editor());
+    QObject::connect(&form.documents(), &DocumentSet::editorAdded, session, followText);
     if (form.ClassesPane != nullptr)
         QObject::connect(form.ClassesPane, &FolderClassesPane::listed, session,
                          [session] { session->prepareForCurrentFolder(); });

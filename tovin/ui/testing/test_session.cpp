@@ -39,7 +39,11 @@ TestSession::TestSession(Host host, TestsPane& pane, QObject* parent)
       host_(std::move(host)),
       pane_(pane),
       runner_(new TestRunner(this)),
-      compiler_(new TestCompiler(host_.java.residentCompiler(), this)) {
+      compiler_(new TestCompiler(host_.java.residentCompiler(), this)),
+      remark_(new QTimer(this)) {
+    remark_->setSingleShot(true);
+    remark_->setInterval(300);
+    connect(remark_, &QTimer::timeout, this, &TestSession::markGutters);
     connect(compiler_, &TestCompiler::compiled, this, &TestSession::compiled);
     connect(runner_, &TestRunner::testPlanned, &pane_, &TestsPane::addPlanned);
     connect(runner_, &TestRunner::testFinished, this, &TestSession::showResult);
@@ -236,6 +240,11 @@ void TestSession::runFinished(const RunCounts& counts, const QString& summary,
     announceIn(host_.window,
                reason.isEmpty() ? qs(runFinishedAnnouncement(summary.toStdString())) : reason);
     emit runShown();
+}
+
+void TestSession::textChanged() {
+    if (!pane_.results().empty())
+        remark_->start();
 }
 
 void TestSession::markGutters() {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ public:
     /// Marks each test method of the open tabs of the last run's folder passed or not; a tab
     /// opened after the run gets its marks when it is shown.
     void markGutters();
+    /// A tab's text changed: its marks go to its test methods as they are now, after a pause.
+    void textChanged();
     /// The test classes (file names, "AccountTest.java") of the last folder read.
     const std::vector<std::string>& testFiles() const { return testFiles_; }
 
@@ -118,6 +121,8 @@ private:
     std::string folder_;
     std::function<void()> afterCompile_;
     bool running_ = false;
+    /// Runs markGutters once typing pauses.
+    QTimer* remark_ = nullptr;
     /// The folder's classes as last read.
     std::vector<tovin::junit::TestClassFacts> folderClasses_;
     std::vector<std::string> testFiles_;

@@ -176,6 +176,14 @@ TEST_F(TestsPaneTest, theGutterOfAnOpenTestClassMarksEachTestMethodPassedOrFaile
     top.insertText("// notes\r\n");
     EXPECT_EQ(form.EditWin->testMarks(),
               (std::map<int, bool>{{6, true}, {12, false}, {16, false}}));
+    // A text written anew keeps the marks of the methods still there, on their lines now.
+    form.EditWin->selectAll();
+    form.EditWin->insertPlainText(
+        "import org.junit.jupiter.api.Test;\nclass AccountTest {\n    @Test void testName() "
+        "{}\n}\n");
+    const std::map<int, bool> after{{3, false}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.EditWin->testMarks() == after; }, 5000))
+        << form.EditWin->testMarks().size();
 }
 
 TEST_F(TestsPaneTest, thePaneIsATabBesideTheMessagesAndACompilesMessagesComeToTheFront) {
