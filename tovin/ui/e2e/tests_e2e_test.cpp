@@ -193,6 +193,8 @@ TEST_F(TestsEndToEnd, debuggingTheFailingTestStopsAtItsBreakpointInTheClassUnder
     open("Account.java");
     form->EditWin->toggleBreakpoint(4);
     open("AccountTest.java");
+    form->testRoom.session->runner().setDefaultTimeLimit(1500);
+    ASSERT_TRUE(pressTestAndWait());
     // F5 with the caret in the failing test debugs that test alone.
     QTextCursor caret = form->EditWin->textCursor();
     caret.setPosition(form->EditWin->document()->findBlockByNumber(14).position());
@@ -214,11 +216,17 @@ TEST_F(TestsEndToEnd, debuggingTheFailingTestStopsAtItsBreakpointInTheClassUnder
     ASSERT_TRUE(eventually([&] { return seen.size() >= 2 && !form->debugger().isActive(); }))
         << seen.size();
     delete pauseWatcher.data();
+    // The run before stays in the pane while a test is debugged.
+    ASSERT_EQ(tests().tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tests().tree->topLevelItem(0)->childCount(), 7);
     // The first deposit of twoDeposits, then the second: the stops are in Account, in its tab.
     EXPECT_EQ(seen[0].file, path("Account.java"));
     EXPECT_EQ(seen[0].stopLine, 4);
     EXPECT_EQ(seen[0].values["amount"], "3");
     EXPECT_EQ(seen[0].values["this"], "Account {balance=0}");
+    EXPECT_EQ(seen[0].frames, (std::vector<std::string>{"deposit (Account.java:4)",
+                                                        "twoDeposits (AccountTest.java:14)"}))
+        << "the calls end at the test: JUnit's frames are not the student's";
     ASSERT_FALSE(seen[0].frames.empty());
     EXPECT_NE(seen[0].frames.size() > 1 ? seen[0].frames[1].find("twoDeposits") : std::string::npos,
               std::string::npos)

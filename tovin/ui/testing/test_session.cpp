@@ -164,10 +164,10 @@ void TestSession::runSelectors(const std::vector<std::string>& selectors) {
         return;
     folder_ = folder;
     host_.showPane();
-    compileThen([this, selectors] { startRun(selectors); });
+    compileThen([this, selectors] { startRun(selectors); }, true);
 }
 
-void TestSession::compileThen(std::function<void()> next) {
+void TestSession::compileThen(std::function<void()> next, bool newRun) {
     if (jdkFolder().isEmpty()) {
         host_.dialogs.message(std::string(kNoJavaForTests));
         return;
@@ -176,7 +176,10 @@ void TestSession::compileThen(std::function<void()> next) {
         readFolder(folder_);
     afterCompile_ = std::move(next);
     running_ = true;
-    pane_.startRun(tr("Compiling the tests..."));
+    if (newRun)
+        pane_.startRun(tr("Compiling the tests..."));
+    else
+        pane_.showStatus(tr("Compiling the tests..."));
     QStringList files;
     for (const std::string& path : javaFiles_)
         files << QFile::decodeName(QByteArray::fromStdString(path));
@@ -298,26 +301,28 @@ void TestSession::debugTest(const TestAt& test) {
     if (folder.empty())
         return;
     folder_ = folder;
-    compileThen([this, test] {
-        running_ = false;
-        pane_.showStatus(tr("Debugging %1...").arg(qs(methodSelector(test))));
-        const auto launch = TestRunner::onceLaunch(
-            QFile::decodeName(QByteArray::fromStdString(folder_)), {methodSelector(test)});
-        if (!launch)
-            return;
-        OnceRun once{QFile::encodeName(launch->classPath).toStdString(),
-                     launch->mainClass.toStdString(),
-                     {}};
-        for (const QString& argument : launch->arguments)
-            once.arguments.push_back(QFile::encodeName(argument).toStdString());
-        ToolchainState state = host_.java.toolchainState();
-        // The run is planned for the test's own file, whatever tab is current.
-        state.javaFileName = pathInFolder(
-            folder_, test.className.substr(0, test.className.find('$')) + ".java", kFlavour);
-        DebugSession::TestProgram program{folder_, methodSelector(test), [state, once](int port) {
-                                              return planTestDebugRun(state, once, port);
-                                          }};
-        guarded(host_.dialogs, [&] { host_.debugger.debugTest(program); });
-        pane_.showStatus(tr("Debugging of %1 ended.").arg(qs(methodSelector(test))));
-    });
+    compileThen(
+        [this, test] {
+            running_ = false;
+            pane_.showStatus(tr("Debugging %1...").arg(qs(methodSelector(test))));
+            const auto launch = TestRunner::onceLaunch(
+                QFile::decodeName(QByteArray::fromStdString(folder_)), {methodSelector(test)});
+            if (!launch)
+                return;
+            OnceRun once{QFile::encodeName(launch->classPath).toStdString(),
+                         launch->mainClass.toStdString(),
+                         {}};
+            for (const QString& argument : launch->arguments)
+                once.arguments.push_back(QFile::encodeName(argument).toStdString());
+            ToolchainState state = host_.java.toolchainState();
+            // The run is planned for the test's own file, whatever tab is current.
+            state.javaFileName = pathInFolder(
+                folder_, test.className.substr(0, test.className.find('$')) + ".java", kFlavour);
+            DebugSession::TestProgram program{
+                folder_, methodSelector(test),
+                [state, once](int port) { return planTestDebugRun(state, once, port); }};
+            guarded(host_.dialogs, [&] { host_.debugger.debugTest(program); });
+            pane_.showStatus(tr("Debugging of %1 ended.").arg(qs(methodSelector(test))));
+        },
+        false);
 }

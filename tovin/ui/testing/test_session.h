@@ -101,7 +101,9 @@ private:
     std::string folderToTest();
     /// Reads the folder's sources: their classes' facts, and which files hold test classes.
     std::vector<tovin::junit::TestClassFacts> readFolder(const std::string& folder);
-    void compileThen(std::function<void()> next);
+    /// Compiles the folder, then next; a new run empties the pane first, a debugged test keeps
+    /// the results shown.
+    void compileThen(std::function<void()> next, bool newRun);
     void compiled(int exitCode, const QByteArray& errorOutput);
     void startRun(const std::vector<std::string>& selectors);
     void showResult(const tovin::junit::TestResult& result);
