@@ -18,6 +18,9 @@ inline constexpr std::string_view kSaveBeforeTesting =
 /// Test with no Java system configured.
 inline constexpr std::string_view kNoJavaForTests =
     "Tovin has no Java system to compile the tests with: choose one with Configure Java.";
+/// Test, or a run or Debug from the pane, while a debug session runs.
+inline constexpr std::string_view kNoTestsWhileDebugging =
+    "The program is being debugged. Stop debugging (Shift+F5) before you run the tests.";
 /// The pane's top line when the tests did not compile.
 inline constexpr std::string_view kTestsDoNotCompile =
     "The tests did not compile: the messages say why. Fix them and press Test again.";

@@ -203,9 +203,11 @@ TEST_F(TestsEndToEnd, debuggingTheFailingTestStopsAtItsBreakpointInTheClassUnder
     QObject::connect(&form->debugger(), &DebugSession::stopShown, [&] {
         seen.push_back(look());
         QTimer::singleShot(0, [this, &seen] {
-            if (seen.size() == 1)
+            if (seen.size() == 1) {
+                // The paused program's classes are the session's: a run waits for its end.
+                tests().runAllButton->click();
                 form->debugger().resume();
-            else
+            } else
                 form->debugger().stop();
         });
     });
@@ -216,7 +218,11 @@ TEST_F(TestsEndToEnd, debuggingTheFailingTestStopsAtItsBreakpointInTheClassUnder
     ASSERT_TRUE(eventually([&] { return seen.size() >= 2 && !form->debugger().isActive(); }))
         << seen.size();
     delete pauseWatcher.data();
-    // The run before stays in the pane while a test is debugged.
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, std::string(kNoTestsWhileDebugging));
+    // The run before stays in the pane while a test is debugged, and its counts after.
+    EXPECT_EQ(tests().counts->text().toStdString(),
+              "2 of 6 passed, 1 failed, 1 error, 1 timed out, 1 ended the JVM, 1 skipped");
     ASSERT_EQ(tests().tree->topLevelItemCount(), 1);
     EXPECT_EQ(tests().tree->topLevelItem(0)->childCount(), 7);
     // The first deposit of twoDeposits, then the second: the stops are in Account, in its tab.

@@ -66,15 +66,8 @@ void addTestControls(TMainForm& form, TestRoom& room) {
     QObject::connect(button, &QPushButton::clicked, room.TestItem, &QAction::trigger);
 
     TestSession* session = room.session;
-    QObject::connect(room.TestItem, &QAction::triggered, session, [&form, session] {
-        if (form.debugger().isActive()) {
-            form.dialogs.message(
-                "The program is being debugged. Stop debugging (Shift+F5) "
-                "before you run the tests.");
-            return;
-        }
-        guarded(form.dialogs, [&] { session->test(); });
-    });
+    QObject::connect(room.TestItem, &QAction::triggered, session,
+                     [&form, session] { guarded(form.dialogs, [&] { session->test(); }); });
     const QString why = TestSession::unavailableReason();
     const QString tip =
         why.isEmpty() ? QObject::tr("Run the tests of this class or folder (Ctrl+T)") : why;

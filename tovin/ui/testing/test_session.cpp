@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <algorithm>
 #include <map>
@@ -82,6 +83,11 @@ QString TestSession::jdkFolder() const {
 }
 
 std::string TestSession::folderToTest() {
+    // The paused program's class files and its console belong to the session.
+    if (host_.debugger.isActive()) {
+        host_.dialogs.message(std::string(kNoTestsWhileDebugging));
+        return {};
+    }
     DocumentController& document = host_.document();
     if (document.javaFileName.empty() || isUntitledDocument(document.javaFileName)) {
         host_.dialogs.message(std::string(kSaveBeforeTesting));
@@ -301,8 +307,10 @@ void TestSession::debugTest(const TestAt& test) {
     if (folder.empty())
         return;
     folder_ = folder;
+    // The counts of the run before come back when the session ends.
+    const QString before = pane_.counts->text();
     compileThen(
-        [this, test] {
+        [this, test, before] {
             running_ = false;
             pane_.showStatus(tr("Debugging %1...").arg(qs(methodSelector(test))));
             const auto launch = TestRunner::onceLaunch(
@@ -322,7 +330,7 @@ void TestSession::debugTest(const TestAt& test) {
                 folder_, methodSelector(test),
                 [state, once](int port) { return planTestDebugRun(state, once, port); }};
             guarded(host_.dialogs, [&] { host_.debugger.debugTest(program); });
-            pane_.showStatus(tr("Debugging of %1 ended.").arg(qs(methodSelector(test))));
+            pane_.showStatus(before);
         },
         false);
 }
