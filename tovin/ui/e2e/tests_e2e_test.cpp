@@ -116,7 +116,11 @@ TEST_F(TestsEndToEnd, testFromTheClassesTabRunsTheFoldersTestsAndShowsEachWayATe
     write("AccountTest.java", kAccountTest);
     startConfigured();
     form->testRoom.session->runner().setDefaultTimeLimit(1500);
+    EXPECT_FALSE(form->testRoom.session->runner().isWaiting())
+        << "no runner before a folder with tests";
     open("Account.java");
+    // A folder with test classes gets a runner waiting ahead, before Test is pressed.
+    EXPECT_TRUE(eventually([&] { return form->testRoom.session->runner().isWaiting(); }));
     ASSERT_TRUE(pressTestAndWait());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     EXPECT_EQ(form->testRoom.messageTabs->currentWidget(), &tests());
