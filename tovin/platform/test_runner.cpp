@@ -179,8 +179,7 @@ void TestRunner::run(const std::vector<std::string>& selectors) {
     finished_.clear();
     problems_.clear();
     counts_ = {};
-    current_.clear();
-    exiting_.reset();
+    clearCurrent();
     if (selectors.empty() || folder_.isEmpty() || !unavailableReason().isEmpty()) {
         // Answered later all the same: no caller is answered inside its own call.
         QTimer::singleShot(0, this, [this] {
@@ -242,17 +241,21 @@ void TestRunner::handle(const junit::RunnerMessage& message) {
         planned_.push_back(*planned);
         emit testPlanned(*planned);
     } else if (const auto* started = std::get_if<Started>(&message)) {
+        clearCurrent();
         current_ = started->id;
-        exiting_.reset();
         currentLimitMillis_ = started->limitMillis > 0 ? started->limitMillis : defaultLimitMillis_;
         limit_.start(started->limitMillis > 0
                          ? static_cast<int>(started->limitMillis) + kOwnLimitGraceMillis
                          : defaultLimitMillis_);
         emit testStarted(QString::fromStdString(started->id));
     } else if (const auto* finished = std::get_if<Finished>(&message)) {
-        if (finished->result.id == current_)
-            current_.clear();
-        record(finished->result);
+        TestResult result = finished->result;
+        if (result.id == current_) {
+            result.output = currentOutput_ + result.output;
+            result.outputCut = result.outputCut || currentOutputCut_;
+            clearCurrent();
+        }
+        record(std::move(result));
         limit_.start(defaultLimitMillis_);
     } else if (const auto* problem = std::get_if<Problem>(&message)) {
         if (!problem->className.empty())
@@ -260,6 +263,11 @@ void TestRunner::handle(const junit::RunnerMessage& message) {
         emit classProblem(*problem);
     } else if (const auto* exiting = std::get_if<Exiting>(&message)) {
         exiting_ = *exiting;
+    } else if (const auto* output = std::get_if<OutputSoFar>(&message)) {
+        if (output->id == current_) {
+            currentOutput_ += output->text;
+            currentOutputCut_ = currentOutputCut_ || output->cut;
+        }
     } else if (std::holds_alternative<Done>(message)) {
         limit_.stop();
         ready_ = true;
@@ -308,7 +316,9 @@ void TestRunner::timeLimitReached() {
     result.status = junit::TestStatus::TimedOut;
     result.millis = currentLimitMillis_;
     result.message = junit::timedOutText(currentLimitMillis_);
-    current_.clear();
+    result.output = currentOutput_;
+    result.outputCut = currentOutputCut_;
+    clearCurrent();
     record(std::move(result));
     endProcess();
     continueWithTheRest();
@@ -336,11 +346,13 @@ void TestRunner::processEnded(int exitCode, QProcess::ExitStatus status) {
         result.status = junit::TestStatus::Exited;
         const bool calledExit = exiting_.has_value() && status == QProcess::NormalExit;
         result.message = junit::exitedText(calledExit, exitCode);
+        result.output = currentOutput_;
+        result.outputCut = currentOutputCut_;
         if (exiting_) {
-            result.output = exiting_->output;
-            result.outputCut = exiting_->outputCut;
+            result.output += exiting_->output;
+            result.outputCut = result.outputCut || exiting_->outputCut;
         }
-        current_.clear();
+        clearCurrent();
         record(std::move(result));
         continueWithTheRest();
         return;
@@ -359,6 +371,13 @@ void TestRunner::processEnded(int exitCode, QProcess::ExitStatus status) {
             : "The test runner ended before the tests were over.",
         ""});
     finishRun();
+}
+
+void TestRunner::clearCurrent() {
+    current_.clear();
+    currentOutput_.clear();
+    currentOutputCut_ = false;
+    exiting_.reset();
 }
 
 void TestRunner::failTestsOfFailedClasses() {
@@ -402,7 +421,7 @@ void TestRunner::continueWithTheRest() {
 void TestRunner::finishRun() {
     running_ = false;
     limit_.stop();
-    current_.clear();
+    clearCurrent();
     waitingRequest_.clear();
     const QString reason = counts_.total() == 0 ? reasonForNoTests() : QString();
     // A runner waits ahead for the next run.

@@ -101,7 +101,7 @@ signals:
     /// A test's result, with its class, method and display name filled in. A test cut off by
     /// its time limit comes as TimedOut with message "timed out after 5 s"; one that ended the
     /// JVM as Exited with "called System.exit(3)" (or "ended the JVM without finishing"); both
-    /// keep what the test printed before.
+    /// keep what the test printed before (up to a quarter second before, for a timed-out one).
     void testFinished(const tovin::junit::TestResult& result);
     /// A class failed outside its tests (a @BeforeAll, a static initialiser, a class that does
     /// not load), or the runner could not go on: className may be empty. The tests of such a
@@ -122,6 +122,7 @@ private:
     void timeLimitReached();
     void sendRequest(const std::vector<std::string>& selectors);
     void record(junit::TestResult result);
+    void clearCurrent();
     void failTestsOfFailedClasses();
     void continueWithTheRest();
     void finishRun();
@@ -144,7 +145,8 @@ private:
     junit::RunCounts counts_;
     std::string current_;          // the unique id of the test running now
     long currentLimitMillis_ = 0;  // its limit as reported to the student
-    bool cutOff_ = false;          // the runner was killed for the current test's time limit
+    std::string currentOutput_;    // what it wrote so far, as the runner sent it while it ran
+    bool currentOutputCut_ = false;
     std::optional<junit::Exiting> exiting_;  // the runner said the JVM shuts down mid-test
     QTimer limit_;
     int defaultLimitMillis_ = kDefaultTimeLimitMillis;

@@ -75,6 +75,12 @@ RunnerMessage parseRunnerLine(std::string_view line) {
         return finished(f);
     if (word == "problem" && n == 5)
         return Problem{f[1], f[2], f[3], f[4]};
+    if (word == "output" && n == 4) {
+        bool cut = false;
+        if (!readFlag(f[3], cut))
+            return Malformed{"bad flag"};
+        return OutputSoFar{f[1], f[2], cut};
+    }
     if (word == "exiting" && n == 4) {
         bool cut = false;
         if (!readFlag(f[3], cut))

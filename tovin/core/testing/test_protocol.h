@@ -20,6 +20,9 @@
 //                          has MESSAGE its reason and may come without started. HASVALUES 1:
 //                          the failure carried EXPECTED and ACTUAL. OUTPUT is what the test
 //                          wrote to System.out and System.err, CUT 1 when bounded
+//   output ID TEXT CUT     what test ID, still running, wrote so far (sent while it runs, from
+//                          a quarter second on); the finished or exiting line's OUTPUT follows
+//                          it. CUT 1 once the test's bound was reached
 //   problem CLASS EXCEPTION MESSAGE TRACE   a class (or the request) failed outside its tests:
 //                          a @BeforeAll, a static initialiser, a class that cannot be loaded
 //   exiting ID OUTPUT CUT  the JVM is shutting down while test ID runs (System.exit)
@@ -73,6 +76,12 @@ struct Exiting {
     bool outputCut = false;
     bool operator==(const Exiting&) const = default;
 };
+struct OutputSoFar {
+    std::string id;
+    std::string text;
+    bool cut = false;
+    bool operator==(const OutputSoFar&) const = default;
+};
 struct Done {
     bool operator==(const Done&) const = default;
 };
@@ -88,7 +97,7 @@ struct Malformed {
 };
 
 using RunnerMessage = std::variant<RunnerReady, RunnerUnavailable, Planned, Started, Finished,
-                                   Problem, Exiting, Done, RunnerError, Malformed>;
+                                   Problem, Exiting, OutputSoFar, Done, RunnerError, Malformed>;
 
 /// One line from the runner (without its line feed).
 RunnerMessage parseRunnerLine(std::string_view line);

@@ -164,6 +164,8 @@ TEST(TestProtocol, readsTheRunnersLines) {
         RunnerMessage(Finished{failed}));
     EXPECT_EQ(parseRunnerLine("exiting\tid\tbye\\n\t0"),
               RunnerMessage(Exiting{"id", "bye\n", false}));
+    EXPECT_EQ(parseRunnerLine("output\tid\tline 1\\n\t1"),
+              RunnerMessage(OutputSoFar{"id", "line 1\n", true}));
     EXPECT_EQ(parseRunnerLine("done"), RunnerMessage(Done{}));
     EXPECT_EQ(parseRunnerLine("problem\tT\tjava.lang.ExceptionInInitializerError\t\tt"),
               RunnerMessage(Problem{"T", "java.lang.ExceptionInInitializerError", "", "t"}));

@@ -80,6 +80,7 @@ class AccountTest {
 
     @Test
     void loopsForever() {
+        System.out.println("looping");
         while (true) {
         }
     }
@@ -102,9 +103,11 @@ class AccountTest {
     }
 
     @Test
-    void floods() {
-        for (int i = 0; i < 100000; i++)
-            System.out.println("line " + i);
+    void floods() throws InterruptedException {
+        for (int i = 0; i < 800; i++) {
+            System.out.println("line " + i + " " + "x".repeat(1000));
+            Thread.sleep(1);
+        }
     }
 
     @Test
@@ -198,6 +201,18 @@ protected:
         ASSERT_TRUE(temporary.isValid());
         folder = QDir(temporary.path());
     }
+    /// Compiles the folder, runs selectors on a runner of its own and waits for the run's end.
+    RunSeen compileAndRun(const std::vector<std::string>& selectors) {
+        compileFolder(folder);
+        TestRunner runner;
+        RunSeen run;
+        collect(runner, run);
+        runner.prepare(kJdk, folder.path());
+        runner.run(selectors);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000)) << "the run never ended";
+        return run;
+    }
+
     QTemporaryDir temporary;
     QDir folder;
 };
@@ -258,6 +273,7 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         EXPECT_EQ(run.results["later"].message, "not written yet");
         EXPECT_EQ(run.results["printing"].output, "balance is 0\n");
         EXPECT_EQ(run.results["loopsForever"].message, "timed out after 1.5 s");
+        EXPECT_EQ(run.results["loopsForever"].output, "looping\n");
         EXPECT_EQ(run.results["exits"].message, "called System.exit(3)");
         // JUnit ends a test past its own @Timeout when the test lets it; the runner says so.
         EXPECT_EQ(run.results["sleepsTooLong"].message,
@@ -265,7 +281,9 @@ TEST_F(TestRunnerEndToEnd, aClassOfEveryKindOfTestGivesEachItsResultAndTheRunGoe
         const junit::TestResult& flood = run.results["floods"];
         EXPECT_TRUE(flood.outputCut);
         EXPECT_LE(flood.output.size(), 64u * 1024u);
-        EXPECT_EQ(flood.output.substr(0, 14), "line 0\nline 1\n");
+        // Sent in parts while it ran, and bounded all the same.
+        EXPECT_GE(flood.output.size(), 60u * 1024u);
+        EXPECT_EQ(flood.output.substr(0, 9), "line 0 xx");
         EXPECT_EQ(run.results["exits"].output, "leaving\n");
         EXPECT_EQ(junit::expectedAndActualOf(run.results["greets"]),
                   (junit::ExpectedActual{"Hello, Ada", "Hello, Bob", ""}));
@@ -370,13 +388,7 @@ TEST_F(TestRunnerEndToEnd, theTestsOfAClassWhoseSetUpFailedAreErrorsWithItsFailu
           "import org.junit.jupiter.api.*;\nclass SetUpTest {\n    @BeforeAll\n    static void "
           "open() {\n        throw new IllegalStateException(\"no database\");\n    }\n"
           "    @Test\n    void a() {}\n    @Test\n    void b() {}\n}\n");
-    compileFolder(folder);
-    TestRunner runner;
-    RunSeen run;
-    collect(runner, run);
-    runner.prepare(kJdk, folder.path());
-    runner.run({"SetUpTest"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000));
+    RunSeen run = compileAndRun({"SetUpTest"});
     ASSERT_EQ(run.problems.size(), 1u);
     EXPECT_EQ(run.problems[0].className, "SetUpTest");
     EXPECT_EQ(run.summary.toStdString(), "0 of 2 passed, 2 errors");
@@ -391,13 +403,7 @@ TEST_F(TestRunnerEndToEnd, aRunThatFindsNoTestSaysWhy) {
     write(folder, "StaticTest.java",
           "import org.junit.jupiter.api.Test;\nclass StaticTest {\n    @Test\n    static void "
           "adds() {}\n}\n");
-    compileFolder(folder);
-    TestRunner runner;
-    RunSeen run;
-    collect(runner, run);
-    runner.prepare(kJdk, folder.path());
-    runner.run({"StaticTest"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 60000));
+    const RunSeen run = compileAndRun({"StaticTest"});
     EXPECT_EQ(run.counts.total(), 0);
     EXPECT_EQ(
         run.reason.toStdString(),

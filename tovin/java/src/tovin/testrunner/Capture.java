@@ -6,15 +6,16 @@ import java.nio.charset.StandardCharsets;
 
 /**
  * What the tests write to System.out and System.err, kept for the test that runs, in the order
- * written: at most LIMIT bytes of it, the rest counted as cut, so a test that prints a flood
- * costs memory and a line of bounded size. Between tests (a @BeforeAll, a static initialiser)
- * the text goes to the next test that starts.
+ * written: at most LIMIT bytes a test, the rest counted as cut, so a test that prints a flood
+ * costs bounded memory and lines of bounded size, however often its text is taken. Between
+ * tests (a @BeforeAll, a static initialiser) the text goes to the next test that starts.
  */
 final class Capture extends OutputStream {
     static final int LIMIT = 64 * 1024;
 
     private byte[] kept = new byte[1024];
     private int length;
+    private int spent;  // bytes taken in since the test began
     private boolean cut;
 
     static Capture install() {
@@ -32,7 +33,7 @@ final class Capture extends OutputStream {
 
     @Override
     public synchronized void write(byte[] bytes, int offset, int count) {
-        int room = LIMIT - length;
+        int room = LIMIT - spent;
         if (count > room) {
             cut = true;
             count = Math.max(room, 0);
@@ -46,16 +47,46 @@ final class Capture extends OutputStream {
         }
         System.arraycopy(bytes, offset, kept, length, count);
         length += count;
+        spent += count;
     }
 
-    /** The text kept since the last take, and whether some was cut; empties the capture. */
-    synchronized String[] take() {
-        String text = new String(kept, 0, length, StandardCharsets.UTF_8);
-        String wasCut = cut ? "1" : "0";
-        length = 0;
+    /** A test begins: its budget is LIMIT bytes, the text already waiting included. */
+    synchronized void begin() {
+        spent = length;
         cut = false;
-        if (kept.length > 4096)
-            kept = new byte[1024];
+    }
+
+    /** The text kept since the last take, and whether some was cut since; empties the capture. */
+    synchronized String[] take() {
+        return take(length);
+    }
+
+    /**
+     * take() while the test still writes: a character whose bytes are not all written yet stays
+     * for the next take.
+     */
+    synchronized String[] takeSoFar() {
+        int end = length;
+        for (int back = 1; back <= 3 && back <= length; back++) {
+            int b = kept[length - back] & 0xff;
+            if ((b & 0xc0) == 0x80)
+                continue;  // a continuation byte: look further back for its lead
+            int size = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+            if (size > back)
+                end = length - back;
+            break;
+        }
+        return take(end);
+    }
+
+    private String[] take(int end) {
+        String text = new String(kept, 0, end, StandardCharsets.UTF_8);
+        String wasCut = cut ? "1" : "0";
+        System.arraycopy(kept, end, kept, 0, length - end);
+        length -= end;
+        cut = false;
+        if (kept.length > 4096 && length < 1024)
+            kept = java.util.Arrays.copyOf(kept, 1024);
         return new String[] {text, wasCut};
     }
 }

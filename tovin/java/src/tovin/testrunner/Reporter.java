@@ -20,6 +20,7 @@ import tovin.compiler.Lines;
  */
 final class Reporter implements TestExecutionListener {
     private static final int TRACE_LIMIT = 16 * 1024;
+    static final long OUTPUT_AFTER_NANOS = 250_000_000L;
 
     private final Lines lines;
     private final Capture capture;
@@ -37,11 +38,12 @@ final class Reporter implements TestExecutionListener {
     }
 
     @Override
-    public void executionStarted(TestIdentifier test) {
+    public synchronized void executionStarted(TestIdentifier test) {
         if (!test.isTest())
             return;
         current = test.getUniqueId();
         startNanos = System.nanoTime();
+        capture.begin();
         lines.send("started", test.getUniqueId(), Long.toString(timeLimitMillis(test)));
     }
 
@@ -61,7 +63,7 @@ final class Reporter implements TestExecutionListener {
     }
 
     @Override
-    public void executionFinished(TestIdentifier test, TestExecutionResult result) {
+    public synchronized void executionFinished(TestIdentifier test, TestExecutionResult result) {
         Throwable thrown = result.getThrowable().orElse(null);
         if (!test.isTest()) {
             if (result.getStatus() == TestExecutionResult.Status.FAILED && thrown != null)
@@ -87,8 +89,20 @@ final class Reporter implements TestExecutionListener {
                    output[1]);
     }
 
+    /**
+     * Sends what the running test wrote so far, once it has run a while: a test Tovin cuts off
+     * at its time limit keeps what it printed before. Run by a thread of its own.
+     */
+    synchronized void sendOutputSoFar() {
+        if (current == null || System.nanoTime() - startNanos < OUTPUT_AFTER_NANOS)
+            return;
+        String[] output = capture.takeSoFar();
+        if (!output[0].isEmpty() || output[1].equals("1"))
+            lines.send("output", current, output[0], output[1]);
+    }
+
     /** Run by the JVM's shutdown: a test that ends the JVM (System.exit) is said before it goes. */
-    void exiting() {
+    synchronized void exiting() {
         String test = current;
         if (test == null)
             return;

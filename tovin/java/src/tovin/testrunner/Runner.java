@@ -49,6 +49,18 @@ final class Runner {
         launcher.execute(launcher.discover(request().build()));
         Runner runner = new Runner(lines, capture, launcher, folder);
         Runtime.getRuntime().addShutdownHook(new Thread(runner.reporter::exiting));
+        Thread output = new Thread(() -> {
+            for (;;) {
+                try {
+                    Thread.sleep(Reporter.OUTPUT_AFTER_NANOS / 1_000_000);
+                } catch (InterruptedException e) {
+                    return;
+                }
+                runner.reporter.sendOutputSoFar();
+            }
+        }, "tovin-test-output");
+        output.setDaemon(true);
+        output.start();
         capture.take();
         lines.send("ready", "1");
         for (List<String> request; (request = lines.receive()) != null;) {
