@@ -14,20 +14,6 @@
 #include "test_session.h"
 #include "tovincode.h"
 
-namespace {
-
-/// The one file to show, and every box kept quiet (said on the error output instead).
-class QuietDialogs : public OpenOneFile {
-public:
-    using OpenOneFile::OpenOneFile;
-    void message(const std::string& text) override {
-        std::fprintf(stderr, "box: %s\n", text.c_str());
-    }
-    void information(const std::string& text) override { message(text); }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: tests_screenshot <TestClass.java> <picture.png>\n");

@@ -83,6 +83,10 @@ QString TestSession::jdkFolder() const {
 }
 
 std::string TestSession::folderToTest() {
+    if (const QString why = unavailableReason(); !why.isEmpty()) {
+        host_.dialogs.message(why.toStdString());
+        return {};
+    }
     // The paused program's class files and its console belong to the session.
     if (host_.debugger.isActive()) {
         host_.dialogs.message(std::string(kNoTestsWhileDebugging));
@@ -140,10 +144,6 @@ void TestSession::prepareForCurrentFolder() {
 }
 
 void TestSession::test() {
-    if (const QString why = unavailableReason(); !why.isEmpty()) {
-        host_.dialogs.message(why.toStdString());
-        return;
-    }
     const std::string folder = folderToTest();
     if (folder.empty())
         return;
@@ -161,10 +161,6 @@ void TestSession::test() {
 }
 
 void TestSession::runSelectors(const std::vector<std::string>& selectors) {
-    if (const QString why = unavailableReason(); !why.isEmpty()) {
-        host_.dialogs.message(why.toStdString());
-        return;
-    }
     const std::string folder = folderToTest();
     if (folder.empty() || selectors.empty())
         return;
@@ -299,10 +295,6 @@ bool TestSession::debugTestAtCaret() {
 }
 
 void TestSession::debugTest(const TestAt& test) {
-    if (const QString why = unavailableReason(); !why.isEmpty()) {
-        host_.dialogs.message(why.toStdString());
-        return;
-    }
     const std::string folder = folderToTest();
     if (folder.empty())
         return;

@@ -97,7 +97,8 @@ signals:
     void testFilesFound(const std::string& folder, const std::vector<std::string>& files);
 
 private:
-    /// The current tab's folder, saved, or empty after saying why there is none.
+    /// The current tab's folder, its open files saved, or empty after saying why there is none
+    /// (no JUnit, a debug session running, no file).
     std::string folderToTest();
     /// Reads the folder's sources: their classes' facts, and which files hold test classes.
     std::vector<tovin::junit::TestClassFacts> readFolder(const std::string& folder);
