@@ -273,6 +273,9 @@ void TestSession::markGutters() {
                 if (found == byTest.end())
                     continue;
                 const TestResult& result = *found->second;
+                // A skipped test neither passed nor failed: it gets no mark.
+                if (result.status == TestStatus::Skipped)
+                    continue;
                 marks[method.line] = result.status == TestStatus::Passed;
                 words[method.line] =
                     "test " + method.name + " " + std::string(statusWord(result.status));

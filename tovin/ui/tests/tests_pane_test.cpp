@@ -131,6 +131,16 @@ TEST_F(TestsPaneTest, aRunShowsItsTreeCountsAndTheFirstFailureWithExpectedActual
               QStringList({"AccountTest, 1 of 3 passed, 1 failed, 1 error", "  testDeposit, passed",
                            "  testName, failed: expected Hello but was Help",
                            "  testDivide, error: ArithmeticException: / by zero"}));
+    // A screen reader reads the rows' words, not their signs.
+    form.show();
+    form.testRoom.messageTabs->setCurrentWidget(&pane);
+    QAccessibleInterface* readTree = QAccessible::queryAccessibleInterface(pane.tree);
+    ASSERT_NE(readTree, nullptr);
+    QStringList read;
+    for (int child = 0; child < readTree->childCount(); ++child)
+        read << readTree->child(child)->text(QAccessible::Name);
+    EXPECT_TRUE(read.contains("testName, failed: expected Hello but was Help"))
+        << read.join("|").toStdString();
     EXPECT_TRUE(said.contains("tests finished: 1 of 3 passed, 1 failed, 1 error"))
         << said.join("|").toStdString();
     // The failure is chosen at once, its values side by side, the first difference said.
