@@ -170,6 +170,18 @@ TEST_F(TestsEndToEnd, testFromTheClassesTabRunsTheFoldersTestsAndShowsEachWayATe
     ASSERT_TRUE(eventually([&] { return shown; }));
     EXPECT_EQ(tests().counts->text().toStdString(), "1 of 1 passed");
     EXPECT_EQ(rowOf("twoDeposits"), "twoDeposits, passed");
+
+    // All again, then the ones that did not pass: a run of each from the pane.
+    shown = false;
+    tests().runAllButton->click();
+    ASSERT_TRUE(eventually([&] { return shown; }));
+    EXPECT_EQ(tests().counts->text().toStdString(),
+              "3 of 6 passed, 1 error, 1 timed out, 1 ended the JVM, 1 skipped");
+    shown = false;
+    tests().runFailedButton->click();
+    ASSERT_TRUE(eventually([&] { return shown; }));
+    EXPECT_EQ(tests().counts->text().toStdString(),
+              "0 of 3 passed, 1 error, 1 timed out, 1 ended the JVM");
 }
 
 TEST_F(TestsEndToEnd, aTestThatDoesNotCompileStopsTheRunWithItsMessagesInTheList) {
