@@ -30,3 +30,11 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/test_runner.cpp AND TARGET tovin_platform)
   target_include_directories(bench_test_runner PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
   target_link_libraries(bench_test_runner PRIVATE tovin_platform Qt6::Test GTest::gtest)
 endif()
+
+# The Java shell's engine against the JDK's own jshell, and its memory.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/java_shell.cpp AND TARGET tovin_platform)
+  find_package(Qt6 REQUIRED COMPONENTS Core Test)
+  add_executable(bench_java_shell ${CMAKE_CURRENT_SOURCE_DIR}/java_shell.cpp)
+  target_include_directories(bench_java_shell PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
+  target_link_libraries(bench_java_shell PRIVATE tovin_platform Qt6::Test)
+endif()

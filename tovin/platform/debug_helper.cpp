@@ -22,15 +22,9 @@ DebugHelper::DebugHelper(QObject* parent) : QObject(parent) {
 DebugHelper::~DebugHelper() {
     // No signal may reach a half-destroyed receiver while the process is torn down.
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // The supervisor ends the helper with all it started; killing the supervisor instead
-        // would leave them running.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(5000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    // The supervisor ends the helper with all it started; killing the supervisor instead
+    // would leave them running.
+    endProgramTreeNow(*process_, 5000);
 }
 
 void DebugHelper::take(QProcess* process) {

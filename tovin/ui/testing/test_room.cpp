@@ -18,7 +18,6 @@
 #include "code_editor.h"
 #include "debug_session.h"
 #include "document_set.h"
-#include "editor_area.h"
 #include "folder_classes.h"
 #include "java_commands.h"
 #include "new_test_class.h"
@@ -94,7 +93,7 @@ void addNewTestClassItem(TMainForm& form, TestRoom& room) {
 }
 
 void addTestsTab(TMainForm& form, TestRoom& room) {
-    room.messageTabs = messageTabsOf(*form.Splitter1, *form.errorListBox);
+    room.messageTabs = form.findChild<QTabWidget*>("messageTabs");
     room.pane = new TestsPane(room.messageTabs);
     room.messageTabs->addTab(room.pane, QObject::tr("Tests"));
     // A compile's or a run's messages come to the front when the list fills.

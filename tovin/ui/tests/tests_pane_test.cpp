@@ -201,9 +201,9 @@ TEST_F(TestsPaneTest, thePaneIsATabBesideTheMessagesAndACompilesMessagesComeToTh
     QTabWidget* tabs = form.testRoom.messageTabs;
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->objectName(), "messageTabs");
-    ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->widget(0), form.errorListBox);
-    EXPECT_EQ(tabs->tabText(1), "Tests");
+    ASSERT_GT(tabs->indexOf(form.testRoom.pane), 0);
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(form.testRoom.pane)), "Tests");
     tabs->setCurrentIndex(1);
     form.showListItems({".../A.java:1: error: ';' expected"});
     EXPECT_EQ(tabs->currentWidget(), form.errorListBox);

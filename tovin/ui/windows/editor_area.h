@@ -1,6 +1,6 @@
 #pragma once
-// The main window's central area: the editors' tabs above, the message list below, a splitter
-// between.
+// The main window's central area: the editors' tabs above, the message list below (a tab, with
+// the panes that live beside it), a splitter between.
 
 #include <functional>
 
@@ -19,14 +19,12 @@ struct EditorArea {
     QTabWidget* editorTabs;
     QListWidget* messages;
     QSplitter* splitter;
+    /// The message list's tab and the panes beside it.
+    QTabWidget* messageTabs;
 };
 
 /// An editor for one tab, set up as every tab's editor is (font, no wrapping, named "EditWin").
 CodeEditor* makeEditorWidget(QWidget& parent);
-
-/// The tabs under the editors that hold the message list ("messageTabs"), its first tab: made
-/// around messages, in splitter, the first time a pane asks for a tab beside the messages.
-QTabWidget* messageTabsOf(QSplitter& splitter, QListWidget& messages);
 
 /// Creates the tabs of the editors, the message list and the splitter between them, named as the
 /// window's controls, and makes the splitter window's central widget.
