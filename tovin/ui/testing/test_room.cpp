@@ -134,7 +134,7 @@ TestRoom addTestRoom(TMainForm& form) {
     QObject::connect(&form.documents(), &DocumentSet::currentChanged, session, [session] {
         // A tab being opened is current before its text is in: it is read once it is.
         QTimer::singleShot(0, session, [session] {
-            session->prepareForCurrentFolder();
+            session->prepareForCurrentFolder(false);
             session->markGutters();
         });
     });
@@ -148,7 +148,7 @@ TestRoom addTestRoom(TMainForm& form) {
     QObject::connect(&form.documents(), &DocumentSet::editorAdded, session, followText);
     if (form.ClassesPane != nullptr)
         QObject::connect(form.ClassesPane, &FolderClassesPane::listed, session,
-                         [session] { session->prepareForCurrentFolder(); });
+                         [session] { session->prepareForCurrentFolder(true); });
     return room;
 }
 

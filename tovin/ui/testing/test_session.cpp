@@ -129,15 +129,19 @@ std::vector<TestClassFacts> TestSession::readFolder(const std::string& folder) {
         classes.insert(classes.end(), inFile.begin(), inFile.end());
     }
     folderClasses_ = classes;
+    readFolder_ = folder;
     emit testFilesFound(folder, testFiles_);
     return classes;
 }
 
-void TestSession::prepareForCurrentFolder() {
+void TestSession::prepareForCurrentFolder(bool filesChanged) {
     const std::string& file = host_.document().javaFileName;
     if (file.empty() || isUntitledDocument(file) || !unavailableReason().isEmpty())
         return;
     const std::string folder = folderPart(file, kFlavour);
+    // Another tab of the folder read last needs no second reading of its files.
+    if (folder == readFolder_ && !filesChanged)
+        return;
     readFolder(folder);
     if (!testFiles_.empty() && !jdkFolder().isEmpty())
         runner_->prepare(jdkFolder(), QFile::decodeName(QByteArray::fromStdString(folder)));

@@ -72,8 +72,9 @@ public:
     /// F5 on a test class's tab with the caret in a test method: debugs that test and returns
     /// true; false anywhere else.
     bool debugTestAtCaret();
-    /// The current tab's folder has test classes: a runner waits ahead there.
-    void prepareForCurrentFolder();
+    /// The current tab's folder has test classes: a runner waits ahead there. The folder read
+    /// last is read again only when its files changed (filesChanged).
+    void prepareForCurrentFolder(bool filesChanged);
     /// The runner's answers from now on are of a run in folder (Test says so itself; a test of
     /// the pane that plays the runner's part says it here).
     void expectResultsOf(const std::string& folder);
@@ -129,5 +130,7 @@ private:
     /// The folder's classes as last read.
     std::vector<tovin::junit::TestClassFacts> folderClasses_;
     std::vector<std::string> testFiles_;
+    /// The folder testFiles_ and folderClasses_ were read from.
+    std::string readFolder_;
     std::vector<std::string> javaFiles_;
 };
