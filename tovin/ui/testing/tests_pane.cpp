@@ -90,6 +90,8 @@ TestsPane::TestsPane(QWidget* parent) : QWidget(parent) {
                       "test's details."));
     drawFocusFrame(*tree);
     split->addWidget(tree);
+    // F6 to the messages' region, with this pane shown, lands in the tree.
+    setFocusProxy(tree);
     split->addWidget(buildDetails());
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);

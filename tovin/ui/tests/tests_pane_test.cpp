@@ -209,6 +209,21 @@ TEST_F(TestsPaneTest, thePaneIsATabBesideTheMessagesAndACompilesMessagesComeToTh
     EXPECT_EQ(tabs->currentWidget(), form.errorListBox);
 }
 
+TEST_F(TestsPaneTest, f6ReachesTheTestsTreeWhenItsTabIsShownAndBackToTheEditor) {
+    TMainForm& form = startShown();
+    form.testRoom.messageTabs->setCurrentWidget(form.testRoom.pane);
+    form.EditWin->setFocus();
+    form.readerSupport->nextRegionItem->trigger();
+    EXPECT_TRUE(form.testRoom.pane->tree->hasFocus())
+        << QApplication::focusWidget()->objectName().toStdString();
+    form.readerSupport->previousRegionItem->trigger();
+    EXPECT_TRUE(form.EditWin->hasFocus());
+    // With the messages shown, F6 goes to the list as before.
+    form.testRoom.messageTabs->setCurrentWidget(form.errorListBox);
+    form.readerSupport->nextRegionItem->trigger();
+    EXPECT_TRUE(form.errorListBox->hasFocus());
+}
+
 TEST_F(TestsPaneTest, testSitsBesideDebugWithItsKeyOrSaysWhyItCannotRun) {
     TMainForm& form = startShown();
     const QList<QAction*> actions = form.ToolBar1->actions();
