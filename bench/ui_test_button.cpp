@@ -5,10 +5,8 @@
 // terminal would).
 // Usage: bench_ui_test_button [runs]
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "java_bench_support.h"
 #include "scripted_dialogs.h"
 #include "test_runner.h"
 #include "test_session.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64/";
 const QString kConsoleLauncher = "/usr/share/java/junit-platform-console-standalone.jar";
 
 /// A test class of 20 tests that all pass.
@@ -39,8 +37,8 @@ std::string twentyTests() {
     return text + "}\n";
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
+double middleOf(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
 }
 
@@ -50,19 +48,18 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
-    if (!tovin::fileExists(kJdk + "bin/javac") || !TestSession::unavailableReason().isEmpty()) {
-        std::printf("needs JDK 17 at %s and JUnit (junit5)\n", kJdk.c_str());
+    const bench::JdkStartFolder folder;
+    if (!folder.ok())
+        return 0;
+    if (!TestSession::unavailableReason().isEmpty()) {
+        std::printf("%s\n", qPrintable(TestSession::unavailableReason()));
         return 0;
     }
-    QTemporaryDir dir;
-    const QString folder = QDir(dir.path()).canonicalPath();
-    qputenv("XDG_CONFIG_HOME", (folder + "/config").toUtf8());
-    const std::string start = folder.toStdString();
-    tovin::writeFileBytes(start + "/tovin.ini", kJdk + "\r\nstandalone\r\n\r\n");
+    const std::string& start = folder.path();
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(start + "/config"));
     tovin::writeFileBytes(start + "/Sum.java",
                           "class Sum {\n    int of(int a, int b) { return a + b; }\n}\n");
     tovin::writeFileBytes(start + "/SumTest.java", twentyTests());
-    QDir::setCurrent(folder);
 
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);
@@ -92,18 +89,18 @@ int main(int argc, char** argv) {
     std::vector<double> launcher;
     for (int run = 0; run < 3; ++run) {
         QProcess java;
-        java.setWorkingDirectory(folder);
+        java.setWorkingDirectory(QString::fromStdString(start));
         QElapsedTimer clock;
         clock.start();
-        java.start(QString::fromStdString(kJdk) + "bin/java",
-                   {"-jar", kConsoleLauncher, "-cp", folder, "--select-class", "SumTest",
-                    "--disable-banner", "--details=none"});
+        java.start(QString::fromStdString(bench::kJdk) + "bin/java",
+                   {"-jar", kConsoleLauncher, "-cp", QString::fromStdString(start),
+                    "--select-class", "SumTest", "--disable-banner", "--details=none"});
         if (!java.waitForFinished(60000))
             return 1;
         launcher.push_back(clock.nsecsElapsed() / 1e6);
     }
-    const double ours = median(times);
-    const double theirs = median(launcher);
+    const double ours = middleOf(times);
+    const double theirs = middleOf(launcher);
     std::printf(
         "Test pressed to 20 results shown (compile included): %.1f ms median of %d; "
         "console launcher %.1f ms = %.3fx (goal <= 0.35x)\n",
