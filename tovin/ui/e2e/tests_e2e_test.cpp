@@ -261,4 +261,30 @@ TEST_F(TestsEndToEnd, debuggingTheFailingTestStopsAtItsBreakpointInTheClassUnder
     EXPECT_EQ(seen.size(), 2u) << "only the test debugged ran";
 }
 
+TEST_F(TestsEndToEnd, debugThisTestWithoutABreakpointStopsAtTheTestsFirstLine) {
+    write("Account.java", kAccount);
+    write("AccountTest.java", kAccountTest);
+    startConfigured();
+    open("AccountTest.java");
+    std::vector<Seen> seen;
+    QObject::connect(&form->debugger(), &DebugSession::stopShown, [&] {
+        seen.push_back(look());
+        QTimer::singleShot(0, [this] { form->debugger().stop(); });
+    });
+    // A session that never stops ends at its console's pause, answered here.
+    const QPointer<QTimer> pauseWatcher = console_test::whenConsoleShows(
+        "Press any key to continue . . . ",
+        [](ConsoleWindow& console) { QTest::keyClick(&console, Qt::Key_Space); }, 120000);
+    // The compile comes first: the session starts once it is done.
+    form->testRoom.session->debugTest({"AccountTest", "depositAdds"});
+    const bool ended = eventually([&] { return !seen.empty() && !form->debugger().isActive(); }) ||
+                       eventually([&] { return !form->debugger().isActive(); });
+    delete pauseWatcher.data();
+    ASSERT_TRUE(ended);
+    ASSERT_FALSE(seen.empty()) << "the session never stopped";
+    EXPECT_EQ(seen[0].file, path("AccountTest.java"));
+    EXPECT_EQ(seen[0].stopLine, 7) << "the first line of depositAdds";
+    EXPECT_EQ(seen[0].frames, std::vector<std::string>{"depositAdds (AccountTest.java:7)"});
+}
+
 }  // namespace
