@@ -22,7 +22,11 @@ constexpr int kMostFailedStarts = 2;
 // is: the serial collector with a small heap given back after use, the first compiler tier
 // only, a small code cache; what the C library keeps of freed memory goes back every two
 // seconds where the JDK knows the option. No performance-data file: both JVMs have small
-// process ids in their box, the same as other boxes' JVMs.
+// process ids in their box, the same as other boxes' JVMs. The young generation is kept small:
+// the compiler's short-lived garbage of a snippet fits in a few megabytes, and the JVM would
+// otherwise keep a third of the heap's size for it, touched, for good. The compiler reads the
+// JDK's classes from its module image by reads, not through a mapping of the whole image: the
+// pages it touched would stay in the helper's memory, some megabytes of them.
 const QStringList kHelperOptions = {
     "-XX:-UsePerfData",
     "-XX:+IgnoreUnrecognizedVMOptions",
@@ -31,17 +35,23 @@ const QStringList kHelperOptions = {
     "-XX:+UseSerialGC",
     "-Xms8m",
     "-Xmx192m",
+    "-XX:MaxNewSize=4m",
     "-XX:MinHeapFreeRatio=10",
     "-XX:MaxHeapFreeRatio=20",
     "-XX:TieredStopAtLevel=1",
     "-XX:CICompilerCount=1",
     "-XX:ReservedCodeCacheSize=32m",
     "-XX:+ExitOnOutOfMemoryError",
+    "-Djdk.image.map.all=false",
+    "-Djdk.image.use.jvm.map=false",
 };
 // The snippets' JVM: small and quick to start, with room for a student's objects; running out
-// of it is the snippet's OutOfMemoryError, as in a program.
+// of it is the snippet's OutOfMemoryError, as in a program. What the C library keeps of freed
+// memory goes back as in the helper.
 const QStringList kSnippetJvmOptions = {
     "-XX:-UsePerfData",
+    "-XX:+IgnoreUnrecognizedVMOptions",
+    "-XX:TrimNativeHeapInterval=2000",
     "-Xshare:auto",
     "-XX:+UseSerialGC",
     "-Xms4m",

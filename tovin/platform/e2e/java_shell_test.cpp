@@ -290,23 +290,41 @@ TEST_F(JavaShellTest, afterANewCompileTheOldClassStaysUntilReset) {
     EXPECT_EQ(shown("new Dog(\"Rex\").bark()"), "\"Rex says wuff\" (String)");
 }
 
-TEST_F(JavaShellTest, anEndlessLoopIsStoppedAndTheShellGoesOn) {
+TEST_F(JavaShellTest, endlessLoopsAreStoppedOneAfterAnotherAndTheShellGoesOn) {
     ASSERT_EQ(evaluate("int kept = 5;").how, Done::How::Ok);
-    std::optional<Done::How> how;
-    const quint64 id = shell->evaluate("while (true) { kept = kept + 0; }");
-    QObject::connect(shell.get(), &JavaShell::evaluated, [&](quint64 of, Done::How h) {
-        if (of == id)
-            how = h;
-    });
-    QTest::qWait(500);  // The loop runs.
-    ASSERT_FALSE(how.has_value());
-    QElapsedTimer stopping;
-    stopping.start();
-    shell->stop();
-    waitFor([&] { return how.has_value(); }, "the stop");
-    EXPECT_EQ(how, Done::How::Stopped) << "the engine's own stop did it, not the kill";
-    EXPECT_LT(stopping.elapsed(), 1500) << "stopped within about a second";
-    EXPECT_EQ(shown("kept + 1"), "6 (int)") << "the shell and its variables are still there";
+    // The first loop runs a while before Stop; the others are stopped as soon as they are
+    // sent, while the shell still compiles them, as a student's quick Stop after Enter does.
+    const struct {
+        const char* loop;
+        int runsMillis;
+    } cases[] = {
+        {"while (true) { kept = kept + 0; }", 500},
+        {"for (long n = 0; ; n++) { }", 0},
+        {"while (true) { }", 0},
+        {"while (kept > 0) { kept = kept * 1; }", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop);
+        std::optional<Done::How> how;
+        const quint64 id = shell->evaluate(c.loop);
+        const auto connection =
+            QObject::connect(shell.get(), &JavaShell::evaluated, [&](quint64 of, Done::How h) {
+                if (of == id)
+                    how = h;
+            });
+        if (c.runsMillis > 0) {
+            QTest::qWait(c.runsMillis);
+            ASSERT_FALSE(how.has_value()) << "the loop runs";
+        }
+        QElapsedTimer stopping;
+        stopping.start();
+        shell->stop();
+        waitFor([&] { return how.has_value(); }, "the stop");
+        QObject::disconnect(connection);
+        EXPECT_EQ(how, Done::How::Stopped) << "the engine's own stop did it, not the kill";
+        EXPECT_LT(stopping.elapsed(), 1500) << "stopped well before the grace time is over";
+        EXPECT_EQ(shown("kept + 1"), "6 (int)") << "the shell and its variables are still there";
+    }
 }
 
 TEST_F(JavaShellTest, aLoopThatWillNotStopEndsTheShellAndAFreshOneComes) {

@@ -1,6 +1,7 @@
 // The Java shell's pane with the real JDK 17: values with their types, declarations, a
 // snippet of several lines, the folder's compiled classes, a loop stopped, System.exit, a
 // compiler message with its hint, Reset, completion and the shell's memory drawn.
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -135,24 +136,30 @@ TEST_F(ShellPaneEndToEnd, ctrlCStopsAnEndlessLoopAndTheShellGoesOn) {
     EXPECT_FALSE(pane().stopButton()->isEnabled());
     EXPECT_NE(evaluate("1 + 1").find("==> 2 (int)"), std::string::npos) << transcriptFrom(mark);
 
-    // The Stop button stops a second loop; should the engine's own stop fail, the shell is
-    // ended and says so (not that the snippet called System.exit), and a fresh one goes on.
-    typeAndEnter("for (long n = 0; ; n++) { }");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return room().session().running(); }, 20000));
-    const int ended = done.count();
-    const std::size_t second = pane().lines().size();
-    stopping.restart();
-    pane().stopButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > ended; }, 10000));
-    std::printf("stopped by the button in %lld ms\n", static_cast<long long>(stopping.elapsed()));
-    EXPECT_LT(stopping.elapsed(), 5000);
-    EXPECT_EQ(transcriptFrom(second).find("System.exit"), std::string::npos)
-        << transcriptFrom(second);
-    EXPECT_NE(evaluate("2 + 2").find("==> 4 (int)"), std::string::npos) << transcriptFrom(mark);
-    const std::string said = transcriptFrom(second);
-    EXPECT_TRUE(said.find("Stopped.") != std::string::npos ||
-                said.find("did not stop") != std::string::npos)
-        << said;
+    // The Stop button stops a second and a third loop in the same shell at once, pressed as
+    // soon as each runs, by the engine's own stop: what the shell holds is still there.
+    evaluate("int kept = 7;");
+    for (const char* loop : {"for (long n = 0; ; n++) { }", "while (kept > 0) { }"}) {
+        SCOPED_TRACE(loop);
+        typeAndEnter(loop);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return room().session().running(); }, 20000));
+        const int ended = done.count();
+        const std::size_t from = pane().lines().size();
+        pane().stopButton()->setFocus();
+        stopping.restart();
+        pane().stopButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > ended; }, 10000));
+        EXPECT_EQ(QApplication::focusWidget(), &input())
+            << "what is typed next goes to the input line, not to Reset";
+        std::printf("stopped by the button in %lld ms\n",
+                    static_cast<long long>(stopping.elapsed()));
+        EXPECT_LT(stopping.elapsed(), 1500) << "the engine's stop, well before the grace time";
+        const std::string said = transcriptFrom(from);
+        EXPECT_NE(said.find("Stopped."), std::string::npos) << said;
+        EXPECT_EQ(said.find("did not stop"), std::string::npos) << said;
+        EXPECT_NE(evaluate("kept + 1").find("==> 8 (int)"), std::string::npos)
+            << transcriptFrom(from);
+    }
 }
 
 TEST_F(ShellPaneEndToEnd, systemExitEndsTheShellAndAFreshOneTakesTheNextSnippet) {

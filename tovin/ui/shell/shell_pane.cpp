@@ -106,7 +106,14 @@ ShellPane::ShellPane(ShellSession& session, QWidget* parent) : QWidget(parent), 
     connect(&session_, &ShellSession::enterDecided, this, &ShellPane::decideEnter);
     connect(&session_, &ShellSession::completionReady, this, &ShellPane::showCompletion);
     connect(&session_, &ShellSession::evaluated, this, &ShellPane::evaluated);
-    connect(&session_, &ShellSession::runningChanged, stop_, &QPushButton::setEnabled);
+    connect(&session_, &ShellSession::runningChanged, this, [this](bool running) {
+        // Stop greys once the snippet is over and would pass its focus on to Reset, which the
+        // next space typed would press: the input line takes it back instead.
+        const bool hadFocus = stop_->hasFocus();
+        stop_->setEnabled(running);
+        if (hadFocus)
+            input_->setFocus();
+    });
     connect(&session_, &ShellSession::memoryReady, this,
             [this](const tovin::debug::MemorySnapshot& memory) {
                 memoryView_->setMemory(memory, nullptr, {}, 0);

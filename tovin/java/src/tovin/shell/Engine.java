@@ -38,10 +38,17 @@ final class Engine extends JdiExecutionControl {
     /** How long the snippets' JVM may take to come up and connect. */
     static final int CONNECT_MILLIS = 20000;
 
+    /** How often a stop that came before its snippet ran tries again. */
+    static final int STOP_RETRY_MILLIS = 10;
+
     private final Object stopLock = new Object();
     private VirtualMachine vm;
     private Process process;
     private boolean running;
+    /** A stop asked for the snippet being evaluated and not yet thrown in it. */
+    private boolean stopWanted;
+    /** Whether a thread of stopWhenRunning is at work. */
+    private boolean stopping;
 
     /** The provider JShell's builder takes; made is told each engine it makes. */
     static ExecutionControlProvider provider(java.util.function.Consumer<ExecutionControl> made) {
@@ -124,41 +131,89 @@ final class Engine extends JdiExecutionControl {
         } finally {
             synchronized (stopLock) {
                 running = false;
+                stopWanted = false;
+                stopLock.notifyAll();
             }
+        }
+    }
+
+    /** The snippet's evaluation has ended: a stop still waiting for it is void. */
+    void forgetStop() {
+        synchronized (stopLock) {
+            stopWanted = false;
+            stopLock.notifyAll();
         }
     }
 
     /**
      * Throws the agent's stop exception in the thread that runs the snippet, found by the
      * agent's invoke frame, as the JDK's own execution does; a snippet that catches it runs on,
-     * and Tovin ends the shell after a grace time.
+     * and Tovin ends the shell after a grace time. A stop that comes while the snippet is still
+     * being compiled, or on its way to the agent, waits here for it to run: a student's Stop
+     * right after Enter stops the loop too, instead of being lost and the shell killed.
      */
     @Override
-    public void stop() throws EngineTerminationException, InternalException {
+    public void stop() {
         synchronized (stopLock) {
-            if (!running)
+            stopWanted = true;
+            stopLock.notifyAll();
+            if (stopping)
                 return;
-            VirtualMachine machine = vm();
-            machine.suspend();
+            stopping = true;
+        }
+        // Not on the caller's thread, which reads the shell's next commands meanwhile.
+        Thread stopper = new Thread(this::stopWhenRunning, "tovin-shell-stop");
+        stopper.setDaemon(true);
+        stopper.start();
+    }
+
+    private void stopWhenRunning() {
+        synchronized (stopLock) {
             try {
-                for (ThreadReference thread : machine.allThreads()) {
-                    if (stopIn(machine, thread))
+                while (stopWanted) {
+                    if (running && throwStop()) {
+                        stopWanted = false;
                         break;
+                    }
+                    stopLock.wait(STOP_RETRY_MILLIS);
                 }
-            } catch (Exception e) {
-                throw new InternalException("stop: " + e);
+            } catch (InterruptedException | EngineTerminationException | InternalException e) {
+                // The snippets' JVM has gone, or would not be stopped: Tovin's grace time ends it.
+                stopWanted = false;
             } finally {
-                machine.resume();
+                stopping = false;
             }
         }
     }
 
-    private static boolean stopIn(VirtualMachine machine, ThreadReference thread) throws Exception {
+    /** Whether the stop exception was thrown in the snippet's thread. */
+    private boolean throwStop() throws EngineTerminationException, InternalException {
+        VirtualMachine machine = vm();
+        machine.suspend();
+        try {
+            for (ThreadReference thread : machine.allThreads()) {
+                Boolean thrown = stopIn(machine, thread);
+                if (thrown != null)
+                    return thrown;
+            }
+            return false;
+        } catch (Exception e) {
+            throw new InternalException("stop: " + e);
+        } finally {
+            machine.resume();
+        }
+    }
+
+    /**
+     * Null when thread is not the agent's; else whether the stop was thrown there (not while
+     * the agent is on its way into the snippet or out of it).
+     */
+    private static Boolean stopIn(VirtualMachine machine, ThreadReference thread) throws Exception {
         List<StackFrame> frames;
         try {
             frames = thread.frames();
         } catch (com.sun.jdi.IncompatibleThreadStateException e) {
-            return false;
+            return null;
         }
         for (StackFrame frame : frames) {
             if (!Agent.class.getName().equals(frame.location().declaringType().name())
@@ -168,16 +223,16 @@ final class Engine extends JdiExecutionControl {
             Field inClientCode = agent.referenceType().fieldByName("inClientCode");
             Field expectingStop = agent.referenceType().fieldByName("expectingStop");
             Field stopException = agent.referenceType().fieldByName("stopException");
-            if (((BooleanValue) agent.getValue(inClientCode)).value()) {
-                agent.setValue(expectingStop, machine.mirrorOf(true));
-                ObjectReference thrown = (ObjectReference) agent.getValue(stopException);
-                machine.resume();
-                thread.stop(thrown);
-                agent.setValue(expectingStop, machine.mirrorOf(false));
-            }
+            if (!((BooleanValue) agent.getValue(inClientCode)).value())
+                return false;
+            agent.setValue(expectingStop, machine.mirrorOf(true));
+            ObjectReference thrown = (ObjectReference) agent.getValue(stopException);
+            machine.resume();
+            thread.stop(thrown);
+            agent.setValue(expectingStop, machine.mirrorOf(false));
             return true;
         }
-        return false;
+        return null;
     }
 
     @Override

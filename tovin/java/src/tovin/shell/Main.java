@@ -56,6 +56,7 @@ public final class Main {
                 turns.execute(() -> guarded(lines, "", () -> session.folder(command.get(1))));
             } else if (kind.equals("eval") && command.size() == 3) {
                 long id = Long.parseLong(command.get(1));
+                session.evaluationAsked();
                 turns.execute(() -> {
                     if (!guarded(lines, command.get(1), () -> session.evaluate(id, command.get(2)))) {
                         // The evaluation is over all the same, and the shell may be broken.

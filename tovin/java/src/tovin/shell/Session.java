@@ -8,6 +8,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.stream.Collectors;
 import jdk.jshell.DeclarationSnippet;
 import jdk.jshell.Diag;
@@ -53,6 +54,8 @@ final class Session {
     private Path copies;
     private volatile boolean evaluating;
     private volatile boolean stopAsked;
+    /** Evaluations asked for and not yet over, the one that runs among them. */
+    private final AtomicInteger evaluations = new AtomicInteger();
     private volatile boolean ended;
 
     Session(Lines lines, List<String> remoteOptions) {
@@ -118,18 +121,36 @@ final class Session {
 
     /** Asked from the reader's thread while a snippet runs. */
     void stop() {
+        if (evaluations.get() == 0)
+            return;
+        // For the evaluation that runs, or the one waiting its turn: a stop that comes before its
+        // snippet runs holds for it.
+        stopAsked = true;
         JShell running = shell;
-        if (running != null && evaluating) {
-            stopAsked = true;
+        if (running != null && evaluating)
             running.stop();
-        }
+    }
+
+    /** An evaluation has been asked for; it runs in turn (evaluate). */
+    void evaluationAsked() {
+        evaluations.incrementAndGet();
     }
 
     /** Evaluates input, one complete snippet after another, and says how it ended. */
     void evaluate(long id, String input) {
         out.begin(id);
         err.begin(id);
-        stopAsked = false;
+        try {
+            evaluateAll(id, input);
+        } finally {
+            stopAsked = false;
+            evaluations.decrementAndGet();
+        }
+        if (ended)
+            fresh("exit");
+    }
+
+    private void evaluateAll(long id, String input) {
         SourceCodeAnalysis analysis = shell.sourceCodeAnalysis();
         String rest = input;
         int offset = 0;
@@ -143,13 +164,18 @@ final class Session {
             // with or without the blanks before it.
             int start = offset + firstNonBlank(rest) - firstNonBlank(source);
             List<SnippetEvent> events;
+            // A stop of an evaluation before that came as it ended is void; one of this
+            // evaluation's that came before now is in stopAsked, one from now on reaches the
+            // engine, which throws it in the snippet once it runs.
             evaluating = true;
+            forgetEngineStop();
             try {
-                events = shell.eval(source);
+                events = stopAsked ? List.of() : shell.eval(source);
             } catch (IllegalStateException e) {
                 events = List.of();
             } finally {
                 evaluating = false;
+                forgetEngineStop();
             }
             out.flush();
             err.flush();
@@ -172,8 +198,11 @@ final class Session {
             rest = remaining;
         }
         lines.send("done", id, how);
-        if (ended)
-            fresh("exit");
+    }
+
+    private void forgetEngineStop() {
+        if (control instanceof Engine)
+            ((Engine) control).forgetStop();
     }
 
     private static int firstNonBlank(String text) {
