@@ -7,6 +7,7 @@
 #include "helper_jvm.h"
 #include "java_helper_folder.h"
 #include "supervised_process.h"
+#include "test_setup.h"
 
 namespace tovin {
 namespace {
@@ -181,6 +182,13 @@ void ResidentCompiler::launch() {
     // thread frees is found again by the next, not kept aside (some MB at rest).
     QProcessEnvironment environment = javaHelperEnvironment();
     environment.insert("MALLOC_ARENA_MAX", "2");
+    // A test class checked while typing sees JUnit, as its compile for Test does.
+    if (const auto jars =
+            junit::findJUnitJars(junit::kSystemJarFolder, [](const std::string& path) {
+                return QFileInfo::exists(QString::fromStdString(path));
+            }))
+        environment.insert(QStringLiteral("TOVIN_CHECK_CLASS_PATH"),
+                           QString::fromStdString(junit::classPathOf(jars->compile)));
     process_->setProcessEnvironment(environment);
     // The helper looks for the student's program among Tovin's processes, so this JVM sees
     // them as they are.

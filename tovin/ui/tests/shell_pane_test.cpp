@@ -50,7 +50,8 @@ TEST_F(ShellPaneWindow, aTabBesideTheMessagesThatTheShellDoesNotStartForUntilSho
     TMainForm& form = startShown();
     auto* tabs = form.findChild<QTabWidget*>("messageTabs");
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
+    // Messages, the shell, then the tests' pane.
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->widget(0), static_cast<QWidget*>(form.errorListBox));
     EXPECT_EQ(tabs->tabText(1), "Java Shell");
     EXPECT_EQ(tabs->currentIndex(), 0) << "the messages are shown first";

@@ -134,6 +134,7 @@ void TMainForm::createRooms() {
     TypingCheck = addTypingCheck(
         *documents_, *java_, [this] { return debug_->isActive(); },
         [this] { return settings.xlintOn; }, {*ToolBar1, Label1, *ViewMenu}, this);
+    testRoom = addTestRoom(*this);
     readerSupport = new ReaderSupport(*this);
 }
 
