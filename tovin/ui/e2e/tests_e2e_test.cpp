@@ -200,6 +200,15 @@ TEST_F(TestsEndToEnd, aTestThatDoesNotCompileStopsTheRunWithItsMessagesInTheList
         << form->errorListBox->item(0)->text().toStdString();
     EXPECT_EQ(form->EditWin->errorMarks().count(4), 1u) << "marked as Compile marks";
     EXPECT_EQ(tests().tree->topLevelItemCount(), 0);
+
+    // Fixed in the editor: the clean compile takes the list's messages and the marks away.
+    QTextCursor mistake = form->EditWin->document()->find("\"text\"");
+    ASSERT_FALSE(mistake.isNull());
+    mistake.insertText("1");
+    ASSERT_TRUE(pressTestAndWait());
+    EXPECT_EQ(tests().counts->text().toStdString(), "1 of 1 passed");
+    EXPECT_EQ(form->errorListBox->count(), 0);
+    EXPECT_TRUE(form->EditWin->errorMarks().empty()) << "a mark of the failed compile stayed";
 }
 
 TEST_F(TestsEndToEnd, debuggingTheFailingTestStopsAtItsBreakpointInTheClassUnderTest) {

@@ -196,20 +196,21 @@ void TestSession::compileThen(std::function<void()> next, bool newRun) {
 void TestSession::compiled(int exitCode, const QByteArray& errorOutput) {
     std::function<void()> next = std::move(afterCompile_);
     afterCompile_ = nullptr;
+    // The messages go to the list as Compile's do: the same items, hints and marks. A clean
+    // compile loads its empty output too, so the marks a failed one left go with it.
+    const QString messages = workFiles_.filePath(QStringLiteral("testerrs.txt"));
+    guarded(host_.dialogs, [&] {
+        writeFileBytes(QFile::encodeName(messages).toStdString(),
+                       exitCode != 0 ? errorOutput.toStdString() : std::string());
+        host_.java.loadCompileErrors(QFile::encodeName(messages).toStdString());
+    });
     if (exitCode != 0) {
         running_ = false;
-        // The messages go to the list as Compile's do: the same items, hints and marks.
-        const QString messages = workFiles_.filePath(QStringLiteral("testerrs.txt"));
-        guarded(host_.dialogs, [&] {
-            writeFileBytes(QFile::encodeName(messages).toStdString(), errorOutput.toStdString());
-            host_.java.loadCompileErrors(QFile::encodeName(messages).toStdString());
-        });
         const QString why = exitCode < 0 ? QString::fromUtf8(errorOutput) : qs(kTestsDoNotCompile);
         pane_.finishRun({}, why);
         announceIn(host_.window, why);
         return;
     }
-    host_.messages.clear();
     if (next)
         next();
 }
