@@ -60,13 +60,14 @@ CodeEditor::CodeEditor(QWidget* parent)
     highlighter_ = new JavaHighlighter(document());
     connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
     connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::followTextChange);
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+    auto* gutter = static_cast<EditorGutter*>(gutter_);
+    connect(this, &QPlainTextEdit::updateRequest, gutter, [gutter](const QRect& rect, int dy) {
         if (dy != 0)
-            gutter_->scroll(0, dy);
+            gutter->scroll(0, dy);
         else
-            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+            gutter->followTextArea(rect);
     });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter, &EditorGutter::followCaret);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (QAccessible::isActive())
