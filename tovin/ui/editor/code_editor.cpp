@@ -259,12 +259,14 @@ int CodeEditor::lineAtGutterY(int y) const {
 // ---------------------------------------------------------------------------------------
 // Colours and brackets
 
-void CodeEditor::colourVisibleLines() {
-    const qreal bottom = viewport()->rect().bottom();
+void CodeEditor::colourLinesIn(const QRect& area) {
+    // Only the lines this paint draws: a key typed repaints its own line, not the view.
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom)
+        const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
+        if (shown.top() > area.bottom())
             break;
-        highlighter_->colourIfStale(block);
+        if (shown.bottom() >= area.top())
+            highlighter_->colourIfStale(block);
     }
 }
 
@@ -278,7 +280,7 @@ void CodeEditor::colourWholeText() {
 
 void CodeEditor::paintEvent(QPaintEvent* event) {
     // Lines get their colours as they come into view; see JavaHighlighter.
-    colourVisibleLines();
+    colourLinesIn(event->rect());
     QPlainTextEdit::paintEvent(event);
 }
 

@@ -188,7 +188,8 @@ private:
     /// Takes the editor's colours from the palette: on start and when the palette changes.
     void applyPalette();
     void setGutterDigitsFor(int lineCount);
-    void colourVisibleLines();
+    /// Gives the lines shown in area of the viewport their colours, if they have none yet.
+    void colourLinesIn(const QRect& area);
     void placeGutter();
     /// Gives the note the room above the text its lines need at the editor's width.
     void fitNote();

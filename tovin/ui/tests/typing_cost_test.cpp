@@ -89,6 +89,8 @@ TEST_F(MainFormTest, aKeyRepaintsTheGutterOnlyWhereItsRowsChanged) {
         gutter.clear();
         QTest::keyClick(&editor, static_cast<Qt::Key>(c.key));
         letPaint();
+        // The paint of the caret's line alone gave it its colours.
+        EXPECT_TRUE(editor.lineHasColours(editor.textCursor().blockNumber() + 1)) << c.what;
         for (const int line : c.repainted)
             EXPECT_TRUE(gutter.painted.contains(rowOf(editor, line)))
                 << c.what << ": the row of line " << line << " is not painted again";
