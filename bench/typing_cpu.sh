@@ -7,12 +7,15 @@
 # bus with the accessibility bus on it (when dbus-daemon and at-spi2-core are installed), so
 # both editors join it as they would there; no screen reader runs. Without Geany, Tovin's
 # figures are printed alone.
-#   usage: bench/typing_cpu.sh BUILD_FOLDER [display number] [rounds]
+#   usage: bench/typing_cpu.sh BUILD_FOLDER [display number] [rounds] [one-line]
+# With one-line, the 300 characters go on one line without a break, which runs past the right
+# edge of the window.
 # Needs Xvfb, openbox and xdotool; Geany only for the comparison (apt-get install geany).
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 display=:${2:-34}
 rounds=${3:-1}
+one_line=${4:-}
 chars=300
 delay_ms=200
 ticks=$(getconf CLK_TCK)
@@ -37,8 +40,8 @@ stop_all() {
     for _ in $(seq 50); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
     [ -e "/proc/$pid" ] && kill -9 "$pid" 2>/dev/null || true
   done
-  wait 2>/dev/null || true
-}
+  wait || true
+} 2>/dev/null # quietly: the shell would report a killed editor as "Killed"
 trap 'stop_all; rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/install" >/dev/null
@@ -66,6 +69,10 @@ typed_lines() {
 # editors take, so each line's end is pressed as Return.
 type_lines() {
   local line
+  if [ -n "$one_line" ]; then
+    DISPLAY=$display xdotool type --delay $delay_ms "$(typed_lines | tr -d '\n' | head -c $chars)"
+    return
+  fi
   while IFS= read -r line; do
     [ -n "$line" ] && DISPLAY=$display xdotool type --delay $delay_ms "$line"
     DISPLAY=$display xdotool key --delay $delay_ms Return
