@@ -69,6 +69,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, gutter, &EditorGutter::followCaret);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::keepCaretLineShaped);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (QAccessible::isActive())
             setAccessibleDescription(spokenCaretText());
@@ -288,6 +289,22 @@ tovin::JavaColour CodeEditor::shownColourAt(int position) const {
     const QTextBlock block = document()->findBlock(position);
     highlighter_->colourIfStale(block);
     return highlighter_->shownColourAt(block, position - block.position());
+}
+
+void CodeEditor::keepCaretLineShaped() {
+    // The line typed on is laid out again at every key and painted right after: with its
+    // glyphs kept, the paint draws them rather than shaping the whole line once more. Only
+    // this line keeps them, so a large file costs no memory for it.
+    const QTextBlock caretLine = textCursor().block();
+    // The kept line is followed by a cursor in it, which moves with its text and stays in the
+    // document when that line goes.
+    const QTextBlock kept = shapedLine_.isNull() ? QTextBlock() : shapedLine_.block();
+    if (caretLine.layout() == nullptr || (kept == caretLine && caretLine.layout()->cacheEnabled()))
+        return;
+    if (kept.isValid() && kept != caretLine && kept.layout() != nullptr)
+        kept.layout()->setCacheEnabled(false);
+    caretLine.layout()->setCacheEnabled(true);
+    shapedLine_ = QTextCursor(caretLine);
 }
 
 void CodeEditor::matchBrackets() {

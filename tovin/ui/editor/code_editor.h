@@ -195,6 +195,8 @@ private:
     void fitNote();
     int noteWidth() const;
     void matchBrackets();
+    /// Keeps the shaped glyphs of the caret's line alone between its layout and its paint.
+    void keepCaretLineShaped();
     void refreshExtraSelections();
     /// Follows one change of the document (contentsChange's arguments) when it changed the
     /// text: the revision counts it, the problems of the lines it touched go, the breakpoints
@@ -262,4 +264,7 @@ private:
     /// The bracket next to the caret and its partner, as highlighted.
     std::vector<int> bracketPositions_;
     bool bracketUnmatched_ = false;
+    /// A cursor in the line whose layout keeps its glyphs, the caret's; set by
+    /// keepCaretLineShaped alone, null before the caret's first move.
+    QTextCursor shapedLine_;
 };

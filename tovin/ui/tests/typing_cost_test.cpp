@@ -132,3 +132,27 @@ TEST_F(MainFormTest, theCaretPositionChangesWithoutLayingOutTheWindowAgain) {
     // Still as high as the bar's buttons, as it always looked.
     EXPECT_GE(form.lineCharLabel->height(), form.CompileButton->height());
 }
+
+TEST_F(MainFormTest, onlyTheCaretsLineKeepsItsShapedGlyphs) {
+    TMainForm& form = startShown();
+    form.document().javaFileName = "/w/A.java";
+    setText("class A {\n    int a;\n    int b;\n}");
+    CodeEditor& editor = *form.EditWin;
+    const auto keeps = [&](int line) {
+        return editor.document()->findBlockByNumber(line - 1).layout()->cacheEnabled();
+    };
+    select(editor.document()->findBlockByNumber(1).position(),
+           editor.document()->findBlockByNumber(1).position());
+    EXPECT_TRUE(keeps(2));
+    QTest::keyClick(&editor, Qt::Key_Down);
+    EXPECT_TRUE(keeps(3));
+    EXPECT_FALSE(keeps(2));
+    // The line the caret was on goes with its text; the next move still finds its way.
+    QTest::keyClick(&editor, Qt::Key_Home);
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    EXPECT_TRUE(keeps(3));
+    QTest::keyClick(&editor, Qt::Key_Up);
+    EXPECT_TRUE(keeps(2));
+    EXPECT_FALSE(keeps(3));
+}
