@@ -36,11 +36,13 @@ QByteArray smallProgram(const QString& name) {
 QByteArray largeProgram() {
     QByteArray text = "import java.util.*;\npublic class Large {\n";
     for (int i = 0; i < 90; ++i) {
-        text += "    private int field" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
+        text +=
+            "    private int field" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
         text += "    public List<String> method" + QByteArray::number(i) + "(int n) {\n";
         text += "        List<String> out = new ArrayList<>();\n";
         text += "        for (int k = 0; k < n; k++) {\n";
-        text += "            if (k % 3 == 0) out.add(\"fizz\" + k + field" + QByteArray::number(i) + ");\n";
+        text += "            if (k % 3 == 0) out.add(\"fizz\" + k + field" + QByteArray::number(i) +
+                ");\n";
         text += "            else out.add(String.valueOf(k * " + QByteArray::number(i) + "));\n";
         text += "        }\n        Map<String, Integer> m = new HashMap<>();\n";
         text += "        for (String s : out) m.merge(s, 1, Integer::sum);\n";
@@ -74,21 +76,8 @@ void printRatio(const char* what, double resident, double process, double goal) 
                 resident / process, goal);
 }
 
-// The helper JVM's resident size in MB, with its anonymous and file-backed parts (the latter
-// the JVM's library, the modules image and the class archive, shared with every JVM here).
 std::string helperRss(const ResidentCompiler& resident) {
-    QFile status(QString("/proc/%1/status").arg(residentJvmOf(resident)));
-    if (!status.open(QIODevice::ReadOnly))
-        return "not found";
-    std::map<std::string, double> mb;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:") || line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
-            mb[line.left(line.indexOf(':')).toStdString()] =
-                line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    char text[160];
-    std::snprintf(text, sizeof text, "%5.1f MB (anonymous %.1f, file-backed %.1f; goal < 70 MB)",
-                  mb["VmRSS"], mb["RssAnon"], mb["RssFile"]);
-    return text;
+    return jvmRssText(residentJvmOf(resident), 70);
 }
 
 }  // namespace
@@ -102,10 +91,10 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir work;
     const QString folder = work.filePath("src");
-    const ToolchainState small = compileState(writeSource(folder, "Hello", smallProgram("Hello")),
-                                              work.path(), false);
-    const ToolchainState large = compileState(writeSource(folder, "Large", largeProgram()),
-                                              work.path(), false);
+    const ToolchainState small =
+        compileState(writeSource(folder, "Hello", smallProgram("Hello")), work.path(), false);
+    const ToolchainState large =
+        compileState(writeSource(folder, "Large", largeProgram()), work.path(), false);
 
     // The first compile after the start: the helper just up, its compiler not warmed.
     ResidentCompiler resident;
@@ -118,9 +107,10 @@ int main(int argc, char** argv) {
     const double upMs = startClock.nsecsElapsed() / 1e6;
     const double firstResident = timedCompile(small, &resident);
     const double firstProcess = timedCompile(small, nullptr);
-    std::printf("helper's ready line %.0f ms after its start (in the background; Compile never "
-                "waits for it)\n",
-                upMs);
+    std::printf(
+        "helper's ready line %.0f ms after its start (in the background; Compile never "
+        "waits for it)\n",
+        upMs);
     printRatio("first compile after start, small file", firstResident, firstProcess, 1.0);
     QTest::qWait(3000);
     std::printf("%-46s %s\n", "helper RSS at rest after the first compile",

@@ -22,3 +22,25 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resident_compile.cpp AND TARGET tovin_plat
   target_include_directories(bench_resident_compile PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
   target_link_libraries(bench_resident_compile PRIVATE tovin_platform Qt6::Test GTest::gtest)
 endif()
+
+# Tovin's process tree beside Geany's: the build's own Tovin unless another is named.
+if(TARGET bench_ui_tree_memory AND TARGET tovin)
+  target_compile_definitions(bench_ui_tree_memory PRIVATE TOVIN_EXE="$<TARGET_FILE:tovin>")
+  add_dependencies(bench_ui_tree_memory tovin)
+endif()
+
+# The test runner waiting ahead against JUnit's console launcher on the real JDK, and its memory.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/test_runner.cpp AND TARGET tovin_platform)
+  find_package(Qt6 REQUIRED COMPONENTS Core Test)
+  add_executable(bench_test_runner ${CMAKE_CURRENT_SOURCE_DIR}/test_runner.cpp)
+  target_include_directories(bench_test_runner PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
+  target_link_libraries(bench_test_runner PRIVATE tovin_platform Qt6::Test GTest::gtest)
+endif()
+
+# The Java shell's engine against the JDK's own jshell, and its memory.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/java_shell.cpp AND TARGET tovin_platform)
+  find_package(Qt6 REQUIRED COMPONENTS Core Test)
+  add_executable(bench_java_shell ${CMAKE_CURRENT_SOURCE_DIR}/java_shell.cpp)
+  target_include_directories(bench_java_shell PRIVATE ${PROJECT_SOURCE_DIR}/tovin/platform/e2e)
+  target_link_libraries(bench_java_shell PRIVATE tovin_platform Qt6::Test)
+endif()

@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # Without a JDK Tovin starts and edits, but cannot compile; the student may also pick another.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "openjdk-17-jdk | default-jdk")
+# Without JUnit (junit5) Test says how to get it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "openjdk-17-jdk | default-jdk, junit5")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What Debian asks of every package beside its programs: the copyright file, the changelog

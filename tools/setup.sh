@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth fonts-liberation unzip
-          openjdk-17-jdk openjdk-17-source
+          openjdk-17-jdk openjdk-17-source junit5
           dpkg-dev file openbox xdotool lintian xclip
           dbus-daemon dbus-x11 at-spi2-core orca speech-dispatcher)
 missing=()

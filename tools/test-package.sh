@@ -71,7 +71,7 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libstdc+
   [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
     fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "openjdk-17-jdk | default-jdk" ] || fail "Recommends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "openjdk-17-jdk | default-jdk, junit5" ] || fail "Recommends"
 
 step "lintian $(basename "$deb")"
 # Every error or warning fails the test but those the package's overrides explain; those are
@@ -89,7 +89,7 @@ dpkg-query -L tovin | while read -r path; do
   if [ -f "$path" ] || [ -L "$path" ]; then echo "$path"; fi
 done > "$work/files"
 for path in /usr/bin/tovin /usr/bin/strell /usr/lib/tovin/tovin /usr/lib/tovin/tovin-supervisor \
-            /usr/lib/tovin/helpfile.rtf \
+            /usr/lib/tovin/helpfile.rtf /usr/lib/tovin/testrunner/tovin/testrunner/Main.class \
             /usr/share/applications/tovin.desktop /usr/share/icons/hicolor/scalable/apps/tovin.svg; do
   grep -qx "$path" "$work/files" || fail "the package does not install $path"
 done

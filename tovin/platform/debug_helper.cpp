@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "helper_jvm.h"
 #include "java_helper_folder.h"
 #include "supervised_process.h"
 
@@ -22,15 +23,9 @@ DebugHelper::DebugHelper(QObject* parent) : QObject(parent) {
 DebugHelper::~DebugHelper() {
     // No signal may reach a half-destroyed receiver while the process is torn down.
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // The supervisor ends the helper with all it started; killing the supervisor instead
-        // would leave them running.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(5000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    // The supervisor ends the helper with all it started; killing the supervisor instead
+    // would leave them running.
+    endProgramTreeNow(*process_, 5000);
 }
 
 void DebugHelper::take(QProcess* process) {
@@ -67,20 +62,20 @@ bool DebugHelper::start(const QString& jdkFolder) {
         startError_ = "The debugger is running already.";
         return false;
     }
-    const QString classes = classesFolder();
+    // From the helpers' jar where there is one, with the class-data archive the resident
+    // compiler's JVM uses: the same classes, mapped instead of loaded.
+    const QString jar = helpersJar();
+    const QString classes = jar.isEmpty() ? classesFolder() : jar;
     if (classes.isEmpty()) {
         startError_ = "The debugger's helper is missing from Tovin's folder.";
         return false;
     }
     const QString java = jdkFolder + "/bin/java";
+    const QString archive = jar.isEmpty() ? QString() : helperClassArchive(jdkFolder, jar);
     // Under the supervisor, so that nothing the helper starts outlives Tovin; the helper
     // looks for the program among Tovin's processes, so it sees them as they are.
-    // Chosen for memory, as it waits ahead of Debug beside the resident compiler: the serial
-    // collector with a heap given back after use, the first compiler tier only.
-    const QStringList options = {"-XX:+UseSerialGC",        "-Xms8m",
-                                 "-XX:MinHeapFreeRatio=10", "-XX:MaxHeapFreeRatio=20",
-                                 "-XX:TieredStopAtLevel=1", "-XX:CICompilerCount=1"};
-    superviseProgram(*process_, java, options + QStringList{"-cp", classes, "tovin.debugger.Main"},
+    superviseProgram(*process_, java,
+                     helperJvmOptions(archive) + QStringList{"-cp", classes, "tovin.debugger.Main"},
                      {}, ProcessView::IdesProcesses);
     process_->start();
     if (!process_->waitForStarted(kStartMillis)) {

@@ -1,13 +1,13 @@
 #include "resident_compiler.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include "debug_helper.h"
+#include "helper_jvm.h"
 #include "java_helper_folder.h"
 #include "supervised_process.h"
+#include "test_setup.h"
 
 namespace tovin {
 namespace {
@@ -19,40 +19,6 @@ constexpr int kCompileLimitMillis = 20000;
 constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
-constexpr int kRestartAfterHandOverMillis = 1000;
-
-// Chosen for memory: the serial collector with a small capped heap that is given back after
-// each request, the first compiler tier only, on one compiler thread, and a small code cache.
-// A compile too large for the heap ends the helper, and the process gives the answer. No
-// performance-data file: in its PID namespace the helper has the same small process id as the
-// student's programs in theirs, and a JVM that finds that id's file held warns on its output.
-const QStringList kJvmOptions = {
-    "-XX:-UsePerfData",
-    // What the C library keeps of freed memory goes back to the system every two seconds
-    // (4 MB less at rest after many compiles); a JDK that does not know the option ignores it.
-    "-XX:+IgnoreUnrecognizedVMOptions", "-XX:TrimNativeHeapInterval=2000",
-    "-XX:+UseSerialGC",       "-Xms8m",
-    "-Xmx160m",               "-XX:MinHeapFreeRatio=10",
-    "-XX:MaxHeapFreeRatio=20", "-XX:TieredStopAtLevel=1",
-    "-XX:CICompilerCount=1",  "-XX:ReservedCodeCacheSize=32m",
-    "-XX:MaxMetaspaceSize=128m", "-Xss2m",
-    "-XX:+ExitOnOutOfMemoryError",
-};
-
-// The helper must not see JDK_JAVAC_OPTIONS (javac would add the options a second time: they
-// come with each request) nor options meant for the student's JVMs.
-QProcessEnvironment helperEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"JDK_JAVAC_OPTIONS", "JDK_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                             "_JAVA_OPTIONS"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-QString canonical(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
 
 }  // namespace
 
@@ -68,14 +34,7 @@ ResidentCompiler::~ResidentCompiler() {
     if (process_ == nullptr)
         return;
     process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-        // Bounded: the supervisor ends the JVM with its tree in milliseconds.
-        endProgramTree(*process_);
-        if (!process_->waitForFinished(2000)) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-    }
+    endProgramTreeNow(*process_, 2000);
 }
 
 QString ResidentCompiler::classesFolder() {
@@ -88,8 +47,8 @@ QString ResidentCompiler::classesFolder() {
 }
 
 void ResidentCompiler::start(const QString& jdkFolder, const QString& folder) {
-    const QString jdk = canonical(jdkFolder);
-    const QString where = canonical(folder);
+    const QString jdk = canonicalHelperPath(jdkFolder);
+    const QString where = canonicalHelperPath(folder);
     if (jdk == jdkFolder_ && where == folder_ && state_ != State::Off)
         return;
     endProcess();
@@ -106,9 +65,9 @@ void ResidentCompiler::stop() {
 
 bool ResidentCompiler::canCompile(const QString& javacProgram, const QString& folder) {
     if (jdkFolder_.isEmpty() || state_ == State::Unavailable ||
-        canonical(javacProgram) != canonical(jdkFolder_ + "/bin/javac"))
+        canonicalHelperPath(javacProgram) != canonicalHelperPath(jdkFolder_ + "/bin/javac"))
         return false;
-    if (canonical(folder) != folder_) {
+    if (canonicalHelperPath(folder) != folder_) {
         start(jdkFolder_, folder);
         return false;
     }
@@ -142,12 +101,12 @@ quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMill
 }
 
 bool ResidentCompiler::canHandOverForDebugging(const QString& jdkFolder) const {
-    return isReady() && canDebug_ && canonical(jdkFolder) == jdkFolder_;
+    return isReady() && canDebug_ && canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 bool ResidentCompiler::willHandOverForDebugging(const QString& jdkFolder) const {
     return (state_ == State::Ready || state_ == State::Starting) && canDebug_ &&
-           canonical(jdkFolder) == jdkFolder_;
+           canonicalHelperPath(jdkFolder) == jdkFolder_;
 }
 
 QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
@@ -162,14 +121,30 @@ QProcess* ResidentCompiler::handOverForDebugging(const QString& jdkFolder) {
     process->setParent(nullptr);
     static constexpr char kBecomeDebugHelper[] = "debug\n";
     process->write(kBecomeDebugHelper, sizeof kBecomeDebugHelper - 1);
-    state_ = State::Starting;
-    // A new one comes up once the session's first stop had the machine to itself.
-    QTimer::singleShot(kRestartAfterHandOverMillis, this, [this] {
-        if (process_ == nullptr && state_ == State::Starting)
-            launch();
-    });
+    // Nothing compiles or checks while the session runs: the next helper starts when this
+    // JVM has ended, not beside it.
+    lendUntilGone(process);
+    connect(process, &QProcess::finished, this, &ResidentCompiler::comeBack);
     emit ended();
     return process;
+}
+
+void ResidentCompiler::standAsideWhile(QObject* session) {
+    if (session == nullptr || (state_ != State::Starting && state_ != State::Ready))
+        return;
+    endProcess();
+    lendUntilGone(session);
+    emit ended();
+}
+
+void ResidentCompiler::lendUntilGone(QObject* holder) {
+    state_ = State::Lent;
+    connect(holder, &QObject::destroyed, this, &ResidentCompiler::comeBack);
+}
+
+void ResidentCompiler::comeBack() {
+    if (state_ == State::Lent && process_ == nullptr)
+        launch();
 }
 
 qint64 ResidentCompiler::processId() const {
@@ -182,23 +157,44 @@ void ResidentCompiler::setTimeLimits(int compileMillis, int checkMillis) {
 }
 
 void ResidentCompiler::launch() {
-    const QString classes = classesFolder();
     const QString java = jdkFolder_ + "/bin/java";
-    if (classes.isEmpty() || !QFileInfo(java).isExecutable() || !QFileInfo(folder_).isDir()) {
+    // The one jar of both helpers' classes, so that the JVM can have their class-data archive
+    // and become the helper of a debug session (see handOverForDebugging); else the folders.
+    const QString jar = helpersJar();
+    const QString classes = classesFolder();
+    const QString debugClasses = DebugHelper::classesFolder();
+    if ((jar.isEmpty() && classes.isEmpty()) || !QFileInfo(java).isExecutable() ||
+        !QFileInfo(folder_).isDir()) {
         state_ = State::Unavailable;
         return;
     }
+    canDebug_ = !jar.isEmpty() || !debugClasses.isEmpty();
+    const QString classPath = !jar.isEmpty()           ? jar
+                              : debugClasses.isEmpty() ? classes
+                                                       : classes + ":" + debugClasses;
+    archive_ = jar.isEmpty() ? QString() : helperClassArchive(jdkFolder_, jar);
+    archiveUsed_ = !archive_.isEmpty() && QFileInfo::exists(archive_);
     state_ = State::Starting;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
-    process_->setProcessEnvironment(helperEnvironment());
-    // The debug helper's classes ride along, so that this JVM can become the helper of a
-    // debug session (see handOverForDebugging); the helper looks for the student's program
-    // among Tovin's processes, so this JVM sees them as they are.
-    const QString debugClasses = DebugHelper::classesFolder();
-    canDebug_ = !debugClasses.isEmpty();
-    const QString classPath = canDebug_ ? classes + ":" + debugClasses : classes;
-    superviseProgram(*process_, java, kJvmOptions + QStringList{"-cp", classPath, "tovin.compiler.Main"},
+    // Not JDK_JAVAC_OPTIONS either: javac would add the options a second time, since they come
+    // with each request. Two pools of the C library's memory instead of one per thread: what a
+    // thread frees is found again by the next, not kept aside (some MB at rest).
+    QProcessEnvironment environment = javaHelperEnvironment();
+    environment.insert("MALLOC_ARENA_MAX", "2");
+    // A test class checked while typing sees JUnit, as its compile for Test does.
+    if (const auto jars =
+            junit::findJUnitJars(junit::kSystemJarFolder, [](const std::string& path) {
+                return QFileInfo::exists(QString::fromStdString(path));
+            }))
+        environment.insert(QStringLiteral("TOVIN_CHECK_CLASS_PATH"),
+                           QString::fromStdString(junit::classPathOf(jars->compile)));
+    process_->setProcessEnvironment(environment);
+    // The helper looks for the student's program among Tovin's processes, so this JVM sees
+    // them as they are.
+    superviseProgram(*process_, java,
+                     helperJvmOptions(archiveUsed_ ? archive_ : QString()) +
+                         QStringList{"-cp", classPath, "tovin.compiler.Main"},
                      {}, ProcessView::IdesProcesses);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ResidentCompiler::readAnswers);
     // Its error output holds nothing Tovin shows; read so that the pipe never fills.
@@ -219,13 +215,8 @@ void ResidentCompiler::endProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-        return;
-    }
     // Never waited for: the supervisor ends the JVM with its tree, and the object goes after.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    endProgramTree(*process);
+    endProgramTreeAndDelete(process);
 }
 
 void ResidentCompiler::readAnswers() {
@@ -239,13 +230,20 @@ void ResidentCompiler::readAnswers() {
 void ResidentCompiler::answer(const resident::Answer& answer) {
     if (const auto* up = std::get_if<resident::Ready>(&answer)) {
         // A helper that is up somewhere else than asked for would write class files there.
-        if (canonical(QString::fromStdString(up->folder)) != folder_) {
+        if (canonicalHelperPath(QString::fromStdString(up->folder)) != folder_) {
             state_ = State::Unavailable;
             endProcess();
             return;
         }
         state_ = State::Ready;
         failedStarts_ = 0;
+        // A JVM that cannot map its archive (broken, or not of this JVM) runs without it, and
+        // says nothing: the archive goes. One is made when this helper is up and the window
+        // idle, for the next start.
+        if (archiveUsed_ && !jvmMapsFile(process_->processId(), archive_))
+            archiveUsed_ = !dropHelperClassArchive(archive_);
+        if (!archiveUsed_)
+            makeHelperClassArchive(jdkFolder_, helpersJar(), archive_);
         emit ready();
     } else if (std::holds_alternative<resident::Unavailable>(answer)) {
         state_ = State::Unavailable;
@@ -281,6 +279,11 @@ void ResidentCompiler::processEnded() {
     emit ended();
     if (state_ == State::Unavailable)
         return;
+    // A JVM that could not start with its archive (a broken file) starts without it.
+    if (!wasUp && archiveUsed_ && dropHelperClassArchive(archive_)) {
+        launch();
+        return;
+    }
     if (!wasUp && ++failedStarts_ >= kMostFailedStarts) {
         state_ = State::Unavailable;
         return;

@@ -45,9 +45,15 @@ public:
 
     /// Gives the helper's JVM, already up, to a debug session: it is told to become the debug
     /// helper, and the caller owns the process (see DebugHelper::adopt). A new resident
-    /// compiler starts a moment later. Requests still due are answered as not served. Nothing
-    /// when the helper is not up for jdkFolder or runs without the debug helper's classes.
+    /// compiler starts once that process has ended or gone, not while the session runs.
+    /// Requests still due are answered as not served. Nothing when the helper is not up for
+    /// jdkFolder or runs without the debug helper's classes.
     QProcess* handOverForDebugging(const QString& jdkFolder);
+    /// For a debug session with a helper of its own: the helper up or starting ends, and the
+    /// next one starts when session is destroyed. Nothing when no helper is up or coming.
+    void standAsideWhile(QObject* session);
+    /// Lent to a debug session, or standing aside for one.
+    bool isLent() const { return state_ == State::Lent; }
     bool canHandOverForDebugging(const QString& jdkFolder) const;
     /// Up, or coming up, for jdkFolder with the debug helper's classes: a debug session will
     /// most likely find it ready to hand over, so no other JVM need wait for Debug.
@@ -72,7 +78,7 @@ signals:
     void ended();
 
 private:
-    enum class State { Off, Starting, Ready, Unavailable };
+    enum class State { Off, Starting, Ready, Unavailable, Lent };
     enum class Kind { Compile, Check };
 
     void launch();
@@ -82,17 +88,21 @@ private:
     void processEnded();
     void failPending();
     void timeLimitReached(quint64 id);
+    void lendUntilGone(QObject* holder);
+    void comeBack();
     quint64 send(Kind kind, const std::string& line, int limitMillis);
 
     State state_ = State::Off;
-    QString jdkFolder_;            // the JDK the helper runs with; empty before start()
-    QString folder_;               // the helper's current folder, where its compiles run
-    QProcess* process_ = nullptr;  // the running helper (its supervisor), if any
+    QString jdkFolder_;                // the JDK the helper runs with; empty before start()
+    QString folder_;                   // the helper's current folder, where its compiles run
+    QProcess* process_ = nullptr;      // the running helper (its supervisor), if any
     std::map<quint64, Kind> pending_;  // requests sent and not yet answered
-    quint64 nextId_ = 1;           // the id of the next request
-    int failedStarts_ = 0;
-    bool canDebug_ = false;        // the helper's class path holds the debug helper's classes         // starts in a row that ended before the helper was up
-    int compileLimitMillis_;       // see setTimeLimits
+    quint64 nextId_ = 1;               // the id of the next request
+    int failedStarts_ = 0;             // starts in a row that ended before the helper was up
+    bool canDebug_ = false;            // the helper's class path holds the debug helper's classes
+    QString archive_;           // the helpers' class-data archive for this JDK; may not exist
+    bool archiveUsed_ = false;  // the running helper started with archive_
+    int compileLimitMillis_;    // see setTimeLimits
     int checkLimitMillis_;
 };
 

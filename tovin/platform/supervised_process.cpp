@@ -131,6 +131,25 @@ void endProgramTree(QProcess& process) {
     signalSupervisor(process, SIGTERM);
 }
 
+void endProgramTreeAndDelete(QProcess* process) {
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    endProgramTree(*process);
+}
+
+void endProgramTreeNow(QProcess& process, int waitMs) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    endProgramTree(process);
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
 void interruptProgramTree(QProcess& process) {
     signalSupervisor(process, SIGINT);
 }

@@ -50,6 +50,14 @@ QString programStartFailure(QProcess& process);
 /// Ends the program and everything it started, at once, as closing its console does.
 void endProgramTree(QProcess& process);
 
+/// Ends the program tree of a process that is no one's any more and deletes the process object
+/// once it has finished (at once when it has), never waiting for it.
+void endProgramTreeAndDelete(QProcess* process);
+
+/// Ends the program tree and waits for it, up to waitMs; a supervisor still there then is
+/// killed. For destructors: bounded, since the supervisor ends the tree in milliseconds.
+void endProgramTreeNow(QProcess& process, int waitMs);
+
 /// Ctrl+C: the program and what it started get SIGINT, as from a terminal, so that finally
 /// blocks and shutdown hooks run; what is still running about a second later is ended.
 void interruptProgramTree(QProcess& process);

@@ -11,7 +11,7 @@ set(app "${PREFIX}/lib/tovin")
 foreach(name tovin strell tovin-supervisor ApplicGUITemplate.jjj SwingTemplateDraw.jjj SwingTemplateText.jjj
              ConsoleTemplate.jjj ClassOnly.jjj AppletTemplate.jjj helpfile.rtf aboutfile.rtf
              appletviewer/tovin/viewer/AppletViewer.class debughelper/tovin/debugger/Main.class
-             residentcompiler/tovin/compiler/Main.class)
+             residentcompiler/tovin/compiler/Main.class tovinhelpers.jar)
   if(NOT EXISTS "${app}/${name}")
     message(FATAL_ERROR "missing from the install folder: ${name}")
   endif()

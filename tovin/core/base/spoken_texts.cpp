@@ -34,6 +34,8 @@ std::string marksText(const LineMarks& marks) {
         parts.emplace_back("breakpoint");
     if (marks.stopped)
         parts.emplace_back("stopped here");
+    if (!marks.testResult.empty())
+        parts.push_back(marks.testResult);
     // Words between the parts: a ";" or "," there would sound like the code's own.
     std::string text;
     for (const std::string& part : parts)

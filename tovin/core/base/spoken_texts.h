@@ -22,6 +22,9 @@ struct LineMarks {
     /// The first line of the check while typing's first problem on the line; empty for none.
     std::string problem;
     bool problemIsWarning = false;
+    /// The last test run's word for the test method declared on the line ("test failed"); empty
+    /// for none.
+    std::string testResult;
 };
 
 /// "line 7: error, ';' expected and breakpoint": the line and what marks it, in the order

@@ -166,7 +166,9 @@ private:
             made.method = frame.method;
             made.title =
                 (frame.className == mainClass ? "" : shortTypeName(frame.className) + ".") +
-                frame.method + " (line " + std::to_string(frame.line) + ")";
+                frame.method +
+                // A frame without a line is no method's: the Java shell's variables.
+                (frame.line > 0 ? " (line " + std::to_string(frame.line) + ")" : std::string());
             const std::vector<Slot>* before = previousFrameLocals(fromBottom, frame.method);
             for (const Slot& slot : frame.locals) {
                 CellLayout c = cell(slot);

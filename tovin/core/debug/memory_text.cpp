@@ -134,8 +134,11 @@ private:
 
     void frame(std::size_t f) {
         const FrameBox& box = now_.frames[f];
-        text_ += "In " + plain(box.method) + ", line " + std::to_string(box.line) +
-                 (f == 0 ? " (where the program is):\n" : ":\n");
+        if (box.line > 0)
+            text_ += "In " + plain(box.method) + ", line " + std::to_string(box.line) +
+                     (f == 0 ? " (where the program is):\n" : ":\n");
+        else
+            text_ += "In " + plain(box.method) + ":\n";  // The Java shell's variables.
         const std::vector<Slot>* before = nullptr;
         if (previous_) {
             const std::size_t fromBottom = now_.frames.size() - 1 - f;

@@ -55,6 +55,7 @@ EditorColours editorColoursFor(Rgb page, Rgb text) {
     // a dark one, so the text on it reads in both.
     colours.stopLineTint = mix(page, kStop, 0.32);
     colours.stopArrow = readableOn(mix(kStop, Rgb{0x80, 0x50, 0x00}, 0.5), colours.gutterBackground);
+    colours.testPassedMark = readableOn(kBracketGreen, colours.gutterBackground);
     return colours;
 }
 

@@ -28,6 +28,8 @@ struct EditorColours {
     /// The band across the line where a paused program stopped, and its gutter arrow.
     Rgb stopLineTint;
     Rgb stopArrow;
+    /// The tick in the gutter of a test method that passed (one that did not gets errorMark).
+    Rgb testPassedMark;
 };
 
 EditorColours editorColoursFor(Rgb page, Rgb text);

@@ -192,6 +192,15 @@ TEST(MemoryLayout, linkedNodesLieInARowAndATreeBranchesDown) {
     EXPECT_GT(boxOf(layout, 6).box.x, boxOf(layout, 5).box.right());
 }
 
+TEST(MemoryLayout, theJavaShellsFrameHasNoLine) {
+    MemorySnapshot memory;
+    memory.frames = {FrameBox{"", "Java Shell", "", 0, {slot("list", "Node", ref(1))}}};
+    memory.objects = {node(1, 4, null())};
+    const MemoryLayout layout = layoutMemory(memory, nullptr, nullptr, {});
+    ASSERT_EQ(layout.frames.size(), 1u);
+    EXPECT_EQ(layout.frames[0].title, "Java Shell");
+}
+
 TEST(MemoryLayout, framesStandMainFirstAndLeftOfTheObjects) {
     MemorySnapshot memory = oneFrame({slot("p", "Node", ref(1))}, {node(1, 4, null())});
     memory.frames.insert(

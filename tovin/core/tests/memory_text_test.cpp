@@ -33,6 +33,12 @@ TEST(MemoryText, saysWhatEachVariableHoldsAndWhichShareAnObject) {
               "  3. Node {value: 5, next: null}, referred to by object 2's next\n");
 }
 
+TEST(MemoryText, theJavaShellsVariablesStandInAFrameWithoutALine) {
+    MemorySnapshot memory;
+    memory.frames = {frame("Java Shell", 0, {slot("n", "int", prim("4"))})};
+    EXPECT_EQ(memoryText(memory, nullptr).substr(0, 24), "In Java Shell:\n  n is 4\n");
+}
+
 TEST(MemoryText, marksWhatChangedSinceTheStepBefore) {
     MemorySnapshot before;
     before.frames = {frame("main", 5, {slot("i", "int", prim("1")), slot("n", "int", prim("7")),

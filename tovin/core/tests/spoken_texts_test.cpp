@@ -10,32 +10,35 @@ TEST(SpokenTexts, aGutterLineSaysItsMarksInOrder) {
         LineMarks marks;
         const char* said;
     } cases[] = {
-        {{7, "/tmp/p/Dog.java:7: error: ';' expected", false, false, false, "", false},
+        {{7, "/tmp/p/Dog.java:7: error: ';' expected", false, false, false, "", false, ""},
          "line 7: error, ';' expected"},
-        {{7, "", false, true, false, "", false}, "line 7: breakpoint"},
-        {{3, "", false, false, false, "", false}, "line 3"},
+        {{7, "", false, true, false, "", false, ""}, "line 7: breakpoint"},
+        {{3, "", false, false, false, "", false, ""}, "line 3"},
         {{9, ".../A.java:9: warning: [rawtypes] found raw type\n.../A.java:9: error: x", true, true,
-          true, "", false},
+          true, "", false, ""},
          "line 9: warning, [rawtypes] found raw type and breakpoint and stopped here"},
-        {{2, "not a compiler message", false, false, true, "", false},
+        {{2, "not a compiler message", false, false, true, "", false, ""},
          "line 2: error, not a compiler message and stopped here"},
+        {{12, "", false, true, false, "", false, "test testAdd failed"},
+         "line 12: breakpoint and test testAdd failed"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(spokenLineMarks(c.marks), c.said);
 }
 
 TEST(SpokenTexts, theCaretSaysLineColumnTextAndMarks) {
-    EXPECT_EQ(spokenCaret(7, 3, "    int x = 5", {7, "", false, false, false, "", false}),
+    EXPECT_EQ(spokenCaret(7, 3, "    int x = 5", {7, "", false, false, false, "", false, ""}),
               "line 7, column 3:     int x = 5");
-    EXPECT_EQ(spokenCaret(1, 1, "   ", {1, "", false, false, false, "", false}),
+    EXPECT_EQ(spokenCaret(1, 1, "   ", {1, "", false, false, false, "", false, ""}),
               "line 1, column 1: blank");
-    EXPECT_EQ(spokenCaret(8, 40, "x()",
-                          {8, ".../H.java:8: error: ';' expected", false, true, false, "", false}),
-              "line 8, column 40: x(), marked with error, ';' expected and breakpoint");
+    EXPECT_EQ(
+        spokenCaret(8, 40, "x()",
+                    {8, ".../H.java:8: error: ';' expected", false, true, false, "", false, ""}),
+        "line 8, column 40: x(), marked with error, ';' expected and breakpoint");
 }
 
 TEST(SpokenTexts, aProblemFoundWhileTypingIsSaidWithTheLinesOtherMarks) {
-    LineMarks marks{4, "", false, true, false, "';' expected\n  more detail", false};
+    LineMarks marks{4, "", false, true, false, "';' expected\n  more detail", false, ""};
     EXPECT_EQ(spokenLineMarks(marks),
               "line 4: found while typing, error, ';' expected and breakpoint");
     marks.problemIsWarning = true;

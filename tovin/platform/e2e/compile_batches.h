@@ -3,6 +3,8 @@
 // resident compiler, and taking what it left: comperrs.txt, the class files, the exit status.
 // Shared by the resident compiler's end-to-end tests and the compile benchmark.
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -10,8 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ inline const QString kJdk17Folder = "/usr/lib/jvm/java-17-openjdk-amd64";
 
 /// What a compile left behind.
 struct CompileResult {
-    std::string errors;                       // comperrs.txt
+    std::string errors;                          // comperrs.txt
     std::map<std::string, std::string> classes;  // class file (relative path) -> size and hash
     int exitCode = -1;
     bool operator==(const CompileResult&) const = default;
@@ -85,18 +86,19 @@ inline std::optional<CompileResult> runCompileBatch(const ToolchainState& state,
     if (interpreter.isRunning() && !finished.wait(120000))
         return std::nullopt;
     CompileResult result;
-    QFile errors(QString::fromStdString(pathInFolder(plan->workingDir, kCompileErrorsName,
-                                                     state.flavour)));
+    QFile errors(
+        QString::fromStdString(pathInFolder(plan->workingDir, kCompileErrorsName, state.flavour)));
     if (errors.open(QIODevice::ReadOnly))
         result.errors = errors.readAll().toStdString();
-    result.classes = classFilesIn(QString::fromStdString(folderPart(state.javaFileName, state.flavour)));
+    result.classes =
+        classFilesIn(QString::fromStdString(folderPart(state.javaFileName, state.flavour)));
     result.exitCode = interpreter.lastExitCode();
     return result;
 }
 
-/// The process id of resident's JVM, below its supervisor; 0 when none runs.
-inline qint64 residentJvmOf(const ResidentCompiler& resident) {
-    std::vector<qint64> queue{resident.processId()};
+/// The process id of the JVM below a helper's supervisor (process id supervisor); 0 when none runs.
+inline qint64 javaProcessUnder(qint64 supervisor) {
+    std::vector<qint64> queue{supervisor};
     while (!queue.empty()) {
         const qint64 pid = queue.back();
         queue.pop_back();
@@ -113,9 +115,32 @@ inline qint64 residentJvmOf(const ResidentCompiler& resident) {
     return 0;
 }
 
+/// A JVM's resident size in MB, with its anonymous and file-backed parts (the latter the JVM's
+/// library, the modules image and the class archive, shared with every JVM here), against a goal.
+inline std::string jvmRssText(qint64 jvm, double goalMb) {
+    QFile status(QString("/proc/%1/status").arg(jvm));
+    if (jvm == 0 || !status.open(QIODevice::ReadOnly))
+        return "not found";
+    std::map<std::string, double> mb;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:") || line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
+            mb[line.left(line.indexOf(':')).toStdString()] =
+                line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    char text[160];
+    std::snprintf(text, sizeof text, "%5.1f MB (anonymous %.1f, file-backed %.1f; goal < %.0f MB)",
+                  mb["VmRSS"], mb["RssAnon"], mb["RssFile"], goalMb);
+    return text;
+}
+
+/// The process id of resident's JVM, below its supervisor; 0 when none runs.
+inline qint64 residentJvmOf(const ResidentCompiler& resident) {
+    return javaProcessUnder(resident.processId());
+}
+
 /// Whether two outputs are the same bytes; if not, their sizes and where they first differ, so
 /// a failure never prints whole files.
-inline ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+inline ::testing::AssertionResult sameBytes(const std::string& actual,
+                                            const std::string& expected) {
     if (actual == expected)
         return ::testing::AssertionSuccess();
     std::size_t at = 0;

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -99,9 +98,8 @@ public:
                          });
         QObject::connect(&helper, &DebugHelper::errorOutput,
                          [this](const QString& text) { errorText += text; });
-        QObject::connect(&helper, &DebugHelper::helperEnded, [this](int code, bool) {
-            helperExitCode = code;
-        });
+        QObject::connect(&helper, &DebugHelper::helperEnded,
+                         [this](int code, bool) { helperExitCode = code; });
     }
 
     ~DebugRun() {
@@ -124,23 +122,27 @@ public:
         return port = listening ? listening->port : 0;
     }
 
-    /// Starts the program with the debug agent connecting to the helper's port (suspended).
+    /// Starts the program with the debug agent connecting to the helper's port (suspended), in
+    /// folder with classPath (empty: the folder).
     bool startProgram(const QString& folder, const QString& mainClass,
-                      const QStringList& arguments = {}) {
+                      const QStringList& arguments = {}, const QString& classPath = {}) {
         program.setWorkingDirectory(folder);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(jdk_ + "/bin/java",
-                      QStringList{"-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,"
-                                  "address=127.0.0.1:" + QString::number(port),
-                                  "-classpath", folder, mainClass} + arguments);
+        program.start(
+            jdk_ + "/bin/java",
+            QStringList{"-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,"
+                        "address=127.0.0.1:" +
+                            QString::number(port),
+                        "-classpath", classPath.isEmpty() ? folder : classPath, mainClass} +
+                arguments);
         return program.waitForStarted(30000);
     }
 
     /// Starts both, says who may connect, sets the breakpoints and lets the program start.
     bool begin(const QString& folder, const QString& mainClass,
                const std::vector<std::pair<std::string, int>>& breakpoints, bool stopInMain,
-               const QStringList& arguments = {}) {
-        if (startHelper() == 0 || !startProgram(folder, mainClass, arguments))
+               const QStringList& arguments = {}, const QString& classPath = {}) {
+        if (startHelper() == 0 || !startProgram(folder, mainClass, arguments, classPath))
             return false;
         helper.send(debug::expectCommand(static_cast<long>(program.processId())));
         for (const auto& [file, line] : breakpoints)

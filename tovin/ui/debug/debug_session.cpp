@@ -86,6 +86,8 @@ void DebugSession::debug() {
         resume();
         return;
     }
+    if (chooser_ && chooser_())
+        return;
     if (const auto refusal = host_.java.currentRunRefusal(); !refusal.empty()) {
         host_.dialogs.message(refusal);
         return;
@@ -96,12 +98,31 @@ void DebugSession::debug() {
     }
     if (!startHelper())
         return;
+    // Nothing compiles or checks while the session runs: a resident compiler beside a helper
+    // of the session's own waits for the session's end.
+    if (ResidentCompiler* resident = host_.java.residentCompiler(); resident != nullptr)
+        resident->standAsideWhile(helper_.get());
     try {
         runProgram(port_);
     } catch (...) {
         finish();
         throw;
     }
+    finish();
+}
+
+void DebugSession::debugTest(const TestProgram& test) {
+    if (active_ || !startHelper())
+        return;
+    test_ = test;
+    try {
+        runProgram(port_);
+    } catch (...) {
+        test_.reset();
+        finish();
+        throw;
+    }
+    test_.reset();
     finish();
 }
 
@@ -244,17 +265,28 @@ DocumentController& DebugSession::document() const {
 }
 
 void DebugSession::runProgram(int port) {
-    // The class Run would start: the tab's, or the folder's class with main.
-    const auto program = host_.java.programToRun();
-    if (!program)
-        return;
-    const ToolchainState& state = program->state;
-    const auto plan = planDebugRun(state, program->windowed, port);
+    std::optional<Checked<RunPlan>> planned;
+    std::string folder;
+    std::string startAt;
+    if (test_) {
+        planned.emplace(test_->plan(port));
+        folder = test_->folder;
+        startAt = test_->stopAt;
+    } else {
+        // The class Run would start: the tab's, or the folder's class with main.
+        const auto program = host_.java.programToRun();
+        if (!program)
+            return;
+        planned.emplace(planDebugRun(program->state, program->windowed, port));
+        folder = folderPart(program->state.javaFileName, kFlavour);
+        startAt = javaClassName(program->state.javaFileName, kFlavour);
+    }
+    const Checked<RunPlan>& plan = *planned;
     if (!plan.ok()) {
         host_.dialogs.message(plan.refusal());
         return;
     }
-    sessionFolder_ = folderPart(state.javaFileName, kFlavour);
+    sessionFolder_ = folder;
     consolePausesAtEnd_ = !plan->showRunErrors;
     // The program runs under Tovin's supervisor, so it is in Tovin's process tree.
     helper_->send(expectCommand(static_cast<long>(QCoreApplication::applicationPid())));
@@ -267,7 +299,7 @@ void DebugSession::runProgram(int port) {
     const bool noBreakpoints =
         std::ranges::all_of(toldBreakpoints_, [](const auto& file) { return file.second.empty(); });
     // Without a breakpoint the program stops at main's first line, so Debug always shows a stop.
-    helper_->send(startCommand(javaClassName(state.javaFileName, kFlavour), noBreakpoints));
+    helper_->send(startCommand(startAt, noBreakpoints));
     makeFolderCurrent(plan->workingDir);
     writeDebugBatch(plan.value(), kFlavour);
     active_ = true;

@@ -20,6 +20,7 @@
 #include "debug_stop_reader.h"
 #include "debug_values.h"
 #include "step_history.h"
+#include "toolchain.h"
 #include "value_origins.h"
 
 class CodeEditor;
@@ -65,6 +66,19 @@ public:
     /// Debug (F5): starts a session, or continues one that is stopped. Returns when the program
     /// has ended, as Run does.
     void debug();
+    /// A test to debug in place of a program's main: its folder, where the session first stops
+    /// when no breakpoint is set ("AccountTest#testDeposit", the test's first line), and the run.
+    struct TestProgram {
+        std::string folder;
+        std::string stopAt;
+        std::function<tovin::Checked<tovin::RunPlan>(int port)> plan;
+    };
+    /// Debugs test as Debug debugs a program, the test's class compiled already. Returns when
+    /// it has ended.
+    void debugTest(const TestProgram& test);
+    /// Asked first when Debug would start a session: true when it started one itself (the test
+    /// the caret is in).
+    void setDebugChooser(std::function<bool()> chooser) { chooser_ = std::move(chooser); }
     void resume();
     void stepOver();
     void stepInto();
@@ -160,6 +174,9 @@ private:
                        const tovin::debug::ExceptionThrown& exception);
 
     Host host_;
+    std::function<bool()> chooser_;
+    /// The test the session debugs instead of the program's main, set by debugTest alone.
+    std::optional<TestProgram> test_;
     /// The folder of the program the running session debugs; empty between sessions.
     std::string sessionFolder_;
     /// The editor that shows the stop line now.

@@ -49,6 +49,24 @@ FolderClassesPane::FolderClassesPane(QWidget* parent) : QDockWidget(tr("Classes"
     connect(list_, &QListWidget::itemActivated, this, choose);
 }
 
+void FolderClassesPane::markFiles(const std::string& folder, const std::set<std::string>& names,
+                                  const QString& mark) {
+    markedFolder_ = folder;
+    marked_ = names;
+    markText_ = mark;
+    showMarks();
+}
+
+void FolderClassesPane::showMarks() {
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem* item = list_->item(row);
+        const QByteArray name = item->data(kNameBytesRole).toByteArray();
+        const bool marked = folder_ == markedFolder_ && marked_.contains(name.toStdString());
+        item->setText(QString::fromStdString(name.toStdString()) +
+                      (marked ? markText_ : QString()));
+    }
+}
+
 FolderClassesPane::~FolderClassesPane() {
     // A listing still reading the folder hands its answer to this pane: it ends first.
     for (QThread* worker : workers_)
@@ -113,14 +131,18 @@ void FolderClassesPane::showListed(unsigned generation, const std::vector<std::s
                                    std::size_t leftOut) {
     if (generation != generation_)
         return;
-    const QString selected = list_->currentItem() ? list_->currentItem()->text() : QString();
+    // Found again by its file's name: the text may carry a mark.
+    const QByteArray selected = list_->currentItem()
+                                    ? list_->currentItem()->data(kNameBytesRole).toByteArray()
+                                    : QByteArray();
     list_->clear();
     for (const std::string& name : names) {
         auto* item = new QListWidgetItem(QString::fromStdString(name), list_);
         item->setData(kNameBytesRole, QByteArray::fromStdString(name));
+        if (!selected.isEmpty() && item->data(kNameBytesRole).toByteArray() == selected)
+            list_->setCurrentItem(item);
     }
-    if (const auto found = list_->findItems(selected, Qt::MatchExactly); !found.isEmpty())
-        list_->setCurrentItem(found.front());
+    showMarks();
     note_->setVisible(leftOut > 0);
     note_->setText(leftOut == 1 ? tr("1 more file is not listed.")
                                 : tr("%1 more files are not listed.").arg(leftOut));

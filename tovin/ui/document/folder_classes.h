@@ -5,6 +5,7 @@
 
 #include <QDockWidget>
 #include <QString>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     QLabel* note() const { return note_; }
     /// Whether a listing is still going on (for tests that wait for it).
     bool listing() const { return running_ > 0; }
+    /// Shows mark after the names of the files of folder among names (file names, as listed),
+    /// now and at every listing of that folder; the other files lose theirs.
+    void markFiles(const std::string& folder, const std::set<std::string>& names,
+                   const QString& mark);
 
 signals:
     /// The student chose the file at path (its bytes).
@@ -53,6 +58,11 @@ private:
     QLabel* note_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     std::string folder_;
+    /// The files shown with markText_ after their names, and the folder they are of.
+    std::string markedFolder_;
+    std::set<std::string> marked_;
+    QString markText_;
+    void showMarks();
     /// Counts listings asked for, so that a late answer for a folder left since is dropped.
     unsigned generation_ = 0;
     int running_ = 0;

@@ -83,6 +83,27 @@ TEST_F(CheckWhileTypingEndToEnd, aMissingSemicolonIsUnderlinedAtItsColumnAfterTh
     EXPECT_NE(read("Hello.java").find("int x = 1\n"), std::string::npos) << "nothing is saved";
 }
 
+TEST_F(CheckWhileTypingEndToEnd, aTestClassSeesJUnitAsItsCompileForTestDoes) {
+    if (!tovin::fileExists("/usr/share/java/junit-jupiter-api.jar"))
+        GTEST_SKIP() << "JUnit (junit5) is not installed";
+    startConfigured();
+    write("AccountTest.java",
+          "import static org.junit.jupiter.api.Assertions.assertEquals;\n"
+          "import org.junit.jupiter.api.Test;\n"
+          "class AccountTest {\n"
+          "    @Test\n"
+          "    void adds() {\n"
+          "        assertEquals(4, 2 + 2)\n"
+          "    }\n"
+          "}\n");
+    open("AccountTest.java");
+    // Only the missing ';': JUnit's imports and assertEquals are found.
+    const std::vector<tovin::SourceProblem> shown = awaitProblems();
+    ASSERT_EQ(shown.size(), 1u) << shown[0].line << ": " << shown[0].message;
+    EXPECT_EQ(shown[0].line, 6);
+    EXPECT_EQ(shown[0].message, "';' expected");
+}
+
 TEST_F(CheckWhileTypingEndToEnd, aProblemMadeByAnotherTabsUnsavedTextIsFound) {
     startConfigured();
     // On disk Dog's bark takes a number, as Hello calls it; in its tab, not saved, it takes none.

@@ -33,6 +33,7 @@
 #include "java_commands.h"
 #include "message_hints.h"
 #include "messages.h"
+#include "process_tree.h"
 #include "reader_support.h"
 #include "resident_compiler.h"
 #include "toolchain_fixture.h"
@@ -247,9 +248,24 @@ TEST_F(DebugEndToEnd, aHelperThatDiesDisablesTheStepsAtOnceAndSaysSoOnce) {
     expectSessionOver();
 }
 
+// The JVMs among this process's descendants, but for one making the helpers' class-data
+// archive (once per user and Java system, whenever the first helper is up).
+std::vector<qint64> javaProcessesInTree() {
+    std::vector<qint64> found;
+    for (const qint64 pid : tovin::processTreeOf(QCoreApplication::applicationPid())) {
+        QFile file(QString("/proc/%1/cmdline").arg(pid));
+        const QByteArray cmdline = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith("/java") &&
+            !cmdline.contains("DumpLoadedClassList") && !cmdline.contains("Xshare:dump"))
+            found.push_back(pid);
+    }
+    return found;
+}
+
 // One JVM waits for Debug, not two: after a clean compile no spare helper starts; Debug takes
-// the resident compiler's JVM as its helper, and a new resident compiler is up after it.
-TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUp) {
+// the resident compiler's JVM as its helper, no new resident compiler runs while the session
+// does (only the helper and the student's program), and one is up after it.
+TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUpAfterTheSession) {
     startConfigured();
     tovin::ResidentCompiler& resident = *form->java().residentCompiler();
     ASSERT_TRUE(becomes([&] { return resident.isReady(); }));
@@ -260,16 +276,26 @@ TEST_F(DebugEndToEnd, debugTakesTheResidentCompilersJvmAndANewOneComesUp) {
     EXPECT_EQ(form->debugger().sparePort(), 0) << "a second JVM waits beside the resident one";
     form->EditWin->toggleBreakpoint(kSumLine);
     qint64 helperJvm = 0;
+    std::size_t jvmsWhilePaused = 0;
+    bool residentRanWhilePaused = true;
     const auto seen = debugWith({[&] {
         helperJvm = form->debugger().helperProcessId();
+        // Longer than a resident compiler once took to come back beside the session.
+        QTest::qWait(2500);
+        jvmsWhilePaused = javaProcessesInTree().size();
+        residentRanWhilePaused = resident.processId() != 0 || !resident.isLent();
         form->debugControls.ContinueItem->trigger();
     }});
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].stopLine, kSumLine);
     EXPECT_EQ(helperJvm, residentJvm) << "the session started a JVM of its own";
+    EXPECT_EQ(jvmsWhilePaused, 2u) << "the helper and the program should be the only JVMs";
+    EXPECT_FALSE(residentRanWhilePaused) << "a resident compiler ran during the session";
     expectSessionOver();
     EXPECT_TRUE(eventually([&] { return resident.isReady(); })) << "no resident compiler after";
     EXPECT_NE(resident.processId(), residentJvm);
+    EXPECT_FALSE(resident.isLent());
+    EXPECT_EQ(javaProcessesInTree().size(), 1u) << "only the resident compiler after the session";
     EXPECT_EQ(form->debugger().sparePort(), 0);
 }
 

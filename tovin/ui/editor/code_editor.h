@@ -107,6 +107,12 @@ public:
     /// The file's line (from 1) shown as the stop line; 0 when none.
     int stopLine() const { return stopLine_; }
 
+    // ---- The last test run's result of each test method ----
+    /// Marks each line (from 1) of lines, a test method's, passed (true) or not; replaces the old.
+    void setTestMarks(const std::map<int, bool>& lines, const std::map<int, std::string>& words);
+    /// The marks shown, by the line they are on now.
+    std::map<int, bool> testMarks() const;
+
     // ---- What a screen reader says ----
     /// The marks the gutter shows on the file's line (from 1).
     tovin::LineMarks marksOfLine(int fileLine) const;
@@ -231,6 +237,13 @@ private:
     tovin::EditorColours colours_;
     /// The marks of the last compile; emptied by clearErrorMarks.
     std::vector<PlacedMark> marks_;
+    /// The last test run's marks: passed or not, and what a reader hears; set by setTestMarks.
+    struct PlacedTestMark {
+        QTextCursor place;
+        bool passed = false;
+        std::string words;
+    };
+    std::vector<PlacedTestMark> testMarks_;
     /// The problems of the last check while typing; replaced by each answer.
     std::unique_ptr<ProblemMarks> problems_;
     /// Changes of the text so far; raised by followTextChange alone.

@@ -98,6 +98,28 @@ void CodeEditor::refreshExtraSelections() {
     setExtraSelections(selections);
 }
 
+void CodeEditor::setTestMarks(const std::map<int, bool>& lines,
+                              const std::map<int, std::string>& words) {
+    testMarks_.clear();
+    for (const auto& [line, passed] : lines) {
+        const QTextBlock block = document()->findBlockByNumber(
+            tovin::firstShownLineOfFileLine(continuations_, line - 1));
+        const auto said = words.find(line);
+        if (block.isValid())
+            testMarks_.push_back(
+                {QTextCursor(block), passed, said == words.end() ? std::string() : said->second});
+    }
+    gutter_->update();
+    tellReadersOfMarks();
+}
+
+std::map<int, bool> CodeEditor::testMarks() const {
+    std::map<int, bool> byLine;
+    for (const PlacedTestMark& mark : testMarks_)
+        byLine.try_emplace(fileLineOfBlock(mark.place.blockNumber()) + 1, mark.passed);
+    return byLine;
+}
+
 // ---------------------------------------------------------------------------------------
 // Problems found while typing
 
@@ -279,6 +301,9 @@ tovin::LineMarks CodeEditor::marksOfLine(int fileLine) const {
     }
     marks.breakpoint = breakpoints_.contains(fileLine);
     marks.stopped = stopLine_ == fileLine;
+    for (const PlacedTestMark& mark : testMarks_)
+        if (fileLineOfBlock(mark.place.blockNumber()) + 1 == fileLine)
+            marks.testResult = mark.words;
     // The first of the line's problems, as its underline's tip begins.
     for (const tovin::SourceProblem& problem : problems_->shown())
         if (problem.line == fileLine) {
@@ -303,6 +328,8 @@ std::vector<tovin::LineMarks> CodeEditor::markedLines() const {
     lines.insert(breakpoints_.begin(), breakpoints_.end());
     if (stopLine_ > 0)
         lines.insert(stopLine_);
+    for (const auto& [line, passed] : testMarks())
+        lines.insert(line);
     std::vector<tovin::LineMarks> marked;
     for (int line : lines)
         marked.push_back(marksOfLine(line));

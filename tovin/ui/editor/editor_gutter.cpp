@@ -77,6 +77,7 @@ void EditorGutter::paintEvent(QPaintEvent* event) {
     const int caretLine = editor_->fileLineOfBlock(editor_->textCursor().blockNumber()) + 1;
     const std::map<int, tovin::ErrorMark> marks = editor_->errorMarks();
     const std::map<int, bool> problemLines = editor_->problems_->shownLines();
+    const std::map<int, bool> testLines = editor_->testMarks();
     QFont numberFont = editor_->font();
     QFont caretFont = editor_->font();
     caretFont.setBold(true);
@@ -122,6 +123,20 @@ void EditorGutter::paintEvent(QPaintEvent* event) {
             painter.fillRect(QRectF(this->width() - 4, rowTop + 1, 3, rowHeight - 2),
                              qColourOf(problem->second ? editor_->colours_.errorMark
                                                        : editor_->colours_.warningMark));
+        }
+        if (const auto test = testLines.find(line); test != testLines.end()) {
+            // A tick or a cross where the error dot goes: a run follows a clean compile.
+            painter.setPen(QPen(qColourOf(test->second ? editor_->colours_.testPassedMark
+                                                       : editor_->colours_.errorMark),
+                                2));
+            const QRectF box(4, rowTop + (rowHeight - markSize) / 2, markSize, markSize);
+            if (test->second)
+                painter.drawPolyline(
+                    QPolygonF({box.topLeft() + QPointF(0, markSize * 0.55),
+                               box.bottomLeft() + QPointF(markSize * 0.4, 0), box.topRight()}));
+            else
+                painter.drawLines({QLineF(box.topLeft(), box.bottomRight()),
+                                   QLineF(box.topRight(), box.bottomLeft())});
         }
         paintBreakpointAndStop(painter, line, rowTop, rowHeight);
     }

@@ -16,21 +16,6 @@
 #include "open_one_file.h"
 #include "tovincode.h"
 
-namespace {
-
-/// The one file to show, and every box kept quiet (said on the error output instead), so that
-/// nothing waits for a click.
-class QuietDialogs : public OpenOneFile {
-public:
-    using OpenOneFile::OpenOneFile;
-    void message(const std::string& text) override {
-        std::fprintf(stderr, "box: %s\n", text.c_str());
-    }
-    void information(const std::string& text) override { message(text); }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr,

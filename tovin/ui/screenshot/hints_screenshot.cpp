@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "jdk_start_folder.h"
 #include "scripted_dialogs.h"
 #include "text_files.h"
 #include "tovincode.h"
@@ -37,12 +38,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QTemporaryDir startFolder;
-    QDir::setCurrent(startFolder.path());
-    const std::string jdk = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString();
-    tovin::writeFileBytes(startFolder.filePath("tovin.ini").toStdString(),
-                          jdk + "/\r\nstandalone\r\n\r\n");
-    const std::string source = startFolder.filePath("Marks.java").toStdString();
-    tovin::writeFileBytes(source, kProgram);
+    const std::string source = prepareJdkStartFolder(startFolder, argv[1], "Marks.java", kProgram);
 
     tovin::ScriptedDialogs dialogs;
     TMainForm form(dialogs);

@@ -1,7 +1,8 @@
 #pragma once
 // The screenshot tools' dialogs: Qt's own, except that the open dialog answers with the one
-// file a picture shows.
+// file a picture shows; the quiet ones also say every box on the error output instead.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -18,4 +19,15 @@ protected:
 
 private:
     std::string path_;
+};
+
+/// The one file to show, and every box kept quiet (said on the error output instead), so that
+/// nothing waits for a click.
+class QuietDialogs : public OpenOneFile {
+public:
+    using OpenOneFile::OpenOneFile;
+    void message(const std::string& text) override {
+        std::fprintf(stderr, "box: %s\n", text.c_str());
+    }
+    void information(const std::string& text) override { message(text); }
 };

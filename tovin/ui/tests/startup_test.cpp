@@ -12,6 +12,7 @@
 #include <map>
 
 #include "main_form_fixture.h"
+#include "test_session.h"
 
 namespace {
 
@@ -148,15 +149,21 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
         titles << menu->text();
     EXPECT_EQ(titles,
               QStringList({"&File", "&Edit", "&Tools", "Help", "&Debug", "&Program", "&View"}));
-    // Compile, Run and Debug by key; Debug is the Debug menu's own item.
+    // Compile, Run, Debug and Test by key; Debug is the Debug menu's own item.
     auto* program = form.findChild<QMenu*>("ProgramMenu");
     ASSERT_NE(program, nullptr);
+    const QString test = TestSession::unavailableReason().isEmpty()
+                             ? "TestItem|&Test|Ctrl+T"
+                             : "TestItem|&Test|Ctrl+T|disabled";
     EXPECT_EQ(rows(program), QStringList({"CompileItem|&Compile|F7", "RunItem|&Run|Ctrl+F5",
-                                          "DebugItem|Debug|F5"}));
+                                          "DebugItem|Debug|F5", test}));
     // No key runs two things: each belongs to one item, or to items never enabled together.
     std::map<QString, std::vector<QAction*>> byKey;
+    // (A key of one widget alone, as a list's own Copy, is no key of the window.)
     for (QAction* item : form.findChildren<QAction*>())
-        for (const QKeySequence& key : item->shortcuts())
+        for (const QKeySequence& key : item->shortcutContext() == Qt::WidgetShortcut
+                                           ? QList<QKeySequence>()
+                                           : item->shortcuts())
             byKey[key.toString()].push_back(item);
     for (const auto& [key, items] : byKey) {
         if (items.size() > 1) {
@@ -181,9 +188,10 @@ TEST_F(MainFormTest, menusListTheirItemsInOrderWithCaptionsAndShortcuts) {
                            "NewGUIApplication1|New AWT Applic...", "NewApplet1|New AWT Applet...",
                            "NewConsoleApplication1|New Console Application...",
                            "NewClass|New Class...", "NewClassInFolder|New Class in This Folder...",
-                           "OpenMenuItem|&Open...|Ctrl+O", "N1||-", "SaveMenuItem|&Save|Ctrl+S",
-                           "SaveAsMenuItem|Save &As...", "CloseTabItem|Close Tab|Ctrl+W", "N2||-",
-                           "Print1|Print...", "N4||-", "ExitMenuItem|E&xit"}));
+                           "NewTestClassItem|New Test Class", "OpenMenuItem|&Open...|Ctrl+O",
+                           "N1||-", "SaveMenuItem|&Save|Ctrl+S", "SaveAsMenuItem|Save &As...",
+                           "CloseTabItem|Close Tab|Ctrl+W", "N2||-", "Print1|Print...", "N4||-",
+                           "ExitMenuItem|E&xit"}));
     EXPECT_EQ(rows(form.EditMenu),
               QStringList({"CutMenuItem|Cu&t        Ctrl + X", "CopyMenuItem|&Copy     Ctrl + C",
                            "PasteMenuItem|&Paste     Ctrl + V", "N3||-",

@@ -90,14 +90,22 @@ EditorArea buildEditorArea(QMainWindow& window) {
     auto* Splitter1 = new QSplitter(Qt::Vertical, &window);
     Splitter1->setObjectName("Splitter1");
     Splitter1->setHandleWidth(9);
+    auto* messageTabs = new QTabWidget(&window);
+    messageTabs->setObjectName("messageTabs");
+    messageTabs->setDocumentMode(true);
+    messageTabs->setFocusPolicy(Qt::NoFocus);
+    messageTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    tovin::nameForReaders(*messageTabs, QObject::tr("Messages and panes"),
+                          QObject::tr("The compiler's messages and the panes beside them"));
+    messageTabs->addTab(errorListBox, QObject::tr("Messages"));
     Splitter1->addWidget(editorTabs);
-    Splitter1->addWidget(errorListBox);
+    Splitter1->addWidget(messageTabs);
     Splitter1->setChildrenCollapsible(false);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({344, 200});
     window.setCentralWidget(Splitter1);
-    return {editorTabs, errorListBox, Splitter1};
+    return {editorTabs, errorListBox, Splitter1, messageTabs};
 }
 
 DocumentSet::Host tabsHostOf(QMainWindow& window, QTabWidget& tabs, QListWidget& messages,

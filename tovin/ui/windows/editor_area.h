@@ -1,6 +1,6 @@
 #pragma once
-// The main window's central area: the editors' tabs above, the message list below, a splitter
-// between.
+// The main window's central area: the editors' tabs above, the message list below (a tab, with
+// the panes that live beside it), a splitter between.
 
 #include <functional>
 
@@ -19,6 +19,8 @@ struct EditorArea {
     QTabWidget* editorTabs;
     QListWidget* messages;
     QSplitter* splitter;
+    /// The message list's tab and the panes beside it.
+    QTabWidget* messageTabs;
 };
 
 /// An editor for one tab, set up as every tab's editor is (font, no wrapping, named "EditWin").

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
@@ -183,7 +184,9 @@ QWidget* ReaderSupport::shownConsole() {
 
 Region ReaderSupport::focusedRegion() const {
     const QWidget* focused = QApplication::focusWidget();
-    if (holds(form_.errorListBox, focused))
+    // The panes beside the message list (Tests, ...) are its region too: one tab shows at a time.
+    if (holds(form_.errorListBox, focused) ||
+        holds(form_.findChild<QTabWidget*>("messageTabs"), focused))
         return Region::Messages;
     if (holds(shownConsole(), focused))
         return Region::Console;
@@ -213,6 +216,14 @@ void ReaderSupport::focusRegion(Region region) {
             break;
         case Region::Messages:
             target = form_.errorListBox;
+            // A pane shown in the list's place takes the keys where it says (its focus proxy).
+            if (const auto* tabs = form_.findChild<QTabWidget*>("messageTabs");
+                tabs != nullptr && tabs->currentWidget() != form_.errorListBox &&
+                tabs->currentWidget() != nullptr &&
+                tabs->currentWidget()->focusProxy() != nullptr) {
+                target = tabs->currentWidget();
+                break;
+            }
             // The focus frame shows on a row: the first one, when none is current yet.
             if (form_.errorListBox->currentRow() < 0 && form_.errorListBox->count() > 0)
                 form_.errorListBox->setCurrentRow(0, QItemSelectionModel::NoUpdate);

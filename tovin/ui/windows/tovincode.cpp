@@ -30,6 +30,7 @@
 #include "program_menu.h"
 #include "reader_support.h"
 #include "search_dialog.h"
+#include "shell_room.h"
 #include "templates.h"
 #include "text_commands.h"
 #include "tool_windows.h"
@@ -128,10 +129,12 @@ void TMainForm::createRooms() {
     ViewMenu = MainMenu1->addMenu("&View");
     ViewMenu->setObjectName("ViewMenu");
     ClassesPane = tabs_->addClassesPane(*ViewMenu);
+    addJavaShell(*this, *ViewMenu, *java_, [this] { return document().javaFileName; });
     // The check's status goes beside the caret box, before the font size.
     TypingCheck = addTypingCheck(
         *documents_, *java_, [this] { return debug_->isActive(); },
         [this] { return settings.xlintOn; }, {*ToolBar1, Label1, *ViewMenu}, this);
+    testRoom = addTestRoom(*this);
     readerSupport = new ReaderSupport(*this);
 }
 

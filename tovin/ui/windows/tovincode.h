@@ -19,6 +19,7 @@
 #include "document_controller.h"
 #include "document_set.h"
 #include "java_commands.h"
+#include "test_room.h"
 #include "toolchain_settings.h"
 
 class QAction;
@@ -130,6 +131,8 @@ public:
 
     /// The debugger's button beside Run and its menu after Help, made by the debug room.
     DebugControls debugControls;
+    /// Test beside Debug, the Tests pane beside the messages and New Test Class: the tests' room.
+    TestRoom testRoom;
 
     QMenu* HelpMenu = nullptr;
     QAction* HelpTovinDisplay = nullptr;

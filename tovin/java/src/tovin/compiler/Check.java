@@ -1,5 +1,6 @@
 package tovin.compiler;
 
+import java.io.File;
 import java.io.IOException;
 import java.net.URI;
 import java.nio.file.Files;
@@ -60,8 +61,12 @@ final class Check {
         JavaCompiler compiler = ToolProvider.getSystemJavaCompiler();
         DiagnosticCollector<JavaFileObject> found = new DiagnosticCollector<>();
         String folder = path.getParent() == null ? "/" : path.getParent().toString();
+        // Tovin names the libraries a check sees besides the folder (JUnit's API, for tests).
+        String libraries = System.getenv("TOVIN_CHECK_CLASS_PATH");
+        String classPath = libraries == null || libraries.isEmpty() ? folder
+                                                                     : folder + File.pathSeparator + libraries;
         List<String> options = new ArrayList<>(List.of("-proc:none", "-Xprefer:source",
-                                                       "-sourcepath", folder, "-classpath", folder));
+                                                       "-sourcepath", folder, "-classpath", classPath));
         if (lint)
             options.add("-Xlint");
         try (StandardJavaFileManager disk = compiler.getStandardFileManager(found, Locale.getDefault(), null);

@@ -12,8 +12,10 @@ import java.util.List;
  * The helper's side of the line protocol: UTF-8 lines of tab-separated fields, where a field
  * writes its backslash, tab, line feed and carriage return as \\, \t, \n and \r, so any text
  * (a source, a path) fits in one field. Answers come from several threads, a line at a time.
+ * The test runner speaks it too, with this class: it makes one before a test can replace
+ * System.out or System.in, and keeps the streams that were there.
  */
-final class Lines {
+public final class Lines {
     private final PrintStream out;
     private final BufferedReader in;
 
@@ -22,19 +24,19 @@ final class Lines {
         this.in = in;
     }
 
-    static Lines standardOutput() {
+    public static Lines standardOutput() {
         return new Lines(new PrintStream(System.out, false, StandardCharsets.UTF_8),
                          new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8)));
     }
 
     /** The next request's fields; null at the end of the input, when Tovin has gone. */
-    List<String> receive() throws IOException {
+    public List<String> receive() throws IOException {
         String line = in.readLine();
         return line == null ? null : split(line);
     }
 
     /** Writes one answer line of the fields, escaped, and flushes it. */
-    synchronized void send(String... fields) {
+    public synchronized void send(String... fields) {
         StringBuilder line = new StringBuilder();
         for (int i = 0; i < fields.length; i++) {
             if (i > 0)

@@ -26,6 +26,7 @@ import com.sun.jdi.request.StepRequest;
 import java.io.IOException;
 import java.net.Socket;
 import java.util.ArrayDeque;
+import java.util.List;
 import java.util.Queue;
 import java.util.concurrent.BlockingQueue;
 
@@ -258,9 +259,15 @@ final class Session {
 
     private void classPrepared(ReferenceType type) {
         breakpoints.classPrepared(type);
-        if (stopInMain && mainStop == null && type.name().equals(mainClass)) {
-            for (Method method : type.methodsByName("main", "([Ljava/lang/String;)V")) {
-                if (method.isStatic() && method.location() != null) {
+        // "AccountTest#testDeposit" names a test that runs in place of a main: the first stop is
+        // at its first line.
+        int hash = mainClass == null ? -1 : mainClass.indexOf('#');
+        String stopClass = hash < 0 ? mainClass : mainClass.substring(0, hash);
+        if (stopInMain && mainStop == null && type.name().equals(stopClass)) {
+            List<Method> starts = hash < 0 ? type.methodsByName("main", "([Ljava/lang/String;)V")
+                                           : type.methodsByName(mainClass.substring(hash + 1));
+            for (Method method : starts) {
+                if ((hash >= 0 || method.isStatic()) && method.location() != null && mainStop == null) {
                     mainStop = vm.eventRequestManager().createBreakpointRequest(method.location());
                     mainStop.setSuspendPolicy(EventRequest.SUSPEND_ALL);
                     mainStop.enable();

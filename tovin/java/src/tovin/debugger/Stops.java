@@ -96,7 +96,7 @@ final class Stops {
             out.send("exception", stop.exception.referenceType().name(),
                      messageOf(stop.exception, stop.thread));
         }
-        List<StackFrame> frames = stop.thread.frames();
+        List<StackFrame> frames = shownFrames(stop.thread.frames());
         Location at = frames.get(stop.frame).location();
         out.send("stopped", stop.reason, sourceOf(at), lineOf(at), at.declaringType().name(),
                  at.method().name());
@@ -114,6 +114,24 @@ final class Stops {
                       stop.frame);
         memory.send(variables, returned);
         out.send("end");
+    }
+
+    /**
+     * The frames a student sees: under a test, the calls end at the test method; JUnit's frames
+     * that called it, and the reflection between, are not the student's program.
+     */
+    static List<StackFrame> shownFrames(List<StackFrame> frames) {
+        int lastStudent = -1;
+        for (int i = 0; i < frames.size(); i++) {
+            String type = frames.get(i).location().declaringType().name();
+            if (type.startsWith("org.junit.") || type.startsWith("tovin.testrunner.")) {
+                return lastStudent < 0 ? frames : frames.subList(0, lastStudent + 1);
+            }
+            if (StudentCode.isStudentClass(type)) {
+                lastStudent = i;
+            }
+        }
+        return frames;
     }
 
     /** The answer to "frame N": its variables, or an error for a frame the thread lacks. */
