@@ -60,14 +60,16 @@ CodeEditor::CodeEditor(QWidget* parent)
     highlighter_ = new JavaHighlighter(document());
     connect(document(), &QTextDocument::blockCountChanged, this, &CodeEditor::updateGutterWidth);
     connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::followTextChange);
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+    auto* gutter = static_cast<EditorGutter*>(gutter_);
+    connect(this, &QPlainTextEdit::updateRequest, gutter, [gutter](const QRect& rect, int dy) {
         if (dy != 0)
-            gutter_->scroll(0, dy);
+            gutter->scroll(0, dy);
         else
-            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+            gutter->followTextArea(rect);
     });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, gutter, &EditorGutter::followCaret);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::keepCaretLineShaped);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (QAccessible::isActive())
             setAccessibleDescription(spokenCaretText());
@@ -258,12 +260,14 @@ int CodeEditor::lineAtGutterY(int y) const {
 // ---------------------------------------------------------------------------------------
 // Colours and brackets
 
-void CodeEditor::colourVisibleLines() {
-    const qreal bottom = viewport()->rect().bottom();
+void CodeEditor::colourLinesIn(const QRect& area) {
+    // Only the lines this paint draws: a key typed repaints its own line, not the view.
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom)
+        const QRectF shown = blockBoundingGeometry(block).translated(contentOffset());
+        if (shown.top() > area.bottom())
             break;
-        highlighter_->colourIfStale(block);
+        if (shown.bottom() >= area.top())
+            highlighter_->colourIfStale(block);
     }
 }
 
@@ -277,7 +281,7 @@ void CodeEditor::colourWholeText() {
 
 void CodeEditor::paintEvent(QPaintEvent* event) {
     // Lines get their colours as they come into view; see JavaHighlighter.
-    colourVisibleLines();
+    colourLinesIn(event->rect());
     QPlainTextEdit::paintEvent(event);
 }
 
@@ -285,6 +289,22 @@ tovin::JavaColour CodeEditor::shownColourAt(int position) const {
     const QTextBlock block = document()->findBlock(position);
     highlighter_->colourIfStale(block);
     return highlighter_->shownColourAt(block, position - block.position());
+}
+
+void CodeEditor::keepCaretLineShaped() {
+    // The line typed on is laid out again at every key and painted right after: with its
+    // glyphs kept, the paint draws them rather than shaping the whole line once more. Only
+    // this line keeps them, so a large file costs no memory for it.
+    const QTextBlock caretLine = textCursor().block();
+    // The kept line is followed by a cursor in it, which moves with its text and stays in the
+    // document when that line goes.
+    const QTextBlock kept = shapedLine_.isNull() ? QTextBlock() : shapedLine_.block();
+    if (caretLine.layout() == nullptr || (kept == caretLine && caretLine.layout()->cacheEnabled()))
+        return;
+    if (kept.isValid() && kept != caretLine && kept.layout() != nullptr)
+        kept.layout()->setCacheEnabled(false);
+    caretLine.layout()->setCacheEnabled(true);
+    shapedLine_ = QTextCursor(caretLine);
 }
 
 void CodeEditor::matchBrackets() {

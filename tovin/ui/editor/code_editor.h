@@ -194,12 +194,15 @@ private:
     /// Takes the editor's colours from the palette: on start and when the palette changes.
     void applyPalette();
     void setGutterDigitsFor(int lineCount);
-    void colourVisibleLines();
+    /// Gives the lines shown in area of the viewport their colours, if they have none yet.
+    void colourLinesIn(const QRect& area);
     void placeGutter();
     /// Gives the note the room above the text its lines need at the editor's width.
     void fitNote();
     int noteWidth() const;
     void matchBrackets();
+    /// Keeps the shaped glyphs of the caret's line alone between its layout and its paint.
+    void keepCaretLineShaped();
     void refreshExtraSelections();
     /// Follows one change of the document (contentsChange's arguments) when it changed the
     /// text: the revision counts it, the problems of the lines it touched go, the breakpoints
@@ -274,4 +277,7 @@ private:
     /// The bracket next to the caret and its partner, as highlighted.
     std::vector<int> bracketPositions_;
     bool bracketUnmatched_ = false;
+    /// A cursor in the line whose layout keeps its glyphs, the caret's; set by
+    /// keepCaretLineShaped alone, null before the caret's first move.
+    QTextCursor shapedLine_;
 };

@@ -16,6 +16,39 @@ using tovin::qColourOf;
 EditorGutter::EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor) {
     installGutterAccessibility();
     setObjectName("EditWinGutter");
+    // The strip paints every pixel of what it is asked to, so the editor's frame below it need
+    // not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void EditorGutter::followCaret() {
+    const int caretLine = editor_->fileLineOfBlock(editor_->textCursor().blockNumber()) + 1;
+    if (caretLine == boldLine_)
+        return;
+    updateRowOf(boldLine_);
+    updateRowOf(caretLine);
+    boldLine_ = caretLine;
+}
+
+void EditorGutter::followTextArea(const QRect& rect) {
+    // The caret's blink and a move within a line repaint only the caret's few pixels of text,
+    // which change nothing the strip shows; a line's text that changed repaints its whole width.
+    if (rect.width() <= 4 * QFontMetrics(editor_->font()).averageCharWidth())
+        return;
+    update(0, rect.y(), width(), rect.height());
+}
+
+void EditorGutter::updateRowOf(int fileLine) {
+    if (fileLine < 1)
+        return;
+    const QTextBlock block = editor_->document()->findBlockByNumber(
+        tovin::firstShownLineOfFileLine(editor_->continuations_, fileLine - 1));
+    if (!block.isValid() || !block.isVisible())
+        return;
+    const QRectF row = editor_->blockBoundingGeometry(block).translated(editor_->contentOffset());
+    if (row.bottom() < 0 || row.top() > height())
+        return;
+    update(QRectF(0, row.top(), width(), row.height()).toAlignedRect());
 }
 
 QSize EditorGutter::sizeHint() const {
@@ -70,6 +103,8 @@ void EditorGutter::paintEvent(QPaintEvent* event) {
         const qreal baseline = rowTop + (firstRow.isValid() ? firstRow.ascent() : metrics.ascent());
         const QString number = QString::number(line);
         const bool isCaretLine = line == caretLine;
+        if (isCaretLine)
+            boldLine_ = line;
         painter.setFont(isCaretLine ? caretFont : numberFont);
         painter.setPen(qColourOf(isCaretLine ? editor_->colours_.caretLineNumber
                                              : editor_->colours_.lineNumber));

@@ -16,6 +16,11 @@ public:
     explicit EditorGutter(CodeEditor* editor);
     QSize sizeHint() const override;
     CodeEditor* editor() const { return editor_; }
+    /// Repaints the rows of the line the caret left and of the line it is on now, whose numbers
+    /// change weight; the rest of the strip stays as it was painted.
+    void followCaret();
+    /// Repaints the strip beside rect of the editor's viewport, where the text changed.
+    void followTextArea(const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,7 +33,13 @@ private:
     /// A click at (x, y): an error mark's message, else a breakpoint.
     void clickedAt(int y, int x);
 
+    /// Repaints the row of the file's line (from 1), if it is in view.
+    void updateRowOf(int fileLine);
+
     CodeEditor* editor_;
+    /// The file's line (from 1) whose number is painted bold now: the caret's at the last
+    /// paint of its row or at its last move; 0 before the first.
+    int boldLine_ = 0;
 };
 
 /// Screen readers read the gutter as a list of its marked lines ("line 7: error, ';'

@@ -128,19 +128,22 @@ void CheckWhileTyping::textChanged(CodeEditor& editor, int position, int charsAd
         tab.typed.edited(fileLineAt(editor, std::min(position + charsAdded,
                                                      editor.document()->characterCount() - 1)),
                          nowMs());
+    // While the check is off no problem is shown: none to spare, none to count.
+    if (!isOn())
+        return;
     showSparedLine(editor);
     if (&editor != &currentEditor())
         return;
     // A new text drops the marks without a word from the editor, whose signals are held.
     showStatus();
-    if (isOn())
-        pause_.start(delays_.pauseMs);
+    pause_.start(delays_.pauseMs);
 }
 
 void CheckWhileTyping::caretMoved(CodeEditor& editor) {
     TabState& tab = tabs_[&editor];
     tab.typed.caretOn(fileLineAt(editor, editor.textCursor().position()));
-    showSparedLine(editor);
+    if (isOn())
+        showSparedLine(editor);
 }
 
 void CheckWhileTyping::showSparedLine(CodeEditor& editor) {

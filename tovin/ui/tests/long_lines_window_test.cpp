@@ -82,7 +82,9 @@ TEST_F(MainFormTest, aFileWithAVeryLongLineOpensAtOnceInPiecesReadOnlyAndSavesIt
     auto* note = static_cast<QLabel*>(form.EditWin->noteLabel());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text().toStdString(), tovin::msg::kShownInPieces);
-    // The gutter numbers the file's lines: the pieces on screen are all of line 2.
+    // The gutter numbers the file's lines: the pieces on screen are all of line 2. (The strip
+    // repaints only rows that changed, so the whole of it is painted to be read.)
+    form.EditWin->gutter()->repaint();
     EXPECT_EQ(form.EditWin->paintedLineNumbers(), (std::vector<int>{1, 2}));
 
     // Saving and the tools see the file's own text; Save writes back exactly what was read.

@@ -201,6 +201,13 @@ void buildToolBar(TMainForm& form,
         ToolBar1->addWidget(label);
     }
     ToolBar1->addWidget(FontSizeCombo);
+    // As high as the bar's row, and fixed: the new text of every caret move then lays out
+    // nothing of the window again.
+    int rowHeight = 0;
+    for (QAction* item : ToolBar1->actions())
+        if (const QWidget* widget = ToolBar1->widgetForAction(item))
+            rowHeight = std::max(rowHeight, widget->sizeHint().height());
+    lineCharLabel->setFixedHeight(rowHeight);
     // The bar's own button for what a narrow window cannot show has no name of its own.
     if (auto* more = ToolBar1->findChild<QToolButton*>("qt_toolbar_ext_button"))
         more->setAccessibleName(QObject::tr("More of the tool bar"));
