@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
@@ -40,11 +39,7 @@
 
 using namespace tovin;
 
-namespace {
-
-constexpr PathFlavour kFlavour = nativeFlavour();
-
-}  // namespace
+static constexpr PathFlavour kFlavour = nativeFlavour();
 
 TMainForm::TMainForm(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs(dialogs) {
     setObjectName("TMainForm");
