@@ -87,4 +87,12 @@ std::string spokenResult(const std::vector<TranscriptLine>& lines) {
     return said;
 }
 
+std::string chosenCompletionText(std::string_view listed) {
+    const std::size_t open = listed.find('(');
+    if (open == std::string_view::npos)
+        return std::string(listed);
+    const bool takesNothing = listed.substr(open + 1, 1) == ")";
+    return std::string(listed.substr(0, open + 1)) + (takesNothing ? ")" : "");
+}
+
 }  // namespace tovin::shell

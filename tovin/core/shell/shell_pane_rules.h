@@ -37,6 +37,10 @@ struct CompletionPlan {
 /// parameter names ("substring(int beginIndex)"); none leaves typed as it is.
 CompletionPlan planCompletion(std::string_view typed, const std::vector<CompletionChoice>& choices);
 
+/// What a listed choice puts in: a method's name and opening bracket ("substring("), its
+/// brackets closed when it takes nothing ("length()"); any other choice whole.
+std::string chosenCompletionText(std::string_view listed);
+
 /// What a screen reader says when an evaluation ends: its result lines but the echo of the
 /// input and the source line and caret under a message, joined by ". ".
 std::string spokenResult(const std::vector<TranscriptLine>& lines);

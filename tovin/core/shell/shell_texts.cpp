@@ -331,4 +331,15 @@ EnterAction enterAction(std::string_view completeness) {
     return EnterAction::Evaluate;
 }
 
+std::vector<TranscriptLine> echoLines(std::string_view input) {
+    std::vector<std::string> typed = inputLines(input);
+    // A final line feed starts no line of its own.
+    if (typed.size() > 1 && typed.back().empty())
+        typed.pop_back();
+    std::vector<TranscriptLine> lines;
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        lines.push_back(line(TranscriptLine::Kind::Input, (i == 0 ? "> " : "  ") + typed[i]));
+    return lines;
+}
+
 }  // namespace tovin::shell

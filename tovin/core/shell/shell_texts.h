@@ -37,6 +37,9 @@ struct TranscriptLine {
 /// int[3] { 1, 2, 3 }, and an object's toString ("Dog@1b6d3586" without one of its own).
 std::string valueText(const ShellValue& value);
 
+/// The echo of what was typed: "> " before its first line, two blanks before each further one.
+std::vector<TranscriptLine> echoLines(std::string_view input);
+
 /// "$1 ==> 3.5 (double)", "s ==> \"bc\" (String)"; a note follows an object without a
 /// toString of its own and a variable that waits for a declaration.
 std::vector<TranscriptLine> valueLines(const ValueResult& result);

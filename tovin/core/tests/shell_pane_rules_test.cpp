@@ -99,4 +99,18 @@ TEST(SpokenResult, saysResultsOutputAndHintsButNotTheEchoOrTheCaretRow) {
 }
 
 }  // namespace
+TEST(ShellPaneRules, aListedChoicePutsInAMethodsNameAndBracketButNotItsParameters) {
+    const struct {
+        const char* listed;
+        const char* put;
+    } cases[] = {
+        {"substring(int beginIndex, int endIndex)", "substring("},
+        {"length()", "length()"},
+        {"toUpperCase(Locale locale)", "toUpperCase("},
+        {"CASE_INSENSITIVE_ORDER", "CASE_INSENSITIVE_ORDER"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chosenCompletionText(c.listed), c.put) << c.listed;
+}
+
 }  // namespace tovin::shell

@@ -229,4 +229,25 @@ TEST(ShellTexts, theShellsOwnEventsAreSaid) {
 }
 
 }  // namespace
+TEST(ShellTexts, theEchoOfATypedSnippetMarksItsFirstLineAndIndentsTheRest) {
+    const struct {
+        const char* input;
+        std::vector<std::string> echoed;
+    } cases[] = {
+        {"x * 1.5", {"> x * 1.5"}},
+        {"for (int i = 0; i < 3; i++) {\n    i++;\n}",
+         {"> for (int i = 0; i < 3; i++) {", "      i++;", "  }"}},
+        {"a;\n", {"> a;"}},
+        {"", {"> "}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> echoed;
+        for (const TranscriptLine& line : echoLines(c.input)) {
+            EXPECT_EQ(line.kind, TranscriptLine::Kind::Input) << c.input;
+            echoed.push_back(line.text);
+        }
+        EXPECT_EQ(echoed, c.echoed) << c.input;
+    }
+}
+
 }  // namespace tovin::shell

@@ -393,11 +393,9 @@ void ShellPane::takeCompletion() {
     QListWidgetItem* item = completions_->currentItem();
     if (!item)
         return;
-    // A method's choice goes in as its name and opening bracket; its parameters are for reading.
-    QString text = item->text();
-    const int open = text.indexOf('(');
-    if (open >= 0)
-        text = text.left(open + 1) + (text.mid(open + 1).startsWith(')') ? ")" : "");
+    // A method's parameters are listed for reading; they are not put in.
+    const QString text =
+        QString::fromStdString(tovin::shell::chosenCompletionText(item->text().toStdString()));
     QTextCursor cursor = input_->textCursor();
     cursor.setPosition(completionAnchor_);
     cursor.setPosition(completionCaret_, QTextCursor::KeepAnchor);

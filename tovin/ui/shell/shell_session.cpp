@@ -71,13 +71,8 @@ void ShellSession::evaluate(const std::string& input) {
     useFolder();
     runningInput_ = input;
     runningLines_.clear();
-    // The echo of what was typed, a line of the transcript for each of its lines.
-    std::size_t start = 0;
-    do {
-        const std::size_t end = std::min(input.find('\n', start), input.size());
-        add({Kind::Input, (start == 0 ? "> " : "  ") + input.substr(start, end - start), {}});
-        start = end + 1;
-    } while (start < input.size());
+    for (TranscriptLine& line : echoLines(input))
+        add(std::move(line));
     stopAsked_ = false;
     running_ = shell_->evaluate(QString::fromStdString(input));
     emit runningChanged(true);
