@@ -199,6 +199,15 @@ void makeHelperClassArchive(const QString& jdkFolder, const QString& jar, const 
     // Written under a name of this process's, then renamed: a JVM never maps a half-written
     // archive, and two Tovins making one at once each keep a whole one.
     const QString part = archive + ".part-" + QString::number(QCoreApplication::applicationPid());
+    // The compile of the training needs its source on disk: without it javac stops before
+    // attribution, and the archive would miss the classes of every later phase.
+    QFile warmup(work->filePath("Warmup.java"));
+    if (!warmup.open(QIODevice::WriteOnly) || warmup.write(kTrainingSource) < 0 ||
+        !warmup.flush()) {
+        archivesBeingMade().remove(archive);
+        return;
+    }
+    warmup.close();
     const auto finish = [work, archive, part](bool made) {
         if (made && QFileInfo(part).size() > 0 && QFile::rename(part, archive))
             removeOtherArchivesOfTheSameJava(archive);

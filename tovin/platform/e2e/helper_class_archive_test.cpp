@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "compile_batches.h"
 #include "debug_helper.h"
 #include "helper_jvm.h"
+#include "resident_compile.h"
 #include "resident_compiler.h"
 
 namespace tovin {
@@ -58,6 +60,36 @@ protected:
         EXPECT_TRUE(QFile::exists(work.filePath("Hello.class")));
     }
 
+    /// The compiler's classes a compile loaded from the Java system's modules instead of the
+    /// archive, read from the JVM's own class-loading log.
+    QStringList compilerClassesNotFromTheArchive(const QString& made) {
+        const QString log = work.filePath("classes.log");
+        QProcess java;
+        java.setWorkingDirectory(work.path());
+        java.start(kJdk17Folder + "/bin/java",
+                   helperJvmOptions(made) + QStringList{"-Xlog:class+load=info:file=" + log,
+                                                        "-cp", helpersJar(), "tovin.compiler.Main"});
+        if (!java.waitForStarted())
+            return {"java did not start"};
+        java.write(QByteArray::fromStdString(
+            compileRequestLine(1, {"-d", work.path().toStdString(), source.toStdString()})));
+        QByteArray answers;
+        while (!answers.contains("compiled\t1") && java.waitForReadyRead(60000))
+            answers += java.readAllStandardOutput();
+        java.closeWriteChannel();
+        java.waitForFinished(30000);
+        if (!answers.contains("compiled\t1\t0"))
+            return {"no clean compile: " + QString::fromUtf8(answers)};
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {"no class-loading log"};
+        QStringList loose;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.contains("source: jrt:/jdk.compiler"))
+                loose << QString::fromUtf8(line);
+        return loose;
+    }
+
     QTemporaryDir cache;
     QTemporaryDir work;
     QString source;
@@ -82,6 +114,9 @@ TEST_F(HelperClassArchive, isMadeOnceAndMappedByTheResidentCompilerAndTheDebugHe
     ASSERT_TRUE(residentUp(resident, work.path()));
     EXPECT_TRUE(jvmMapsFile(resident.processId(), made)) << "the next helper runs without it";
     expectCompiles(resident);
+    const QStringList loose = compilerClassesNotFromTheArchive(made);
+    EXPECT_TRUE(loose.isEmpty()) << "the archive misses classes every compile loads:\n"
+                                 << loose.mid(0, 5).join('\n').toStdString();
     DebugHelper helper;
     ASSERT_TRUE(helper.start(kJdk17Folder)) << helper.startError().toStdString();
     EXPECT_TRUE(eventually([&] { return jvmMapsFile(helper.processId(), made); }))
