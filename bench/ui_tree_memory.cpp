@@ -74,6 +74,35 @@ Memory memoryOf(qint64 root) {
     return sum;
 }
 
+// Each process of the tree by what it is, with its RSS: where the tree's memory goes.
+std::string eachProcessOf(qint64 root) {
+    std::string text;
+    for (const qint64 pid : tovin::processTreeOf(root)) {
+        const QByteArray line = commandLineOf(pid);
+        const char* what = line.contains("jdwp")                ? "the program's JVM"
+                           : line.contains("tovin.")            ? "a helper's JVM"
+                           : line.contains("tovin-supervisor")  ? "a supervisor"
+                           : line.startsWith("/bin/sh") || line.startsWith("sh ") ? "a shell"
+                                                                                  : nullptr;
+        if (what == nullptr)
+            what = QFileInfo(QString::fromLocal8Bit(line.split(' ').value(0))).fileName() ==
+                           "tovin"
+                       ? "Tovin"
+                       : "another";
+        Memory one;
+        QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
+        if (rollup.open(QIODevice::ReadOnly))
+            for (const QByteArray& row : rollup.readAll().split('\n'))
+                if (row.startsWith("Rss:"))
+                    one.rssMb = row.mid(4).trimmed().split(' ').value(0).toDouble() / 1024;
+        char figure[96];
+        std::snprintf(figure, sizeof figure, "%s%s %.1f", text.empty() ? "" : ", ", what,
+                      one.rssMb);
+        text += figure;
+    }
+    return text;
+}
+
 bool waitFor(const std::function<bool()>& condition, int limitMs) {
     for (int waited = 0; waited < limitMs; waited += 100) {
         if (condition())
@@ -209,6 +238,7 @@ Figures measureTovin(Desktop& desktop, const QString& tovin, const QString& home
     }
     settle(3000);
     figures["paused in a debug session"] = memoryOf(root);
+    std::printf("paused in a debug session, RSS (MB) of each: %s\n", eachProcessOf(root).c_str());
     desktop.key(desktop.window("^Tovin :"), "shift+F5");
     waitFor([&] { return !treeHas(root, "jdwp"); }, 20000);
     desktop.end(process);
