@@ -79,16 +79,13 @@ std::string eachProcessOf(qint64 root) {
     std::string text;
     for (const qint64 pid : tovin::processTreeOf(root)) {
         const QByteArray line = commandLineOf(pid);
-        const char* what = line.contains("jdwp")                ? "the program's JVM"
-                           : line.contains("tovin.")            ? "a helper's JVM"
-                           : line.contains("tovin-supervisor")  ? "a supervisor"
-                           : line.startsWith("/bin/sh") || line.startsWith("sh ") ? "a shell"
-                                                                                  : nullptr;
-        if (what == nullptr)
-            what = QFileInfo(QString::fromLocal8Bit(line.split(' ').value(0))).fileName() ==
-                           "tovin"
-                       ? "Tovin"
-                       : "another";
+        const QString program =
+            QFileInfo(QString::fromLocal8Bit(line.split(' ').value(0))).fileName();
+        const char* what = program == "tovin-supervisor" ? "a supervisor"
+                           : program == "tovin"          ? "Tovin"
+                           : line.contains("jdwp")       ? "the program's JVM"
+                           : line.contains(" tovin.")    ? "a helper's JVM"
+                                                         : "another";
         Memory one;
         QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
         if (rollup.open(QIODevice::ReadOnly))

@@ -256,14 +256,23 @@ std::string debugAgentOption(int port) {
            std::to_string(port);
 }
 
+std::string debugProgramOptions() {
+    // A debugged program is stepped, not raced: the serial collector and the first compiler
+    // tier, with no performance-data file, keep its JVM a few megabytes smaller beside the
+    // debug helper's. What it prints and does is the same as under Run.
+    return "-XX:+UseSerialGC -XX:TieredStopAtLevel=1 -XX:-UsePerfData";
+}
+
 std::string debugRunLine(const ToolchainState& state, bool windowed, int port) {
     std::string java;
     appendQuoted(java, javaToolPath(state.javaSystemDir, "java", state.flavour));
     std::string line = applicationRunLine(state, windowed);
     // Appended, not prefixed: GCC 12 warns falsely about a literal put before a string.
-    std::string option = " ";
-    option += debugAgentOption(port);
-    line.insert(java.size(), option);
+    std::string options = " ";
+    options += debugAgentOption(port);
+    options += ' ';
+    options += debugProgramOptions();
+    line.insert(java.size(), options);
     return line;
 }
 

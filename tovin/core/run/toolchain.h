@@ -168,8 +168,11 @@ void writeRunBatch(const RunPlan& plan, PathFlavour flavour);
 /// port of this machine.
 std::string debugAgentOption(int port);
 
-/// The line of dodebug.bat: the application's run line with the debug agent right after the
-/// java program, so the program runs exactly as under Run but for the debugger.
+/// The JVM options of a debugged program beside the agent: a smaller JVM, same behaviour.
+std::string debugProgramOptions();
+
+/// The line of dodebug.bat: the application's run line with the debug agent and the options
+/// above right after the java program, so the program runs as under Run but for the debugger.
 std::string debugRunLine(const ToolchainState& state, bool windowed, int port);
 
 /// The run of state's application under the debugger: Run's plan for it, with dodebug.bat's

@@ -6,8 +6,12 @@ namespace tovin::junit {
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely about a literal put before a string.
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace
@@ -23,11 +27,19 @@ Checked<RunPlan> planTestDebugRun(const ToolchainState& state, const OnceRun& on
             return Checked<RunPlan>::refused(std::move(message));
     RunPlan plan = run.value();
     std::string line = quoted(javaToolPath(state.javaSystemDir, "java", state.flavour));
-    line += " " + debugAgentOption(port);
+    line += ' ';
+    line += debugAgentOption(port);
+    line += ' ';
+    line += debugProgramOptions();
     line += " -Djunit.jupiter.execution.timeout.mode=disabled";
-    line += " -classpath " + quoted(once.classPath) + " " + once.mainClass;
-    for (const std::string& argument : once.arguments)
-        line += " " + quoted(argument);
+    line += " -classpath ";
+    line += quoted(once.classPath);
+    line += ' ';
+    line += once.mainClass;
+    for (const std::string& argument : once.arguments) {
+        line += ' ';
+        line += quoted(argument);
+    }
     plan.batchBytes = line + "\r\npause\r\n";
     // The console says each test's end itself; no box after it.
     plan.waitMessage = {};

@@ -186,9 +186,11 @@ TEST(BatchLine, linesTheIdeWritesComeBackWordForWord) {
     const BatchCommand debugged = parseBatchLine(debugRunLine(state, true, 40123));
     ASSERT_EQ(debugged.kind, Kind::Run) << debugged.reason;
     EXPECT_EQ(debugged.program, "/opt/my jdk/bin/java");
-    ASSERT_GE(debugged.arguments.size(), 2u);
+    ASSERT_GE(debugged.arguments.size(), 5u);
     EXPECT_EQ(debugged.arguments.front(), debugAgentOption(40123));
-    EXPECT_EQ(Words(debugged.arguments.begin() + 1, debugged.arguments.end()), windowed.arguments);
+    EXPECT_EQ(Words(debugged.arguments.begin() + 1, debugged.arguments.begin() + 4),
+              (Words{"-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"}));
+    EXPECT_EQ(Words(debugged.arguments.begin() + 4, debugged.arguments.end()), windowed.arguments);
     EXPECT_EQ(debugged.errorTarget, "runerrs.txt");
 
     const BatchCommand applet = parseBatchLine(appletRunLine(state));

@@ -26,6 +26,7 @@ TEST(TestDebugging, theDebuggedProgramIsTheRunnerRunOnceWithTheAgentAndNoTimeLim
     EXPECT_EQ(plan.value().batchBytes,
               "\"/usr/lib/jvm/java-17/bin/java\" "
               "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:4711 "
+              "-XX:+UseSerialGC -XX:TieredStopAtLevel=1 -XX:-UsePerfData "
               "-Djunit.jupiter.execution.timeout.mode=disabled -classpath "
               "\"/opt/tovin/testrunner:/usr/share/java/junit-jupiter-api.jar\" "
               "tovin.testrunner.Main \"--once\" \"/home/ada/bank\" \"AccountTest#testDeposit\"\r\n"

@@ -148,7 +148,7 @@ TEST(RunBatchLines, followTheProgramsKind) {
         EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
-TEST(DebugBatch, isTheRunWithTheAgentRightAfterTheJavaProgram) {
+TEST(DebugBatch, isTheRunWithTheAgentAndALightJvmRightAfterTheJavaProgram) {
     const auto hello = windowsState(R"(C:\work\Hello.java)");
     const auto posix = posixState("/home/ann/work/Hello.java");
     struct Case {
@@ -159,10 +159,10 @@ TEST(DebugBatch, isTheRunWithTheAgentRightAfterTheJavaProgram) {
     };
     const Case cases[] = {
         {"console", hello, false,
-         R"("C:\j2sdk1.4.2\bin\java.exe" -agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:5005 -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work\;.;" "Hello")"
+         R"("C:\j2sdk1.4.2\bin\java.exe" -agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:5005 -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -XX:-UsePerfData -classpath "C:\j2sdk1.4.2\lib\classes.zip;C:\Tovin;C:\work\;.;" "Hello")"
          "\r\npause\r\n"},
         {"posix windowed", posix, true,
-         R"("/usr/lib/jvm/java-17/bin/java" -agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:5005 -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work/:.:" "Hello" 2>runerrs.txt)"
+         R"("/usr/lib/jvm/java-17/bin/java" -agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:5005 -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -XX:-UsePerfData -classpath "/usr/lib/jvm/java-17/lib/classes.zip:/opt/tovin:/home/ann/work/:.:" "Hello" 2>runerrs.txt)"
          "\r\n"},
     };
     for (const auto& c : cases) {
