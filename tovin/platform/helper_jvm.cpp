@@ -244,6 +244,18 @@ bool jvmMapsFile(qint64 supervisor, const QString& file) {
     return false;
 }
 
+qint64 residentBytesOfTree(qint64 root) {
+    static const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
+    qint64 bytes = 0;
+    for (const qint64 pid : processTreeOf(root)) {
+        // statm's second field: the pages resident, file-backed ones included, as RSS counts.
+        QFile statm(QString("/proc/%1/statm").arg(pid));
+        if (statm.open(QIODevice::ReadOnly))
+            bytes += statm.readAll().split(' ').value(1).toLongLong() * pageBytes;
+    }
+    return bytes;
+}
+
 bool dropHelperClassArchive(const QString& archive) {
     return !archive.isEmpty() && QFile::remove(archive);
 }

@@ -38,4 +38,7 @@ bool dropHelperClassArchive(const QString& archive);
 /// Whether the JVM below the supervisor of process id supervisor has file mapped.
 bool jvmMapsFile(qint64 supervisor, const QString& file);
 
+/// The memory resident in the process tree of root (its RSS, summed), in bytes; 0 when none.
+qint64 residentBytesOfTree(qint64 root);
+
 }  // namespace tovin

@@ -19,14 +19,25 @@ constexpr int kCompileLimitMillis = 20000;
 constexpr int kCheckLimitMillis = 5000;
 // Starts that end before the helper is up (a Java system too old for it): no more tries.
 constexpr int kMostFailedStarts = 2;
+// A helper's JVM grows with use (the compiled code of javac itself, the heap's high water) by
+// some 10 MB over a thousand compiles; fresh, it holds about 40 MB. After a minute of rest a
+// grown one is replaced, so that Tovin at rest is small again. The price is the next compile's
+// or check's: a tenth of a second more, as after Tovin's start.
+constexpr int kRenewalRestMillis = 60000;
+constexpr qint64 kRenewalBudgetBytes = 48LL << 20;
 
 }  // namespace
 
 ResidentCompiler::ResidentCompiler(QObject* parent)
     : SourceChecker(parent),
       compileLimitMillis_(kCompileLimitMillis),
-      checkLimitMillis_(kCheckLimitMillis) {
+      checkLimitMillis_(kCheckLimitMillis),
+      rest_(new QTimer(this)),
+      renewalBudgetBytes_(kRenewalBudgetBytes) {
     qRegisterMetaType<tovin::CheckResult>("tovin::CheckResult");
+    rest_->setSingleShot(true);
+    rest_->setInterval(kRenewalRestMillis);
+    connect(rest_, &QTimer::timeout, this, &ResidentCompiler::renewIfGrown);
 }
 
 ResidentCompiler::~ResidentCompiler() {
@@ -95,6 +106,7 @@ quint64 ResidentCompiler::send(Kind kind, const std::string& line, int limitMill
         return id;
     }
     pending_[id] = kind;
+    rest_->stop();
     process_->write(line.data(), static_cast<qint64>(line.size()));
     QTimer::singleShot(limitMillis, this, [this, id] { timeLimitReached(id); });
     return id;
@@ -156,6 +168,23 @@ void ResidentCompiler::setTimeLimits(int compileMillis, int checkMillis) {
     checkLimitMillis_ = checkMillis;
 }
 
+void ResidentCompiler::setRenewal(int restMillis, qint64 budgetBytes) {
+    rest_->setInterval(restMillis);
+    renewalBudgetBytes_ = budgetBytes;
+}
+
+void ResidentCompiler::renewIfGrown() {
+    // A helper that has served nothing is as small as a new one would be; one with a request
+    // out is busy, and the request would be lost.
+    if (state_ != State::Ready || process_ == nullptr || !pending_.empty() || !servedSinceLaunch_)
+        return;
+    if (residentBytesOfTree(process_->processId()) <= renewalBudgetBytes_)
+        return;
+    endProcess();
+    emit ended();
+    launch();
+}
+
 void ResidentCompiler::launch() {
     const QString java = jdkFolder_ + "/bin/java";
     // The one jar of both helpers' classes, so that the JVM can have their class-data archive
@@ -175,6 +204,7 @@ void ResidentCompiler::launch() {
     archive_ = jar.isEmpty() ? QString() : helperClassArchive(jdkFolder_, jar);
     archiveUsed_ = !archive_.isEmpty() && QFileInfo::exists(archive_);
     state_ = State::Starting;
+    servedSinceLaunch_ = false;
     process_ = new QProcess(this);
     process_->setWorkingDirectory(folder_);
     // Not JDK_JAVAC_OPTIONS either: javac would add the options a second time, since they come
@@ -209,6 +239,7 @@ void ResidentCompiler::launch() {
 }
 
 void ResidentCompiler::endProcess() {
+    rest_->stop();
     failPending();
     if (process_ == nullptr)
         return;
@@ -268,6 +299,11 @@ void ResidentCompiler::answer(const resident::Answer& answer) {
     }
     // A malformed line is a fault of the helper's; what it was meant to answer runs into its
     // time limit and goes to the process.
+    if (!std::holds_alternative<resident::Ready>(answer) && process_ != nullptr) {
+        servedSinceLaunch_ = true;
+        if (pending_.empty())
+            rest_->start();
+    }
 }
 
 void ResidentCompiler::processEnded() {

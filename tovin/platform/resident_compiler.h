@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     qint64 processId() const;
     /// How long a compile and a check may take before the helper is cut off and restarted.
     void setTimeLimits(int compileMillis, int checkMillis);
+    /// After restMillis with nothing asked, a helper whose process tree holds more than
+    /// budgetBytes is replaced by a fresh one, which holds less (see renewIfGrown).
+    void setRenewal(int restMillis, qint64 budgetBytes);
     /// The folder with the helper's classes: "residentcompiler" beside the executable, else the
     /// build's own; empty when neither holds them.
     static QString classesFolder();
@@ -91,6 +95,7 @@ private:
     void lendUntilGone(QObject* holder);
     void comeBack();
     quint64 send(Kind kind, const std::string& line, int limitMillis);
+    void renewIfGrown();
 
     State state_ = State::Off;
     QString jdkFolder_;                // the JDK the helper runs with; empty before start()
@@ -104,6 +109,9 @@ private:
     bool archiveUsed_ = false;  // the running helper started with archive_
     int compileLimitMillis_;    // see setTimeLimits
     int checkLimitMillis_;
+    QTimer* rest_;                    // runs while the helper is up with nothing asked of it
+    bool servedSinceLaunch_ = false;  // the running helper has answered a request
+    qint64 renewalBudgetBytes_;       // see setRenewal
 };
 
 }  // namespace tovin
