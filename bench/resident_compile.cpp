@@ -1,6 +1,7 @@
 // What the resident compiler saves: Compile's docomp.bat run by our interpreter with the
 // resident compiler beside the same batch run by the interpreter starting the javac process,
-// in one run on JDK 17, as ratios, with the helper's memory at rest and after 1,000 compiles.
+// in one run on JDK 17, as ratios, with the helper's memory at rest and after 1,000 compiles,
+// and a minute later, when a fresh helper has taken the grown one's place.
 // Usage: bench_resident_compile [compiles for the memory figure]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ void printRatio(const char* what, double resident, double process, double goal) 
 }
 
 std::string helperRss(const ResidentCompiler& resident) {
-    return jvmRssText(residentJvmOf(resident), 70);
+    return jvmRssText(residentJvmOf(resident), 50);
 }
 
 }  // namespace
@@ -151,5 +152,15 @@ int main(int argc, char** argv) {
     std::printf("%-46s %s\n", "helper RSS right after them", helperRss(resident).c_str());
     QTest::qWait(3000);
     std::printf("%-46s %s\n", "helper RSS at rest after them", helperRss(resident).c_str());
+    // A minute with nothing asked: the grown helper is replaced by a fresh one.
+    const qint64 grown = resident.processId();
+    const bool renewed =
+        QTest::qWaitFor([&] { return resident.processId() != grown && resident.isReady(); }, 90000);
+    QTest::qWait(3000);
+    std::printf("%-46s %s%s\n", "helper RSS a minute after them", helperRss(resident).c_str(),
+                renewed ? " (a fresh helper)" : " (not renewed)");
+    const double renewedFirst = timedCompile(small, &resident);
+    const double processAgain = timedCompile(small, nullptr);
+    printRatio("first compile after that, small file", renewedFirst, processAgain, 1.0);
     return 0;
 }

@@ -65,6 +65,9 @@ constexpr char kTrainingSource[] =
     "    }\n"
     "}\n";
 constexpr int kTrainingLimitMillis = 120000;
+// Counted up whenever the training changes what it loads, so that archives made by an older
+// one are made again.
+constexpr char kTrainingEdition[] = "training 2\n";
 
 QSet<QString>& archivesBeingMade() {
     static QSet<QString> made;
@@ -181,10 +184,11 @@ QString helperClassArchive(const QString& jdkFolder, const QString& jar) {
     const QString folder = privateCacheFolder();
     if (folder.isEmpty())
         return {};
-    // An archive belongs to one JVM library and one jar: a new JDK update or a new Tovin makes
-    // a new one, by name, instead of running beside a stale one.
+    // An archive belongs to one JVM library, one jar and one training: a new JDK update, a new
+    // Tovin or a training that loads other classes makes a new one, by name, instead of
+    // running beside a stale one.
     return folder + "/helpers-" + hexOf(java.toUtf8(), 12) + "-" +
-           hexOf(stampOf(library) + stampOf(jar), 16) + ".jsa";
+           hexOf(stampOf(library) + stampOf(jar) + kTrainingEdition, 16) + ".jsa";
 }
 
 void makeHelperClassArchive(const QString& jdkFolder, const QString& jar, const QString& archive) {
