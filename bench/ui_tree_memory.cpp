@@ -1,9 +1,9 @@
 // Memory of Tovin's whole process tree beside Geany's, the lightest comparable editor here, on
 // the same small file under an X server of the bench's own: RSS and PSS summed over
-// /proc/*/smaps_rollup of each program and all it started, 6 s after the start, after a Compile
-// and (Tovin) paused in a debug session, as ratios, with the median of the rounds. Keys are
-// typed with xdotool into windows shown by openbox. Geany is left out, with a note, where it is
-// not installed; the bench never fails.
+// /proc/*/smaps_rollup of each program and all it started, 6 s after the start, after a Compile,
+// (Tovin) paused in a debug session and a minute after one more Compile, as ratios, with the
+// median of the rounds. Keys are typed with xdotool into windows shown by openbox. Geany is left
+// out, with a note, where it is not installed; the bench never fails.
 // Usage: bench_ui_tree_memory [rounds [tovin executable]]
 #include <unistd.h>
 
@@ -238,6 +238,16 @@ Figures measureTovin(Desktop& desktop, const QString& tovin, const QString& home
     std::printf("paused in a debug session, RSS (MB) of each: %s\n", eachProcessOf(root).c_str());
     desktop.key(desktop.window("^Tovin :"), "shift+F5");
     waitFor([&] { return !treeHas(root, "jdwp"); }, 20000);
+
+    // Once more a Compile, then a minute with nothing asked of the resident compiler: a grown
+    // one has been replaced by a fresh one.
+    settle(5000);
+    desktop.key(desktop.window("^Tovin :"), "F7");
+    if (waitFor([&] { return !desktop.window("^Tovin$").isEmpty(); }, 60000)) {
+        desktop.key(desktop.window("^Tovin$"), "Return");
+        settle(65000);
+        figures["a minute after a Compile"] = memoryOf(root);
+    }
     desktop.end(process);
     return figures;
 }
@@ -329,7 +339,8 @@ int main(int argc, char** argv) {
     std::printf("medians of %d rounds; MB summed over each program's whole process tree\n", rounds);
     std::printf("%-28s %5s %9s %9s %11s %11s\n", "", "procs", "RSS", "PSS", "RSS/Geany",
                 "PSS/Geany");
-    for (const char* what : {"at rest", "after a Compile", "paused in a debug session"}) {
+    for (const char* what :
+         {"at rest", "after a Compile", "paused in a debug session", "a minute after a Compile"}) {
         for (const auto& [who, figures] :
              {std::pair{"Tovin", &tovinRounds}, {"Geany", &geanyRounds}}) {
             const auto found = figures->find(what);
@@ -341,7 +352,7 @@ int main(int argc, char** argv) {
             std::printf("%-28s %5d %9.1f %9.1f", row.c_str(), found->second.front().processes, rss,
                         pss);
             // Against Geany at the same point; paused in a debug session, which Geany has
-            // not, against Geany at rest.
+            // not, and a minute later, against Geany at rest.
             const auto same = geanyRounds.find(what);
             const std::vector<Memory>& geanyThen =
                 same != geanyRounds.end() && !same->second.empty() ? same->second : geanyAtRest;
