@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
     };
     const std::vector<Memory> geanyAtRest = geanyRounds["at rest"];
     std::printf("medians of %d rounds; MB summed over each program's whole process tree\n", rounds);
-    std::printf("%-28s %5s %9s %9s %11s %11s\n", "", "procs", "RSS", "PSS", "RSS/Geany",
+    std::printf("%-34s %5s %9s %9s %11s %11s\n", "", "procs", "RSS", "PSS", "RSS/Geany",
                 "PSS/Geany");
     for (const char* what :
          {"at rest", "after a Compile", "paused in a debug session", "a minute after a Compile"}) {
@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
             const double rss = medianOf(found->second, &Memory::rssMb);
             const double pss = medianOf(found->second, &Memory::pssMb);
             const std::string row = std::string(who) + " " + what;
-            std::printf("%-28s %5d %9.1f %9.1f", row.c_str(), found->second.front().processes, rss,
+            std::printf("%-34s %5d %9.1f %9.1f", row.c_str(), found->second.front().processes, rss,
                         pss);
             // Against Geany at the same point; paused in a debug session, which Geany has
             // not, and a minute later, against Geany at rest.
