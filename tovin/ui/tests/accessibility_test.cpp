@@ -288,7 +288,7 @@ TEST_F(ReadByScreenReader, anAnnouncerShowsOnlyWithItsFirstWordsAndHasNoDescript
 
 TEST_F(ReadByScreenReader, theToolBarAndTheRunButtonSayWhatAStudentCallsThem) {
     start();
-    EXPECT_EQ(nameOf(form->ToolBar1), "Tool bar");
+    EXPECT_EQ(nameOf(form->ToolBar1), "Compile and run");
     EXPECT_EQ(form->ToolBar1->objectName(), "ToolBar1");
     EXPECT_EQ(readerView(form->RunButton)->text(QAccessible::Description),
               "Run the program or applet.");

@@ -155,8 +155,9 @@ void buildMainMenus(TMainForm& form,
 void buildToolBar(TMainForm& form,
                   const std::function<void(QPushButton*, MainFormHandler)>& connect) {
     QToolBar*& ToolBar1 = form.ToolBar1;
-    // A reader says the bar by its title, not by the object name tools find it by.
-    ToolBar1 = form.addToolBar(QObject::tr("Tool bar"));
+    // A reader says the bar by its title, not by the object name tools find it by, and adds
+    // "tool bar" itself: a title of "Tool bar" was heard twice.
+    ToolBar1 = form.addToolBar(QObject::tr("Compile and run"));
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setFixedHeight(33);
     ToolBar1->setMovable(false);
