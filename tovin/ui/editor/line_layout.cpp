@@ -59,5 +59,7 @@ void LineByLineLayout::documentChanged(int from, int charsRemoved, int charsAdde
 void layOutLineByLine(QPlainTextEdit& editor) {
     auto* text = new QTextDocument(&editor);
     text->setDocumentLayout(new LineByLineLayout(text, editor.viewport()));
+    // Measured for the view it is shown in, as the editor's own first text is.
+    text->documentLayout()->setPaintDevice(editor.viewport());
     editor.setDocument(text);
 }
