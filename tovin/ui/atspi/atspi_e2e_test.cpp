@@ -14,6 +14,7 @@
 #include "code_editor.h"
 #include "debug_controls.h"
 #include "debug_session.h"
+#include "reader_presence.h"
 #include "reader_support.h"
 #include "source_check.h"
 
@@ -196,6 +197,35 @@ TEST_F(ReadThroughAtSpi, aProblemFoundWhileTypingIsReadFromTheGutterAndByF8) {
     EXPECT_EQ(editor.description.toStdString(), atTheLine) << names(tree);
     const Read announced = find(tree, [](const Read& r) { return r.role == "notification"; });
     EXPECT_EQ(announced.name.toStdString(), atTheLine);
+}
+
+TEST_F(ReadThroughAtSpi,
+       theCaretIsDescribedOnlyWhileAReaderMayListenAndAReaderThatComesHearsItWhereItIs) {
+    start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    CodeEditor& editor = *form->EditWin;
+    editor.setPlainText("class A {\n    int a;\n    int b;\n}");
+    // A first reader starts the accessibility bus and leaves; Tovin stays on the bus (the
+    // window's bridge to readers is on), and no reader is.
+    ASSERT_FALSE(readThroughAtSpi().empty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !tovin::ReaderPresence::instance().mayListen(); }, 30000))
+        << "a reader seems to listen where none runs";
+    editor.setAccessibleDescription(QString());
+    form->positionToLine(3);
+    QTest::keyClick(&editor, Qt::Key_End);
+    EXPECT_EQ(editor.accessibleDescription().toStdString(), "")
+        << "the caret was described for no one";
+
+    const auto tree = readThroughAtSpi();
+    const Read read =
+        find(tree, [](const Read& r) { return r.role == "text" && r.name.startsWith("Editor"); });
+    EXPECT_EQ(read.description.toStdString(), "line 3, column 11:     int b;") << names(tree);
+    // The reader has gone again.
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !tovin::ReaderPresence::instance().mayListen(); }, 30000));
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 # what was heard. A program whose line 5 lacks its ';' is compiled with F7; after the box, F6
 # goes to the messages, F8 comes back to the error's line, and Down in the editor must be heard
 # as the next line. Exit 77 (skipped) where Orca or the tools it needs are not installed.
-# Usage: orca_trial.sh TOVIN
+# With "orca-later", Tovin is up first and Orca is started after it, as a student who turns
+# the reader on while Tovin runs does.
+# Usage: orca_trial.sh TOVIN [orca-later]
 set -u
 tovin=$1
+orca_later=${2:-}
 for tool in orca speech-dispatcher xdotool; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
@@ -47,9 +50,15 @@ def _line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
     return _open(file, mode, buffering, *args, **kwargs)
 builtins.open = _line_buffered
 PYTHON
-TOVIN_ORCA_LOG=$log PYTHONPATH=$work/python orca --replace --debug-file="$log" \
-    >"$work/orca.out" 2>&1 &
-pids+=($!)
+start_orca() {
+    TOVIN_ORCA_LOG=$log PYTHONPATH=$work/python orca --replace --debug-file="$log" \
+        >"$work/orca.out" 2>&1 &
+    pids+=($!)
+}
+start_tovin() {
+    (cd "$work/program" && exec "$tovin" Marks.java >"$work/tovin.out" 2>&1) &
+    pids+=($!)
+}
 
 # What Orca said, one utterance a line, in order.
 heard() { sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" "$log" 2>/dev/null; }
@@ -72,12 +81,29 @@ press() {
     xdotool key "$1"
 }
 
-await "Screen reader on" 60 0
-(cd "$work/program" && exec "$tovin" Marks.java >"$work/tovin.out" 2>&1) &
-pids+=($!)
-await "Editor, Marks.java" 60 0
-window=$(xdotool search --name "Tovin : \[Marks.java\]" | head -1)
-xdotool windowfocus --sync "$window" 2>/dev/null
+if [ -n "$orca_later" ]; then
+    start_tovin
+    for ((i = 0; i < 300; i++)); do
+        window=$(xdotool search --name "Tovin : \[Marks.java\]" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "Tovin showed no window"; exit 1; }
+    sleep 3
+    start_orca
+    await "Screen reader on" 60 0
+    # The reader hears the window it finds, once the focus comes to it.
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    await "Tovin : [Marks.java] frame" 60 0
+else
+    start_orca
+    await "Screen reader on" 60 0
+    start_tovin
+    await "Editor, Marks.java" 60 0
+    window=$(xdotool search --name "Tovin : \[Marks.java\]" | head -1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+fi
 
 press F7
 await "compilation finished: 1 error, first on line 5 of Marks.java" 120 "$before"

@@ -1,6 +1,5 @@
 #include "code_editor.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,9 +12,11 @@
 
 #include "auto_indent.h"
 #include "brackets.h"
+#include "caret_for_readers.h"
 #include "editor_colours.h"
 #include "editor_gutter.h"
 #include "java_highlighter.h"
+#include "line_layout.h"
 #include "long_lines.h"
 #include "problem_marks.h"
 #include "qt_colours.h"
@@ -45,6 +46,7 @@ CodeEditor::CodeEditor(QWidget* parent)
                   tovin::firstShownLineOfFileLine(continuations_, fileLine));
           },
           [this](int blockNumber) { return fileLineOfBlock(blockNumber); }})) {
+    layOutLineByLine(*this);
     gutter_ = new EditorGutter(this);
     note_ = new QLabel(this);
     note_->setObjectName("EditWinNote");
@@ -70,10 +72,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     connect(this, &QPlainTextEdit::cursorPositionChanged, gutter, &EditorGutter::followCaret);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::matchBrackets);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::keepCaretLineShaped);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (QAccessible::isActive())
-            setAccessibleDescription(spokenCaretText());
-    });
+    describeCaretForReaders(*this);
     updateGutterWidth();
     applyPalette();
     rememberTextShape();

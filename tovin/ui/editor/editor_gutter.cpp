@@ -3,7 +3,9 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "code_editor.h"
@@ -19,6 +21,8 @@ EditorGutter::EditorGutter(CodeEditor* editor) : QWidget(editor), editor_(editor
     // The strip paints every pixel of what it is asked to, so the editor's frame below it need
     // not be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A line added at the end repaints only the text's rows, yet it brings a number.
+    connect(editor->document(), &QTextDocument::blockCountChanged, this, [this] { update(); });
 }
 
 void EditorGutter::followCaret() {
@@ -31,9 +35,21 @@ void EditorGutter::followCaret() {
 }
 
 void EditorGutter::followTextArea(const QRect& rect) {
+    // A view moved sideways repaints all of itself, but the lines stay where they were.
+    const int sideways = editor_->horizontalScrollBar()->value();
+    const bool scrolledSideways = sideways != sidewaysSeen_;
+    sidewaysSeen_ = sideways;
+    if (scrolledSideways && rect == editor_->viewport()->rect())
+        return;
     // The caret's blink and a move within a line repaint only the caret's few pixels of text,
-    // which change nothing the strip shows; a line's text that changed repaints its whole width.
+    // which change nothing the strip shows.
     if (rect.width() <= 4 * QFontMetrics(editor_->font()).averageCharWidth())
+        return;
+    // Nor does new text within one line: its number and marks stay. Lines that come or go are
+    // followed by the line count, a line that grows taller repaints the whole view.
+    const QTextBlock block = editor_->cursorForPosition(rect.center()).block();
+    const QRectF row = editor_->blockBoundingGeometry(block).translated(editor_->contentOffset());
+    if (rect.top() >= row.top() - 1 && rect.bottom() <= row.bottom() + 1)
         return;
     update(0, rect.y(), width(), rect.height());
 }

@@ -40,6 +40,8 @@ private:
     /// The file's line (from 1) whose number is painted bold now: the caret's at the last
     /// paint of its row or at its last move; 0 before the first.
     int boldLine_ = 0;
+    /// Where the text's view was scrolled sideways at the last change of the text area.
+    int sidewaysSeen_ = 0;
 };
 
 /// Screen readers read the gutter as a list of its marked lines ("line 7: error, ';'

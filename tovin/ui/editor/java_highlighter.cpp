@@ -1,7 +1,8 @@
 #include "java_highlighter.h"
 
 #include <QTextBlock>
-#include <QTextLayout>
+#include <QTextDocument>
+#include <vector>
 
 using tovin::JavaColour;
 using tovin::JavaLineState;
@@ -11,6 +12,11 @@ namespace {
 /// The block states the highlighter keeps: the state a line leaves for the next.
 JavaLineState lineStateOf(int blockState) {
     return blockState < 0 ? JavaLineState::Code : static_cast<JavaLineState>(blockState);
+}
+
+JavaLineState startStateOf(const QTextBlock& block) {
+    return block.previous().isValid() ? lineStateOf(block.previous().userState())
+                                      : JavaLineState::Code;
 }
 
 std::u16string_view viewOf(const QString& text) {
@@ -31,12 +37,7 @@ class ColouredMark : public QTextBlockUserData {};
 
 }  // namespace
 
-JavaHighlighter::JavaHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-    // The base class would colour every changed line, and every line after it whose state
-    // changed, at once: all of a large file on opening it. This class decides what to colour.
-    const bool detached = disconnect(document, SIGNAL(contentsChange(int, int, int)), this,
-                                     SLOT(_q_reformatBlocks(int, int, int)));
-    Q_ASSERT(detached);
+JavaHighlighter::JavaHighlighter(QTextDocument* document) : QObject(document), document_(document) {
     connect(document, &QTextDocument::contentsChange, this, &JavaHighlighter::textChanged);
 }
 
@@ -46,7 +47,7 @@ void JavaHighlighter::setColours(const std::array<QColor, 9>& java) {
     };
     for (size_t colour = 1; colour < formats_.size(); ++colour)
         formats_[colour] = foreground(java[colour], italic(static_cast<JavaColour>(colour)));
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+    for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next())
         block.setUserData(nullptr);
 }
 
@@ -54,28 +55,53 @@ const QTextCharFormat& JavaHighlighter::formatOf(JavaColour colour) const {
     return formats_[static_cast<size_t>(colour)];
 }
 
-void JavaHighlighter::highlightBlock(const QString& text) {
-    const tovin::ColouredLine line =
-        tovin::colourJavaLine(viewOf(text), lineStateOf(previousBlockState()));
-    for (const tovin::ColourSpan& span : line.spans)
-        setFormat(span.start, span.length, formatOf(span.colour));
-    setCurrentBlockState(static_cast<int>(line.endState));
-    if (currentBlockUserData() == nullptr)
-        setCurrentBlockUserData(new ColouredMark);
+void JavaHighlighter::colour(const QTextBlock& block) {
+    const QString text = block.text();
+    const tovin::ColouredLine line = tovin::colourJavaLine(viewOf(text), startStateOf(block));
+    QTextLayout* layout = block.layout();
+    // Text an input method is still composing sits in the layout, not in the text: its own
+    // formats stay, and the colours after it move past it.
+    const int composedAt = layout->preeditAreaPosition();
+    const int composed = static_cast<int>(layout->preeditAreaText().size());
+    QList<QTextLayout::FormatRange> ranges;
+    if (composed > 0)
+        for (const QTextLayout::FormatRange& range : layout->formats())
+            if (range.start >= composedAt && range.start + range.length <= composedAt + composed)
+                ranges.append(range);
+    for (const tovin::ColourSpan& span : line.spans) {
+        if (span.colour == JavaColour::Plain || span.length <= 0)
+            continue;
+        QTextLayout::FormatRange range{span.start, span.length, formatOf(span.colour)};
+        if (composed > 0 && range.start >= composedAt)
+            range.start += composed;
+        else if (composed > 0 && range.start + range.length >= composedAt)
+            range.length += composed;
+        ranges.append(range);
+    }
+    QTextBlock changed = block;
+    changed.setUserState(static_cast<int>(line.endState));
+    if (block.userData() == nullptr)
+        changed.setUserData(new ColouredMark);
+    if (layout->formats() == ranges)
+        return;
+    layout->setFormats(ranges);
+    // Inside the report of an edit this only widens what the edit changed, so the line is laid
+    // out once, with its colours; outside it the line is laid out again now.
+    document_->markContentsDirty(block.position(), block.length());
 }
 
 void JavaHighlighter::textChanged(int from, int /*charsRemoved*/, int charsAdded) {
-    if (colouring_)
-        return;
-    QTextDocument* text = document();
-    const QTextBlock lastChanged = text->findBlock(from + charsAdded);
-    QTextBlock block = text->findBlock(from);
-    JavaLineState state = block.previous().isValid() ? lineStateOf(block.previous().userState())
-                                                     : JavaLineState::Code;
+    const QTextBlock lastChanged = document_->findBlock(from + charsAdded);
+    QTextBlock block = document_->findBlock(from);
+    JavaLineState state = startStateOf(block);
+    std::vector<QTextBlock> typedOn;
     // Blocks compare in constant time, where asking each for its position would not.
     bool pastChange = false;
     for (; block.isValid(); block = block.next()) {
+        const bool changedLine = !pastChange;
         pastChange = pastChange || block == lastChanged;
+        if (changedLine && isColoured(block))
+            typedOn.push_back(block);
         const int oldState = block.userState();
         state = tovin::javaLineEndState(viewOf(block.text()), state);
         block.setUserState(static_cast<int>(state));
@@ -85,6 +111,8 @@ void JavaHighlighter::textChanged(int from, int /*charsRemoved*/, int charsAdded
         if (pastChange && oldState == static_cast<int>(state))
             break;
     }
+    for (const QTextBlock& line : typedOn)
+        colour(line);
 }
 
 bool JavaHighlighter::isColoured(const QTextBlock& block) {
@@ -92,16 +120,12 @@ bool JavaHighlighter::isColoured(const QTextBlock& block) {
 }
 
 void JavaHighlighter::colourIfStale(const QTextBlock& block) {
-    if (!block.isValid() || isColoured(block))
-        return;
-    colouring_ = true;
-    // The line's start state is already right, so the base class colours this line alone.
-    rehighlightBlock(block);
-    colouring_ = false;
+    if (block.isValid() && !isColoured(block))
+        colour(block);
 }
 
 void JavaHighlighter::colourAllStale() {
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+    for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next())
         colourIfStale(block);
 }
 

@@ -1,19 +1,24 @@
 #pragma once
-// Colours Java source in a text document, a block at a time, from the core's colour classes.
+// Colours Java source in a text document, a line at a time, from the core's colour classes.
 // The colours are layout formats only: the document's text and its own formats stay as they
 // are, so saving, copying and the text tools see the same characters.
 
-#include <QSyntaxHighlighter>
+#include <QObject>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <array>
 
 #include "java_syntax.h"
 
+class QTextBlock;
+class QTextDocument;
+
 /// Colours lazily: a change of the text only brings the line states up to date (a cheap pass
 /// of the core over the changed lines and those whose start state changed) and marks those
 /// lines stale; a stale line gets its colours when it is about to be shown. So opening a large
-/// file, or opening a comment at its top, costs no more than the lines in view.
-class JavaHighlighter : public QSyntaxHighlighter {
+/// file, or opening a comment at its top, costs no more than the lines in view. A line typed on
+/// that had its colours gets its new ones at once, with the edit, so it is laid out once.
+class JavaHighlighter : public QObject {
     Q_OBJECT
 public:
     explicit JavaHighlighter(QTextDocument* document);
@@ -34,17 +39,15 @@ public:
     /// block's layout.
     tovin::JavaColour shownColourAt(const QTextBlock& block, int positionInBlock) const;
 
-protected:
-    void highlightBlock(const QString& text) override;
-
 private:
     /// Brings the states of the changed lines, and of the lines after them whose start state
-    /// changed, up to date, and marks them stale.
+    /// changed, up to date, and marks them stale; the changed lines that had colours get their
+    /// new ones.
     void textChanged(int from, int charsRemoved, int charsAdded);
+    /// Gives block the colours of its text, which starts in the state the block before left.
+    void colour(const QTextBlock& block);
 
-    /// Set while this highlighter itself applies colours: the document reports that as a
-    /// change, which is none.
-    bool colouring_ = false;
+    QTextDocument* document_;
     /// One format per colour class, indexed by the class.
     std::array<QTextCharFormat, 9> formats_;
 };

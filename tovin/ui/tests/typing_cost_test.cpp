@@ -77,7 +77,7 @@ TEST_F(MainFormTest, aKeyRepaintsTheGutterOnlyWhereItsRowsChanged) {
         int untouched;
     } cases[] = {
         // Typing in a line changes none of the numbers: the caret's blink and the line's
-        // text are no reason to paint the strip again, at most the line's own row.
+        // text are no reason to paint the strip again.
         {"a letter", Qt::Key_X, {}, 1},
         // The caret's number goes bold on its new line and plain on the old one.
         {"a line down", Qt::Key_Down, {3, 4}, 1},
@@ -98,10 +98,8 @@ TEST_F(MainFormTest, aKeyRepaintsTheGutterOnlyWhereItsRowsChanged) {
             EXPECT_FALSE(gutter.painted.intersects(rowOf(editor, c.untouched)))
                 << c.what << ": the row of line " << c.untouched << " is painted again";
         }
-        // A row's rounding may take a pixel above and below.
         if (c.repainted.empty()) {
-            EXPECT_LE(gutter.painted.boundingRect().height(), rowOf(editor, 3).height() + 2)
-                << c.what;
+            EXPECT_TRUE(gutter.painted.isEmpty()) << c.what;
         }
     }
     // What was painted bit by bit is what a whole paint shows: the caret's line in bold,
@@ -155,4 +153,49 @@ TEST_F(MainFormTest, onlyTheCaretsLineKeepsItsShapedGlyphs) {
     QTest::keyClick(&editor, Qt::Key_Up);
     EXPECT_TRUE(keeps(2));
     EXPECT_FALSE(keeps(3));
+}
+
+TEST_F(MainFormTest, aKeyTypedOnALongColouredLineLaysOutAndRepaintsThatLineAlone) {
+    TMainForm& form = startShown();
+    form.document().javaFileName = "/w/A.java";
+    // The third line runs past the view's right edge and has colours (a keyword, numbers, a
+    // string) before the caret at its end.
+    setText("class A {\n    void f() {\n        int total = (total % 7) * 2; String s = \"" +
+            QString(120, QLatin1Char('x')) + "\"; total = total + 1\n    }\n}");
+    CodeEditor& editor = *form.EditWin;
+    editor.setFocus();
+    const QTextBlock typedOn = editor.document()->findBlockByNumber(2);
+    select(typedOn.position() + typedOn.length() - 1, typedOn.position() + typedOn.length() - 1);
+    letPaint();
+    ASSERT_GT(typedOn.layout()->boundingRect().width(), editor.viewport()->width());
+    PaintRecorder view(*editor.viewport());
+    PaintRecorder gutter(*editor.gutter());
+
+    for (const QChar typed : QStringLiteral("0; x = 1")) {
+        view.clear();
+        gutter.clear();
+        QTest::keyClicks(&editor, QString(typed));
+        // The line has its new colours with the key, before any paint, and the other lines
+        // keep their layouts.
+        EXPECT_TRUE(editor.lineHasColours(3)) << "after " << typed.toLatin1();
+        for (QTextBlock block = editor.document()->firstBlock(); block.isValid();
+             block = block.next())
+            if (block != typedOn) {
+                EXPECT_GT(block.layout()->lineCount(), 0)
+                    << "line " << block.blockNumber() + 1 << " laid out again after "
+                    << typed.toLatin1();
+            }
+        letPaint();
+        const QRect row = editor.cursorRect(QTextCursor(typedOn));
+        const QRect painted = view.painted.boundingRect();
+        EXPECT_GE(painted.top(), row.top() - 1) << "after " << typed.toLatin1();
+        EXPECT_LE(painted.bottom(), row.bottom() + 1) << "after " << typed.toLatin1();
+        // The strip beside the text, that is (its foot beside the horizontal scroll bar is
+        // painted with the bar).
+        EXPECT_FALSE(gutter.painted.intersects(
+            QRect(0, 0, editor.gutter()->width(), editor.viewport()->height())))
+            << "after " << typed.toLatin1();
+    }
+    EXPECT_EQ(editor.shownColourAt(typedOn.position() + typedOn.length() - 2),
+              tovin::JavaColour::Number);
 }
