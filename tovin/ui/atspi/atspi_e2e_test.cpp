@@ -135,7 +135,11 @@ TEST_F(ReadThroughAtSpi, aReaderHearsTheTextTheErrorWithItsHintTheOutputAndAVari
                   "compilation finished: 1 error, first on line 4 of Sum.java");
         const Read mark =
             find(tree, [](const Read& r) { return r.name.startsWith("line 4: error"); });
-        EXPECT_EQ(mark.name.toStdString(), "line 4: error, ';' expected") << names(tree);
+        // Compile's mark, and the check while typing's beside it once that has run too.
+        const QStringList markNames{
+            "line 4: error, ';' expected",
+            "line 4: error, ';' expected and found while typing, error, ';' expected"};
+        EXPECT_TRUE(markNames.contains(mark.name)) << mark.name.toStdString() << names(tree);
     }
 
     ASSERT_TRUE(compileProgram("Sum", sumSource(false)));
