@@ -55,21 +55,31 @@ bool treeHas(qint64 root, const QByteArray& text) {
     return false;
 }
 
+// One process's figures from its smaps_rollup; no process when it has gone.
+Memory memoryOfProcess(qint64 pid) {
+    Memory one;
+    QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return one;
+    one.processes = 1;
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        const double mb =
+            line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith("Rss:"))
+            one.rssMb += mb;
+        else if (line.startsWith("Pss:"))
+            one.pssMb += mb;
+    }
+    return one;
+}
+
 Memory memoryOf(qint64 root) {
     Memory sum;
     for (const qint64 pid : tovin::processTreeOf(root)) {
-        QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        ++sum.processes;
-        for (const QByteArray& line : rollup.readAll().split('\n')) {
-            const double mb =
-                line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-            if (line.startsWith("Rss:"))
-                sum.rssMb += mb;
-            else if (line.startsWith("Pss:"))
-                sum.pssMb += mb;
-        }
+        const Memory one = memoryOfProcess(pid);
+        sum.processes += one.processes;
+        sum.rssMb += one.rssMb;
+        sum.pssMb += one.pssMb;
     }
     return sum;
 }
@@ -86,15 +96,9 @@ std::string eachProcessOf(qint64 root) {
                            : line.contains("jdwp")       ? "the program's JVM"
                            : line.contains(" tovin.")    ? "a helper's JVM"
                                                          : "another";
-        Memory one;
-        QFile rollup(QString("/proc/%1/smaps_rollup").arg(pid));
-        if (rollup.open(QIODevice::ReadOnly))
-            for (const QByteArray& row : rollup.readAll().split('\n'))
-                if (row.startsWith("Rss:"))
-                    one.rssMb = row.mid(4).trimmed().split(' ').value(0).toDouble() / 1024;
         char figure[96];
         std::snprintf(figure, sizeof figure, "%s%s %.1f", text.empty() ? "" : ", ", what,
-                      one.rssMb);
+                      memoryOfProcess(pid).rssMb);
         text += figure;
     }
     return text;
